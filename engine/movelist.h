@@ -1,0 +1,97 @@
+#pragma once
+// Moves of a record and the ordered move list, with the one-line text form of a move that
+// record files use ("DD,B1,1,0").
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Colour codes, two letters each in code order: 0 MK (none), 1 B1, 2 W1, 3 B2, 4 W2.
+inline constexpr char ColorCodes[] = "MKB1W1B2W2";
+
+// The column of a pass: the letters "YA" (25, 1). Any column beyond the board leaves no
+// stone.
+inline constexpr int PassColumn = 25;
+
+// One move or setup entry (setup entries carry move number 0).
+struct TMoveInfo {
+    int X = 0;       // column from 1 at the left, as stored
+    int Y = 0;       // row from 1 at the top, as stored
+    int Color = 0;   // colour code 0..4
+    int Moveno = 0;  // 1 and up for moves, 0 for setup entries
+    std::string Label;
+    int Time = 0;    // kept with the move, never interpreted
+
+    bool operator==(const TMoveInfo& o) const;
+    bool operator!=(const TMoveInfo& o) const { return !(*this == o); }
+};
+
+TMoveInfo MakeMove(int x, int y, int color, int moveno, int time);
+TMoveInfo MakePass(int color, int moveno, int time);
+// The empty record (0, 0, 0, 0, "", 0); stored under a number it deletes that number.
+TMoveInfo ClearMove();
+
+// 1 and 3 give 1 (black), 2 and 4 give 2 (white), anything else 0.
+int StoneColor(int code);
+// 1 gives 2, 2 gives 1, anything else 0.
+int OtherColor(int code);
+
+// The setup entries (in the order added) followed by the moves in ascending order of their
+// numbers, at most one per number; numbers may have gaps. Every stored entry has X and Y
+// of 1 or more.
+class TMoveList {
+public:
+    void Clear();
+    // Clear, then SetMove(r.Moveno, r) for every entry of other in its order.
+    void Assign(const TMoveList& other);
+
+    // N 0: the last setup entry, or the empty record. N 1..LastMoveno: the move stored
+    // under N. Otherwise, or when N has no move, the empty record with Moveno N.
+    TMoveInfo GetMove(int n) const;
+    // Stores a copy of m under number n (a negative n takes m.Moveno; both negative: no
+    // effect). A record with X 1 or more and Y 0 or less is ignored. X 0 or less deletes:
+    // under 0 every setup entry, under n the move n. Otherwise n 0 appends a setup entry
+    // and n 1 or more inserts or replaces the move n.
+    void SetMove(int n, const TMoveInfo& m);
+    // The k-th setup entry counted from 1 (k below 1 counts as 1); false and m untouched
+    // when there are fewer than k.
+    bool GetSetupMove(int k, TMoveInfo& m) const;
+
+    // Smallest and largest stored move number (1 and up), 0 when there is no move.
+    int FirstMoveno() const { return firstMoveno_; }
+    int LastMoveno() const { return lastMoveno_; }
+
+    int SetupCount() const { return static_cast<int>(setup_.size()); }
+    int MoveCount() const { return static_cast<int>(moves_.size()); }
+    bool Empty() const { return setup_.empty() && moves_.empty(); }
+
+    // Visits every entry in list order: setup entries, then moves ascending.
+    template <class F>
+    void ForEach(F&& visit) const
+    {
+        for (const TMoveInfo& m : setup_) {
+            visit(m);
+        }
+        for (const auto& entry : moves_) {
+            visit(entry.second);
+        }
+    }
+
+    const std::vector<TMoveInfo>& SetupEntries() const { return setup_; }
+    const std::map<int, TMoveInfo>& Moves() const { return moves_; }
+
+private:
+    std::vector<TMoveInfo> setup_;
+    // Keyed by move number: any insertion order costs O(log n), so a huge or shuffled
+    // record still loads quickly.
+    std::map<int, TMoveInfo> moves_;
+    int firstMoveno_ = 0;
+    int lastMoveno_ = 0;
+};
+
+// The move line: "DD,B1,1,0" for a move, "CC,MK,A,0" for a label, "YA,MK1,9,0" for a
+// missing number (X or Y below 1).
+std::string MoveToText(const TMoveInfo& m);
+// Fills m from a line of exactly four comma-separated fields and returns true; otherwise
+// (other field count, or an empty first field) leaves m untouched and returns false.
+bool TextToMove(const std::string& line, TMoveInfo& m);

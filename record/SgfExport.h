@@ -1,0 +1,9 @@
+#pragma once
+// The SGF export: a record as an SGF FF[4] file in UTF-8.
+
+#include <string>
+
+class TVRKFile;
+
+// The whole SGF text of the record, UTF-8.
+std::string ExportSgf(const TVRKFile& record);

@@ -1,0 +1,12 @@
+#pragma once
+// The SGF import: reads the main line of the first game of an SGF file into a record that
+// has just been reset.
+
+#include <string>
+
+class TVRKFile;
+
+// Imports fileName into record (already reset by NewRecord, FileName already set).
+// Throws TRecordError when the file cannot be read or holds no usable game. Problems that
+// lose something without stopping the import go to record.LoadWarnings.
+bool ImportSgf(TVRKFile& record, const std::string& fileName);

@@ -1,0 +1,189 @@
+#pragma once
+// The record document: game information, moves, figures (comment texts and diagrams at
+// move numbers) and the carried sections of a record file. Reading, writing, the result
+// texts and the SGF import have their own files; this header is the document's table of
+// contents.
+//
+// Every text is a byte string in CP932, exactly as in the file.
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/UsrUtils.h"
+#include "engine/movelist.h"
+
+// A file that cannot be read or written, or a file that is not a game record at all.
+// The message names the file and the reason, ready to be shown to the user.
+class TRecordError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One side's time setting and time used.
+struct TPlayTime {
+    std::string Kind = "N";  // at most one byte
+    int Minutes = 0;         // allotted time in minutes
+    int Extra1 = 0;          // fourth number in the file
+    int Extra2 = 0;          // third number in the file
+    int Used = 0;            // minutes used
+
+    bool operator==(const TPlayTime& o) const;
+};
+
+struct TPlayer {
+    bool Absent = true;  // not written; a line of fewer than four fields reads as absent
+    std::string Extra;   // third field, kept verbatim
+    std::string Name;
+    std::string Rank;
+    std::string Info;
+
+    bool operator==(const TPlayer& o) const;
+};
+
+// Persons: 0 commentator, 1 black, 2 white, 3 black's and 4 white's pair-go partner.
+using TPlayers = std::array<TPlayer, 5>;
+
+struct TVRKHeader {
+    int CodeNo = 0;  // leading number of Code, derived on reading
+    std::string Code = "0";
+    std::string Version = "VRK3";
+    int VersionNo = 200;
+    std::string Lang = "SJIS";
+    std::string TitleOrder;
+    std::string Title;
+    std::string SubTitle;
+    std::string Place;
+    TDateTime Date1;
+    TDateTime Date2;
+    std::string Rule = "JPN";
+    int Size = 19;
+    int Handicap = 0;
+    double Komi = 5.5;
+    // Index 1 black, 2 white, so that the index reads as the colour; 0 is not used.
+    std::array<TPlayTime, 3> Times;
+    std::string Winner = "E";
+    std::string Reason = "E";
+    double Score = 0;
+    int MoveCount = 0;
+    TPlayers Players;
+    std::string Writer;
+    std::string Copyright;
+    std::string Comment;
+    std::string CoordinateType = "JPN";
+
+    bool operator==(const TVRKHeader& o) const;
+    bool operator!=(const TVRKHeader& o) const { return !(*this == o); }
+};
+
+struct TVRKRemoteFiles {
+    std::string HostName;
+    std::string Player;
+    std::array<std::string, 3> Photo;  // 0 "PhotoC", 1 "PhotoB", 2 "PhotoW"
+    std::string AdvertisingIcon;
+    std::string AdvertisingPage;
+    std::string Notice;
+    std::string NoticePage;
+    int AutoSpeed = 1000;
+};
+
+struct TVRKArticle {
+    std::string Headline;
+    std::string Text;
+};
+
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+
+    bool operator==(const TRect& o) const;
+};
+
+// A figure: a comment text and optionally a diagram of stones, at a move number.
+class TVRKFig {
+public:
+    // Bounds (1, 1, size, size), empty name and lists.
+    TVRKFig(int id, int moveno, int boardSize);
+
+    int Id;            // -1 for the work figure; 1, 2, 3 ... as stored
+    std::string Name;
+    int Moveno;        // 0 before the first move; negative: not to be stored
+    TRect Bounds;
+    TMoveList Moves;
+    std::vector<std::string> TextLines;
+    std::vector<std::string> HashLines;  // text-block lines beginning with ".#,"
+
+    // No moves, no text lines, no hash lines.
+    bool IsEmpty() const;
+};
+
+class TVRKFile {
+public:
+    // A new record; SavedText is its text, so it does not count as modified.
+    TVRKFile();
+
+    std::string FileName;  // empty for a new record
+    int CryptNo = 0;
+    int TextLength = 0;    // part of the scrambler seed of the oldest version
+    bool ReadOnlyAttr = false;
+    std::vector<std::unique_ptr<TVRKFig>> Figures;  // ascending Moveno, stable
+    int FigureCount = 0;                             // the last Id given
+    TMoveList Moves;
+    std::string SavedText;  // the plain text as last loaded or saved (CR LF line ends)
+    TVRKHeader Header;
+    TVRKRemoteFiles Remote;
+    TVRKArticle Article;
+    std::vector<std::string> MiscLines;
+    std::vector<std::string> FilesLines;
+    // Problems of the last load that lost something without failing it (for example
+    // characters of an SGF file that CP932 cannot hold). Texts in UTF-8, for the user.
+    std::vector<std::string> LoadWarnings;
+
+    // Resets everything to a new record (English or Japanese title by the Language
+    // variable). SavedText and the work figure are not touched.
+    void NewRecord();
+
+    // Resets, then reads a native record (".vrk", ".vrj") or imports an SGF file (any
+    // other extension). False when the file does not exist (the document is then a new,
+    // unnamed record). Throws TRecordError when the file cannot be read or an import finds
+    // no game in it; the document has been reset by then.
+    bool LoadRecord(const std::string& fileName);
+    // Writes the record under fileName (through a temporary file, renamed over the
+    // target) and makes FileName that name. Throws TRecordError when it cannot be written;
+    // FileName has changed, SavedText not, so the record still counts as modified.
+    bool SaveRecord(const std::string& fileName);
+
+    // The lines of the record file. Side effect: Version "VRK3", VersionNo 200.
+    std::vector<std::string> RecordText();
+    // RecordText with CR LF after every line: the file's bytes.
+    std::string PlainText();
+    // The plain text differs from SavedText.
+    bool IsModified();
+
+    // The ordinal-th stored figure (from 1) at moveno, or the work figure reset to moveno.
+    TVRKFig& FindFigure(int moveno, int ordinal);
+    // Keeps a stored figure, removes it once it is empty, or stores a copy of the work
+    // figure (unless it is empty) with the next Id after the figures of its move number.
+    void StoreFigure(TVRKFig& figure);
+    // The work figure, emptied and set to moveno and the current board size.
+    TVRKFig& ResetWorkFigure(int moveno);
+    TVRKFig& WorkFigure() { return *workFigure_; }
+
+    // The result and komi as text, English or Japanese by the Language variable.
+    std::string ResultText() const;
+    std::string KomiText() const;
+
+    // Deletes passes (and any entry beyond the board's columns) at the end of the moves.
+    void TrimTrailingPasses();
+
+private:
+    std::unique_ptr<TVRKFig> workFigure_;
+};
+
+// The text after "[code]" in a code table such as "[B]Black[W]White", up to the next "[";
+// empty when the table has no such code.
+std::string CodeText(const std::string& code, const std::string& table);

@@ -1,0 +1,181 @@
+// vrktool: the record code of the editor for scripts. See the README for the commands.
+#include "tools/vrktool.h"
+
+#include <QApplication>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/UsrUtils.h"
+#include "app/Version.h"
+#include "record/VrkFiles.h"
+
+namespace {
+
+std::vector<TToolCommand>& Commands()
+{
+    static std::vector<TToolCommand> commands;
+    return commands;
+}
+
+void PrintUsage(std::ostream& out)
+{
+    out << "usage: vrktool COMMAND [ARGS]\n\ncommands:\n";
+    for (const TToolCommand& c : Commands()) {
+        out << "  vrktool " << c.Usage << "\n";
+    }
+    out << "  vrktool --help\n  vrktool --version\n";
+}
+
+const TToolCommand* FindCommand(const std::string& name)
+{
+    for (const TToolCommand& c : Commands()) {
+        if (name == c.Name) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void RegisterCommand(const TToolCommand& command)
+{
+    Commands().push_back(command);
+}
+
+void LoadForTool(const std::string& fileName, TVRKFile& record)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(fileName, ec)) {
+        throw TToolFailure("cannot read '" + fileName + "': No such file or directory");
+    }
+    try {
+        if (!record.LoadRecord(fileName)) {
+            throw TToolFailure("cannot read '" + fileName + "': No such file or directory");
+        }
+    } catch (const TRecordError& e) {
+        throw TToolFailure(e.what());
+    }
+    for (const std::string& w : record.LoadWarnings) {
+        std::cerr << "vrktool: warning: " << w << "\n";
+    }
+}
+
+std::string JsonString(const std::string& utf8)
+{
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+            if (c < 0x20 || c == 0x7f) {
+                out += Format("\\u%04x", c);
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonCp932(const std::string& cp932)
+{
+    return JsonString(Cp932ToUtf8(cp932));
+}
+
+std::string JsonNumber(double value)
+{
+    if (!std::isfinite(value)) {
+        return "0";
+    }
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::string text = Format("%.*g", precision, value);
+        if (std::strtod(text.c_str(), nullptr) == value) {
+            return text;
+        }
+    }
+    return Format("%.17g", value);
+}
+
+void WriteFileAtomically(const std::string& fileName, const std::string& bytes)
+{
+    namespace fs = std::filesystem;
+    fs::path target(fileName);
+    fs::path temp = target;
+    temp += ".vrktool-tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            throw TToolFailure("cannot write '" + fileName + "': " + std::strerror(errno));
+        }
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            throw TToolFailure("cannot write '" + fileName + "': " + std::strerror(errno));
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw TToolFailure("cannot write '" + fileName + "': " + ec.message());
+    }
+}
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::cerr << "vrktool: missing command (try vrktool --help)\n";
+        return 2;
+    }
+    if (args[0] == "--help" || args[0] == "-h") {
+        PrintUsage(std::cout);
+        return 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << "vrktool " << VrkVersion << "\n";
+        return 0;
+    }
+    const TToolCommand* command = FindCommand(args[0]);
+    if (command == nullptr) {
+        std::cerr << "vrktool: unknown command '" << args[0] << "' (try vrktool --help)\n";
+        return 2;
+    }
+    args.erase(args.begin());
+
+    std::unique_ptr<QApplication> app;
+    if (command->NeedsGui) {
+        // Painting needs a Qt application; without a screen the offscreen platform serves.
+        if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
+            std::getenv("WAYLAND_DISPLAY") == nullptr) {
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        }
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    try {
+        return command->Run(args);
+    } catch (const TUsageError& e) {
+        std::cerr << "vrktool: " << e.what() << "\n";
+        return 2;
+    } catch (const TToolFailure& e) {
+        std::cerr << "vrktool: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The frame of vrktool: its commands register themselves here, each in its own file, and
+// share the loading of a record, the errors and the JSON text helpers.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class TVRKFile;
+
+// A wrong command line: one line on stderr, exit code 2.
+class TUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file that cannot be read or written: one line on stderr, exit code 1.
+class TToolFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TToolCommand {
+    const char* Name;
+    const char* Usage;  // one line, such as "dump FILE"
+    bool NeedsGui;      // paints: the tool starts a Qt application first
+    // Gets the arguments after the command name; returns the exit code.
+    int (*Run)(const std::vector<std::string>& args);
+};
+
+// Adds a command to the table; used through a static TRegisterCommand in each file.
+void RegisterCommand(const TToolCommand& command);
+
+struct TRegisterCommand {
+    explicit TRegisterCommand(const TToolCommand& command) { RegisterCommand(command); }
+};
+
+// Loads a record exactly as the editor opens it. Throws TToolFailure naming the file and
+// the reason when it does not exist or cannot be read. Import warnings go to stderr.
+void LoadForTool(const std::string& fileName, TVRKFile& record);
+
+// A JSON string literal (quotes included) of a UTF-8 text.
+std::string JsonString(const std::string& utf8);
+// A JSON string literal of a CP932 text; undecodable bytes become U+FFFD.
+std::string JsonCp932(const std::string& cp932);
+// A JSON number of a real: the shortest form that reads back as the same value.
+std::string JsonNumber(double value);
+
+// Writes bytes to fileName through a temporary file in the same folder, renamed over the
+// target, so that a failure leaves no partial file. Throws TToolFailure on failure.
+void WriteFileAtomically(const std::string& fileName, const std::string& bytes);
