@@ -1,0 +1,76 @@
+// Replaying games and handling huge move lists.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "engine/MngMove.h"
+#include "engine/movelist.h"
+
+namespace {
+
+// A 19x19 game of `length` legal moves, alternating colours, made with a fixed seed so
+// that every run replays the same captures.
+TMoveList MakeGame(int length)
+{
+    TMoveList list;
+    TMngMove board;
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> coordinate(1, 19);
+    int color = 1;
+    for (int n = 1; n <= length;) {
+        int x = coordinate(random);
+        int y = coordinate(random);
+        if (!board.PutStone(x, y, color, n, false)) {
+            continue;
+        }
+        list.SetMove(n, MakeMove(x, y, color, n, 0));
+        color = OtherColor(color);
+        ++n;
+    }
+    return list;
+}
+
+void BM_ReplayWholeGame(benchmark::State& state)
+{
+    TMoveList game = MakeGame(300);
+    TMngMove board;
+    for (auto _ : state) {
+        board.Replay(game, 300);
+        benchmark::DoNotOptimize(board.GetCaptured(1));
+    }
+}
+BENCHMARK(BM_ReplayWholeGame)->Unit(benchmark::kMicrosecond);
+
+// Scrolling through a whole game: a replay to every move 0..300 in turn.
+void BM_ReplaySweep(benchmark::State& state)
+{
+    TMoveList game = MakeGame(300);
+    TMngMove board;
+    for (auto _ : state) {
+        for (int n = 0; n <= 300; ++n) {
+            board.Replay(game, n);
+        }
+        benchmark::DoNotOptimize(board.GetCaptured(2));
+    }
+}
+BENCHMARK(BM_ReplaySweep)->Unit(benchmark::kMillisecond);
+
+// Building, reading back every number and writing every line of a 100,000-move list.
+void BM_HugeMoveList(benchmark::State& state)
+{
+    const int count = 100000;
+    for (auto _ : state) {
+        TMoveList list;
+        for (int n = 1; n <= count; ++n) {
+            list.SetMove(n, MakeMove(n % 19 + 1, n / 19 % 19 + 1, 2 - n % 2, n, 0));
+        }
+        size_t bytes = 0;
+        for (int n = 1; n <= list.LastMoveno(); ++n) {
+            bytes += MoveToText(list.GetMove(n)).size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_HugeMoveList)->Unit(benchmark::kMillisecond);
+
+}  // namespace

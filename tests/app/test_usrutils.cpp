@@ -1,0 +1,197 @@
+// The splitter, the forgiving conversions, the CP932-aware text helpers and the character
+// set converter.
+#include "app/UsrUtils.h"
+
+#include <clocale>
+#include <gtest/gtest.h>
+
+TEST(Argv, SplitsIntoPieces)
+{
+    TArgv argv(",,");
+    argv.SetArg(0, "a,b,,c,");
+    ASSERT_EQ(argv.Argc(), 5);
+    EXPECT_EQ(argv.GetArg(0), "a,b,,c,");
+    const char* pieces[] = {"a", "b", "", "c", ""};
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(argv.GetArg(i), pieces[i - 1]) << i;
+    }
+    EXPECT_EQ(argv.GetArg(6), "");
+    EXPECT_EQ(argv.GetArg(-1), "");
+
+    argv.SetArg(0, "x");  // a shorter split hides the older pieces
+    EXPECT_EQ(argv.Argc(), 1);
+    EXPECT_EQ(argv.GetArg(2), "");
+
+    argv.SetArg(0, "");
+    EXPECT_EQ(argv.Argc(), 1);
+    EXPECT_EQ(argv.GetArg(1), "");
+
+    argv.SetArg(0, "p,q");
+    argv.SetArg(2, "r");
+    argv.SetArg(3, "ignored");
+    EXPECT_EQ(argv.GetArg(2), "r");
+    EXPECT_EQ(argv.Argc(), 2);
+}
+
+TEST(Argv, FirstAndLaterDelimitersAndTheLimit)
+{
+    TArgv mixed(";,");
+    mixed.SetArg(0, "a;b;c,d");
+    ASSERT_EQ(mixed.Argc(), 3);
+    EXPECT_EQ(mixed.GetArg(2), "b;c");
+    EXPECT_EQ(mixed.GetArg(3), "d");
+
+    TArgv argv(",,");
+    argv.SetArg(0, std::string(70, ','));
+    EXPECT_EQ(argv.Argc(), 64);
+    EXPECT_EQ(argv.GetArg(64), std::string(7, ','));
+
+    TArgv never(",");
+    never.SetArg(0, "a,b");
+    EXPECT_EQ(never.Argc(), 0);
+    EXPECT_EQ(never.GetArg(0), "");
+}
+
+TEST(Argv, GetArgInt)
+{
+    TArgv argv(",,");
+    argv.SetArg(0, " 12 ,12x,-7,,99999999999,+3");
+    const int expected[] = {12, 0, -7, 0, 0, 3};
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(argv.GetArgInt(i), expected[i - 1]) << i;
+    }
+}
+
+TEST(Conversions, StrToNum)
+{
+    const std::pair<const char*, int> cases[] = {
+        {" \t19", 19}, {"12abc", 12}, {"-5", 0}, {"1 2", 1}, {"", 0}, {"abc", 0},
+        {"99999999999999", 2147483647}, {"2147483647", 2147483647}, {"007", 7},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(StrToNum(text), value) << text;
+    }
+}
+
+TEST(Conversions, FloatsIgnoreTheLocale)
+{
+    // A user locale with a decimal comma must not change what files say.
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    std::string saved = previous ? previous : "C";
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+
+    EXPECT_EQ(SafeStrToFloat("6.5"), 6.5);
+    EXPECT_EQ(SafeStrToFloat("6,5"), 6.5);
+    EXPECT_EQ(SafeStrToFloat(" -0.25 "), -0.25);
+    EXPECT_EQ(SafeStrToFloat(""), 0);
+    EXPECT_EQ(SafeStrToFloat("x"), 0);
+    EXPECT_EQ(SafeStrToFloat("1,234.5"), 0);
+    EXPECT_EQ(StrToFloatDef("", 7.5), 7.5);
+    EXPECT_EQ(StrToFloatDef("6,5", 7.5), 7.5);
+    EXPECT_EQ(StrToFloatDef("inf", 1), 1);
+    EXPECT_EQ(FormatFixed2(5.5), "5.50");
+    EXPECT_EQ(FormatFixed2(-6.5), "-6.50");
+    EXPECT_EQ(FormatFixed2(2.125), "2.12");
+    EXPECT_EQ(FormatShortest(6.5), "6.5");
+    EXPECT_EQ(FormatShortest(6), "6");
+    EXPECT_EQ(FormatShortest(-5.5), "-5.5");
+    EXPECT_EQ(FormatShortest(0.1), "0.1");
+    EXPECT_EQ(Format("%s-%d", "a", 3), "a-3");
+    EXPECT_EQ(Format("%s", std::string(1000, 'x').c_str()).size(), 1000u);
+
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(Conversions, DatesAndTimes)
+{
+    TDateTime d = SafeStrToDate("2001/05/12");
+    EXPECT_EQ(FormatDate(d), "2001/05/12");
+    EXPECT_EQ(FormatTime(d), "00:00:00");
+    EXPECT_EQ(FormatDate(SafeStrToDate("2001/5/2")), "2001/05/02");
+    EXPECT_EQ(FormatDate(SafeStrToDate("2000/02/29")), "2000/02/29");
+    for (const char* bad : {"", "____/__/__", "1900/02/29", "2001/13/01", "2001-05-12",
+                            "2001/05", "2001/05/12/1", "x/y/z", "12345/01/01"}) {
+        EXPECT_EQ(SafeStrToDate(bad), TDateTime()) << bad;
+    }
+    EXPECT_EQ(SafeStrToTime("10:05:09"), 36309);
+    EXPECT_EQ(SafeStrToTime("23:59"), 86340);
+    EXPECT_EQ(SafeStrToTime("24:00:00"), 0);
+    EXPECT_EQ(SafeStrToTime("noon"), 0);
+    EXPECT_EQ(FormatTime(WithTimeOfDay(d, 36309)), "10:05:09");
+}
+
+TEST(Texts, ReplaceAndEscapeAreDoubleByteAware)
+{
+    // "表" is 0x95 0x5C in CP932: its second byte has the value of a backslash.
+    const std::string hyou = "\x95\x5C";
+    EXPECT_EQ(EscapeText("a,b\\c"), "a\\,b\\\\c");
+    EXPECT_EQ(EscapeText("plain"), "plain");
+    EXPECT_EQ(EscapeText(hyou), hyou);
+    EXPECT_EQ(EscapeText(hyou + "\\"), hyou + "\\\\");
+    EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
+    EXPECT_EQ(ReplaceAll("aaa", "aa", "a"), "aa");
+    EXPECT_EQ(ReplaceAll("abab", "b", "bb"), "abbabb");
+    EXPECT_EQ(FindText(hyou + "\\", "\\"), 2u);
+    EXPECT_EQ(FindText("abc", "d"), std::string::npos);
+
+    TArgv argv(",,");
+    argv.SetArg(0, hyou + ",x");
+    EXPECT_EQ(argv.Argc(), 2);
+}
+
+TEST(Texts, SmallHelpers)
+{
+    EXPECT_EQ(Trim(" \t\x01 a b \r\n"), "a b");
+    EXPECT_EQ(Trim("  "), "");
+    EXPECT_EQ(IfThenStr(true, "y", "n"), "y");
+    EXPECT_EQ(IfThenStr(false, "y", "n"), "n");
+    EXPECT_EQ(LetterToNum('A'), 1);
+    EXPECT_EQ(LetterToNum('S'), 19);
+    EXPECT_EQ(NumToLetter(19), 'S');
+    EXPECT_EQ(MinInt(-3, 2), -3);
+}
+
+TEST(Environment, SetAndGet)
+{
+    EXPECT_EQ(GetEnvVar("VRK_TEST_SURELY_UNSET"), "");
+    SetEnvVar("VRK_TEST_VAR", std::string(2000, 'v'));
+    EXPECT_EQ(GetEnvVar("VRK_TEST_VAR").size(), 1024u);
+    SetEnvVar("Language", "English");
+    EXPECT_TRUE(IsEnglish());
+    SetEnvVar("Language", "english");
+    EXPECT_FALSE(IsEnglish());
+}
+
+TEST(CharacterSets, Cp932RoundTripAndReports)
+{
+    const std::string cp932 = "\x8D\x95\x81\x40\x87\x40\x5C\x81\x60";  // "黒　①\～"
+    int bad = -1;
+    std::string utf8 = Cp932ToUtf8(cp932, &bad);
+    EXPECT_EQ(utf8, "黒　①\\～");
+    EXPECT_EQ(bad, 0);
+    std::vector<std::string> lost;
+    EXPECT_EQ(Utf8ToCp932(utf8, &lost), cp932);
+    EXPECT_TRUE(lost.empty());
+
+    // Characters CP932 cannot hold become "?" and are reported once each.
+    EXPECT_EQ(Utf8ToCp932("a😀b😀c€", &lost), "a?b?c?");
+    EXPECT_EQ(lost, (std::vector<std::string>{"😀", "€"}));
+
+    // Undecodable bytes: a lead byte at the end, a lead byte before a control character.
+    EXPECT_EQ(Cp932ToUtf8("ab\x81", &bad), "ab\xEF\xBF\xBD");
+    EXPECT_EQ(bad, 1);
+    EXPECT_EQ(Cp932ToUtf8("\x81\x0A" "x", &bad), "\xEF\xBF\xBD\nx");
+    EXPECT_EQ(bad, 1);
+}
+
+TEST(CharacterSets, OtherSetsAndUtf8Validity)
+{
+    std::string utf8;
+    ASSERT_TRUE(ConvertToUtf8(std::string("\x2C\x67\x00\x4E", 4), "UTF-16LE", utf8));
+    EXPECT_EQ(utf8, "本一");  // U+672C, U+4E00
+    EXPECT_FALSE(ConvertToUtf8("x", "NO-SUCH-CHARSET", utf8));
+    EXPECT_TRUE(IsValidUtf8("abc 黒"));
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));
+    EXPECT_FALSE(IsValidUtf8("\xE9\xBB"));
+}
