@@ -1,0 +1,113 @@
+#include "app/Prompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+std::unique_ptr<TPrompter>& Installed()
+{
+    static std::unique_ptr<TPrompter> prompter;
+    return prompter;
+}
+
+QString Caption()
+{
+    QString name = QApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral("VRK Editor") : name;
+}
+
+}  // namespace
+
+TPrompter& Prompter()
+{
+    std::unique_ptr<TPrompter>& p = Installed();
+    if (!p) {
+        p = std::make_unique<TDialogPrompter>();
+    }
+    return *p;
+}
+
+void SetPrompter(std::unique_ptr<TPrompter> prompter)
+{
+    Installed() = std::move(prompter);
+}
+
+TPrompter::TAnswer TDialogPrompter::AskYesNoCancel(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, Caption(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Yes;
+    case QMessageBox::No:
+        return No;
+    default:
+        return Cancel;
+    }
+}
+
+bool TDialogPrompter::Confirm(QWidget* parent, const QString& text)
+{
+    return QMessageBox::question(parent, Caption(), text, QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+void TDialogPrompter::ShowError(QWidget* parent, const QString& text)
+{
+    QMessageBox::critical(parent, Caption(), text);
+}
+
+void TDialogPrompter::ShowInformation(QWidget* parent, const QString& text)
+{
+    QMessageBox::information(parent, Caption(), text);
+}
+
+QString TDialogPrompter::ChooseOpenFile(QWidget* parent, const QString& presetName,
+                                        const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, QString(), presetName, filter);
+}
+
+QString TDialogPrompter::ChooseSaveFile(QWidget* parent, const QString& presetName,
+                                        const QString& filter, const QString& defaultSuffix)
+{
+    QFileDialog dialog(parent, QString(), presetName, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (!presetName.isEmpty()) {
+        QFileInfo info(presetName);
+        dialog.setDirectory(info.absolutePath());
+        if (!info.fileName().contains('*')) {
+            dialog.selectFile(info.fileName());
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().first();
+}
+
+bool TDialogPrompter::AskInteger(QWidget* parent, const QString& title, const QString& label,
+                                 int& value, int min, int max)
+{
+    bool ok = false;
+    int chosen = QInputDialog::getInt(parent, title, label, value, min, max, 1, &ok);
+    if (ok) {
+        value = chosen;
+    }
+    return ok;
+}
+
+bool TDialogPrompter::RunPrintDialog(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}

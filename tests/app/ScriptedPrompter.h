@@ -1,0 +1,94 @@
+#pragma once
+// A prompter for tests: answers from queues filled by the test, in order, and records
+// every question it was asked. A question without a queued answer fails the test and
+// answers Cancel (or an empty name).
+
+#include <QStringList>
+#include <deque>
+
+#include <gtest/gtest.h>
+
+#include "app/Prompter.h"
+
+class TScriptedPrompter : public TPrompter {
+public:
+    std::deque<TAnswer> Answers;       // for AskYesNoCancel
+    std::deque<bool> Confirmations;    // for Confirm and RunPrintDialog
+    std::deque<QString> FileNames;     // for ChooseOpenFile and ChooseSaveFile ("" cancels)
+    std::deque<int> Integers;          // for AskInteger (absent: cancelled)
+    QStringList Asked;                 // "kind: text" of every call, in order
+    QStringList Presets;               // the preset names of the file dialogs
+
+    TAnswer AskYesNoCancel(QWidget*, const QString& text) override
+    {
+        Asked << "question: " + text;
+        if (Answers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return Cancel;
+        }
+        TAnswer a = Answers.front();
+        Answers.pop_front();
+        return a;
+    }
+    bool Confirm(QWidget*, const QString& text) override
+    {
+        Asked << "confirm: " + text;
+        return Next(Confirmations, text);
+    }
+    void ShowError(QWidget*, const QString& text) override { Asked << "error: " + text; }
+    void ShowInformation(QWidget*, const QString& text) override
+    {
+        Asked << "information: " + text;
+    }
+    QString ChooseOpenFile(QWidget*, const QString& presetName, const QString&) override
+    {
+        Asked << "open: " + presetName;
+        Presets << presetName;
+        return NextName();
+    }
+    QString ChooseSaveFile(QWidget*, const QString& presetName, const QString&,
+                           const QString&) override
+    {
+        Asked << "save: " + presetName;
+        Presets << presetName;
+        return NextName();
+    }
+    bool AskInteger(QWidget*, const QString&, const QString& label, int& value, int min,
+                    int max) override
+    {
+        Asked << "integer: " + label;
+        if (Integers.empty()) {
+            return false;
+        }
+        value = qBound(min, Integers.front(), max);
+        Integers.pop_front();
+        return true;
+    }
+    bool RunPrintDialog(QWidget*, QPrinter&) override
+    {
+        Asked << "print dialog";
+        return Next(Confirmations, "print dialog");
+    }
+
+private:
+    bool Next(std::deque<bool>& queue, const QString& what)
+    {
+        if (queue.empty()) {
+            ADD_FAILURE() << "unexpected: " << what.toStdString();
+            return false;
+        }
+        bool b = queue.front();
+        queue.pop_front();
+        return b;
+    }
+    QString NextName()
+    {
+        if (FileNames.empty()) {
+            ADD_FAILURE() << "unexpected file dialog";
+            return QString();
+        }
+        QString name = FileNames.front();
+        FileNames.pop_front();
+        return name;
+    }
+};
