@@ -1,10 +1,714 @@
-// Placeholder until the SGF reader lands: every SGF file is refused with a clear message.
 #include "record/SgfImport.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "app/UsrUtils.h"
+#include "engine/movelist.h"
+#include "record/SgfParser.h"
 #include "record/VrkFiles.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Character sets
+
+bool IsAscii(std::string_view text)
+{
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+enum class TCharsetKind { Utf8, Cp932, Guess, Iconv };
+
+struct TCharsetChoice {
+    TCharsetKind Kind;
+    std::string IconvName;
+};
+
+// The way to read a set that a file names. Names that files use for a smaller set are read
+// as the set that contains it, since programs write the larger one under the old name.
+TCharsetChoice ChooseCharset(const std::string& declared)
+{
+    const std::string name = Upper(declared);
+    auto oneOf = [&](std::initializer_list<const char*> names) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    if (oneOf({"UTF-8", "UTF8"})) {
+        return {TCharsetKind::Utf8, "UTF-8"};
+    }
+    if (oneOf({"SHIFT_JIS", "SHIFT-JIS", "SHIFTJIS", "SJIS", "X-SJIS", "CSSHIFTJIS", "MS_KANJI",
+               "CP932", "MS932", "WINDOWS-31J", "X-MS-CP932"})) {
+        return {TCharsetKind::Cp932, "CP932"};
+    }
+    if (oneOf({"ASCII", "US-ASCII"})) {
+        return {TCharsetKind::Guess, ""};
+    }
+    if (oneOf({"GB2312", "GBK", "CP936", "EUC-CN", "GB18030", "X-GBK"})) {
+        return {TCharsetKind::Iconv, "GB18030"};
+    }
+    if (oneOf({"EUC-KR", "CP949", "UHC", "KS_C_5601-1987", "KSC5601"})) {
+        return {TCharsetKind::Iconv, "CP949"};
+    }
+    if (oneOf({"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1", "LATIN-1", "L1"})) {
+        return {TCharsetKind::Iconv, "CP1252"};
+    }
+    return {TCharsetKind::Iconv, declared};
+}
+
+bool IsSgfBoundary(char c)
+{
+    return c == ']' || c == ';' || c == '(' || c == ' ' || c == '\t' || c == '\r' ||
+           c == '\n';
+}
+
+// The value of the first "CA" property in the raw bytes. The bytes cannot be parsed before
+// their set is known (a second byte of CP932 may be "\" or "]"), but every set that a
+// file can name in "CA" writes the property itself in ASCII.
+std::string FindDeclaredCharset(const std::string& bytes)
+{
+    size_t at = 0;
+    while ((at = bytes.find("CA", at)) != std::string::npos) {
+        size_t p = at + 2;
+        if (at == 0 || IsSgfBoundary(bytes[at - 1])) {
+            while (p < bytes.size() && (bytes[p] == ' ' || bytes[p] == '\t' ||
+                                        bytes[p] == '\r' || bytes[p] == '\n')) {
+                ++p;
+            }
+            if (p < bytes.size() && bytes[p] == '[') {
+                size_t end = bytes.find(']', p + 1);
+                if (end != std::string::npos && end - p - 1 <= 64) {
+                    return Trim(bytes.substr(p + 1, end - p - 1));
+                }
+                return std::string();
+            }
+        }
+        at = p;
+    }
+    return std::string();
+}
+
+std::string FromUtf16(const std::string& bytes, const char* charset, TSgfDecoding& d)
+{
+    std::string out;
+    d.Charset = charset;
+    ConvertToUtf8(bytes, charset, out, &d.BadCount);
+    return out;
+}
+
+std::string Guess(const std::string& bytes, TSgfDecoding& d)
+{
+    if (IsValidUtf8(bytes)) {
+        d.Charset = "UTF-8";
+        return bytes;
+    }
+    d.Charset = "CP932";
+    return Cp932ToUtf8(bytes, &d.BadCount);
+}
+
+std::string Plural(int count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d)
+{
+    d = TSgfDecoding();
+    auto startsWith = [&](const char* mark) {
+        return bytes.compare(0, std::strlen(mark), mark) == 0;
+    };
+    if (startsWith("\xEF\xBB\xBF")) {
+        std::string rest = bytes.substr(3);
+        d.Charset = "UTF-8";
+        if (IsValidUtf8(rest)) {
+            return rest;
+        }
+        std::string out;
+        ConvertToUtf8(rest, "UTF-8", out, &d.BadCount);
+        return out;
+    }
+    if (startsWith("\xFF\xFE")) {
+        return FromUtf16(bytes.substr(2), "UTF-16LE", d);
+    }
+    if (startsWith("\xFE\xFF")) {
+        return FromUtf16(bytes.substr(2), "UTF-16BE", d);
+    }
+    // UTF-16 without a mark: a text file never starts with a NUL byte otherwise.
+    if (bytes.size() >= 2 && bytes[0] != 0 && bytes[1] == 0) {
+        return FromUtf16(bytes, "UTF-16LE", d);
+    }
+    if (bytes.size() >= 2 && bytes[0] == 0 && bytes[1] != 0) {
+        return FromUtf16(bytes, "UTF-16BE", d);
+    }
+
+    const std::string declared = FindDeclaredCharset(bytes);
+    TCharsetChoice choice =
+        declared.empty() ? TCharsetChoice{TCharsetKind::Guess, ""} : ChooseCharset(declared);
+    const bool ascii = IsAscii(bytes);
+    if (ascii && choice.Kind != TCharsetKind::Iconv) {
+        d.Charset = choice.Kind == TCharsetKind::Cp932 ? "CP932" : "UTF-8";
+        return bytes;
+    }
+    // Files that name one set and are written in another: UTF-8 text is recognised
+    // reliably, so it wins over a name that the bytes do not fit.
+    const std::string misnamed = "the text is not in the character set \"" + declared +
+                                 "\" that the file names; it was read as ";
+    switch (choice.Kind) {
+    case TCharsetKind::Utf8:
+        if (IsValidUtf8(bytes)) {
+            d.Charset = "UTF-8";
+            return bytes;
+        } else {
+            int bad = 0;
+            std::string cp = Cp932ToUtf8(bytes, &bad);
+            if (bad == 0) {
+                d.Charset = "CP932";
+                d.Warnings.push_back(misnamed + "CP932");
+                return cp;
+            }
+            std::string out;
+            d.Charset = "UTF-8";
+            ConvertToUtf8(bytes, "UTF-8", out, &d.BadCount);
+            return out;
+        }
+    case TCharsetKind::Cp932: {
+        int bad = 0;
+        std::string out = Cp932ToUtf8(bytes, &bad);
+        if (bad > 0 && IsValidUtf8(bytes)) {
+            d.Charset = "UTF-8";
+            d.Warnings.push_back(misnamed + "UTF-8");
+            return bytes;
+        }
+        d.Charset = "CP932";
+        d.BadCount = bad;
+        return out;
+    }
+    case TCharsetKind::Iconv: {
+        std::string out;
+        int bad = 0;
+        if (ConvertToUtf8(bytes, choice.IconvName, out, &bad)) {
+            if (bad > 0 && !ascii && IsValidUtf8(bytes)) {
+                d.Charset = "UTF-8";
+                d.Warnings.push_back(misnamed + "UTF-8");
+                return bytes;
+            }
+            d.Charset = choice.IconvName;
+            d.BadCount = bad;
+            return out;
+        }
+        std::string text = Guess(bytes, d);
+        d.Warnings.push_back("the character set \"" + declared +
+                             "\" is not known; the text was read as " + d.Charset);
+        return text;
+    }
+    case TCharsetKind::Guess:
+        break;
+    }
+    return Guess(bytes, d);
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// The import proper
+
+// One SGF line break: CR LF, LF CR, CR or LF. Returns its length at i, 0 when none.
+size_t LineBreakAt(std::string_view text, size_t i)
+{
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+        return 0;
+    }
+    const char pair = c == '\r' ? '\n' : '\r';
+    return i + 1 < text.size() && text[i + 1] == pair ? 2 : 1;
+}
+
+bool IsControl(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+
+class TImporter {
+public:
+    TImporter(TVRKFile& record, const std::string& fileName)
+        : record_(record), fileName_(fileName)
+    {
+    }
+
+    void Run(const std::string& bytes);
+
+private:
+    int ChooseGame() const;
+    int ReadSize(int root) const;
+    void ReadHeader(int root);
+    void ReadResult(const std::string& value);
+    void ReadSetup(int node);
+    int ReadMove(int node, int moveno);
+    void ReadComments(int node);
+    void StoreComments();
+    void AddWarnings(int root);
+
+    // A point value: false when malformed; a pass sets pass.
+    bool ReadPoint(std::string_view value, int& x, int& y, bool& pass) const;
+    // A value of simple text (names, places) in CP932: one line, trimmed.
+    std::string SimpleText(std::string_view utf8);
+    // The lines of a comment, each in CP932, without empty lines at its ends.
+    void AppendLines(std::string_view utf8, std::vector<std::string>& lines);
+    std::string ToCp932(const std::string& utf8);
+
+    TVRKFile& record_;
+    const std::string& fileName_;
+    TSgfCollection sgf_;
+    TSgfDecoding decoding_;
+    int size_ = 19;
+
+    std::vector<std::string> comment_;  // lines for the figure at commentMove_
+    int commentMove_ = 0;
+
+    int lostCount_ = 0;
+    std::vector<std::string> lostChars_;
+    int badPoints_ = 0;
+    int lateSetup_ = 0;
+};
+
+void TImporter::Run(const std::string& bytes)
+{
+    const std::string text = DecodeSgfBytes(bytes, decoding_);
+    sgf_ = ParseSgf(text);
+    if (sgf_.Games.empty()) {
+        throw TRecordError(fileName_ + ": not an SGF game record");
+    }
+    const int root = ChooseGame();
+    size_ = ReadSize(root);
+
+    TVRKHeader& h = record_.Header;
+    h.Size = size_;
+    ReadHeader(root);
+
+    int moveno = 0;
+    for (int node = root; node >= 0; node = sgf_.Nodes[node].FirstChild) {
+        // Setup stones belong before the first move; the record has no place for later
+        // ones.
+        if (moveno == 0) {
+            ReadSetup(node);
+        } else {
+            for (const char* name : {"AB", "AW"}) {
+                if (const TSgfProperty* p = sgf_.FindProperty(node, name)) {
+                    lateSetup_ += p->ValueCount;
+                }
+            }
+        }
+        const int next = ReadMove(node, moveno + 1);
+        if (next > moveno) {
+            StoreComments();
+            moveno = next;
+            commentMove_ = moveno;
+        }
+        // A node without a move keeps its comment with the move before it.
+        ReadComments(node);
+    }
+    StoreComments();
+
+    record_.TrimTrailingPasses();
+    AddWarnings(root);
+    record_.SavedText = record_.PlainText();
+}
+
+// The first game of Go in the file (GM 1 or no GM).
+int TImporter::ChooseGame() const
+{
+    for (int root : sgf_.Games) {
+        int game = 1;
+        if (!TryStrToInt(Trim(std::string(sgf_.FirstValue(root, "GM"))), game) || game == 1) {
+            return root;
+        }
+    }
+    const std::string gm = Trim(std::string(sgf_.FirstValue(sgf_.Games.front(), "GM")));
+    throw TRecordError(fileName_ + ": not a game of Go (the SGF game type is " + gm + ")");
+}
+
+int TImporter::ReadSize(int root) const
+{
+    const std::string text = Trim(std::string(sgf_.FirstValue(root, "SZ")));
+    int size = 19;
+    const size_t colon = text.find(':');
+    if (colon != std::string::npos) {
+        // "columns:rows": only a square board fits a record.
+        int columns = 0;
+        int rows = 0;
+        if (TryStrToInt(text.substr(0, colon), columns) &&
+            TryStrToInt(text.substr(colon + 1), rows)) {
+            if (columns != rows) {
+                throw TRecordError(fileName_ + ": board size " + text +
+                                   " is not supported (square boards of 2 to 19 only)");
+            }
+            size = columns;
+        }
+    } else {
+        TryStrToInt(text, size);
+    }
+    if (size < 2 || size > 19) {
+        throw TRecordError(fileName_ + ": board size " + std::to_string(size) +
+                           " is not supported (2 to 19)");
+    }
+    return size;
+}
+
+void TImporter::ReadHeader(int root)
+{
+    TVRKHeader& h = record_.Header;
+    auto text = [&](const char* name) { return SimpleText(sgf_.FirstValue(root, name)); };
+    auto raw = [&](const char* name) { return Trim(std::string(sgf_.FirstValue(root, name))); };
+
+    h.Title = text("GN");
+    h.Place = text("PC");
+    h.Komi = StrToFloatAny(raw("KM"), 0);
+
+    // The first date of the value: "2003-05-10,11" is 10 May 2003.
+    std::string date = raw("DT");
+    date = date.substr(0, date.find_first_of(", "));
+    TArgv fields("--");
+    fields.SetArg(0, date);
+    const int year = fields.GetArgInt(1);
+    const int month = fields.GetArgInt(2);
+    const int day = fields.GetArgInt(3);
+    h.Date1 = TDateTime();
+    if (fields.Argc() >= 3 && IsValidDate(year, month, day)) {
+        h.Date1.Year = year;
+        h.Date1.Month = month;
+        h.Date1.Day = day;
+    }
+    h.Date2 = h.Date1;
+
+    // "CoPyright" of old files reads as "CP": the parser drops the lower-case letters.
+    h.Copyright = text("CP");
+    h.CoordinateType = "QMT";
+    h.Players[1].Name = text("PB");
+    h.Players[1].Rank = text("BR");
+    h.Players[2].Name = text("PW");
+    h.Players[2].Rank = text("WR");
+    ReadResult(raw("RE"));
+    h.Handicap = StrToIntDef(raw("HA"), 0);
+}
+
+void TImporter::ReadResult(const std::string& value)
+{
+    TVRKHeader& h = record_.Header;
+    const std::string v = Upper(value);
+    if (v == "0" || v == "DRAW" || v == "D" || v == "JIGO") {
+        h.Winner = "D";
+        return;
+    }
+    if (v == "VOID") {
+        h.Winner = "N1";
+        return;
+    }
+    if (v.size() < 2 || (v[0] != 'B' && v[0] != 'W') || v[1] != '+') {
+        return;  // "?" and texts of other kinds keep the new record's result
+    }
+    h.Winner = std::string(1, v[0]);
+    const std::string how = Trim(v.substr(2));
+    if (how == "R" || how == "RESIGN") {
+        h.Reason = "C";
+    } else if (how == "T" || how == "TIME") {
+        h.Reason = "T";
+    } else if (how == "F" || how == "FORFEIT") {
+        h.Reason = "G";
+    } else if (!how.empty() && ((how[0] >= '0' && how[0] <= '9') || how[0] == '.')) {
+        // The number at the start: "B+3.5 points" is a win by 3.5.
+        size_t end = 0;
+        while (end < how.size() &&
+               ((how[end] >= '0' && how[end] <= '9') || how[end] == '.' || how[end] == ',')) {
+            ++end;
+        }
+        h.Reason = "0";
+        h.Score = StrToFloatAny(how.substr(0, end), 0);
+    }
+}
+
+bool TImporter::ReadPoint(std::string_view value, int& x, int& y, bool& pass) const
+{
+    const std::string v = Trim(std::string(value));
+    pass = false;
+    if (v.empty() || v == "tt" || v == "TT") {
+        pass = true;  // "tt" is the pass of old files on boards up to 19
+        return true;
+    }
+    if (v.size() != 2) {
+        return false;
+    }
+    // Upper-cased, a letter's code minus 64 is its number: "A" is 1.
+    auto index = [](char c) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+        return c >= 'A' && c <= 'Z' ? LetterToNum(c) : 0;
+    };
+    const int column = index(v[0]);
+    const int row = index(v[1]);
+    if (column < 1 || column > size_ || row < 1 || row > size_) {
+        return false;
+    }
+    x = column;
+    y = size_ + 1 - row;
+    return true;
+}
+
+void TImporter::ReadSetup(int node)
+{
+    const TSgfNode& n = sgf_.Nodes[node];
+    for (int i = 0; i < n.PropertyCount; ++i) {
+        const TSgfProperty& p = sgf_.Properties[n.FirstProperty + i];
+        const int color = p.Name == "AB" ? 1 : p.Name == "AW" ? 2 : 0;
+        if (color == 0) {
+            continue;
+        }
+        for (int k = 0; k < p.ValueCount; ++k) {
+            const std::string_view value = sgf_.Value(p.FirstValue + k);
+            if (Trim(std::string(value)).empty()) {
+                continue;
+            }
+            // A rectangle "aa:cc" stands for every point in it.
+            const size_t colon = value.find(':');
+            const std::string_view from = value.substr(0, colon);
+            const std::string_view to =
+                colon == std::string_view::npos ? from : value.substr(colon + 1);
+            int x1 = 0;
+            int y1 = 0;
+            int x2 = 0;
+            int y2 = 0;
+            bool pass1 = false;
+            bool pass2 = false;
+            if (!ReadPoint(from, x1, y1, pass1) || !ReadPoint(to, x2, y2, pass2) || pass1 ||
+                pass2) {
+                ++badPoints_;
+                continue;
+            }
+            for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) {
+                for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) {
+                    record_.Moves.SetMove(0, MakeMove(x, y, color, 0, 0));
+                }
+            }
+        }
+    }
+}
+
+// Stores the node's move as number moveno and returns moveno; returns moveno - 1 when
+// the node holds no readable move.
+int TImporter::ReadMove(int node, int moveno)
+{
+    const TSgfNode& n = sgf_.Nodes[node];
+    for (int i = 0; i < n.PropertyCount; ++i) {
+        const TSgfProperty& p = sgf_.Properties[n.FirstProperty + i];
+        if (p.Name != "B" && p.Name != "W") {
+            continue;
+        }
+        const int color = p.Name == "B" ? 1 : 2;
+        int x = 0;
+        int y = 0;
+        bool pass = false;
+        if (!ReadPoint(p.ValueCount > 0 ? sgf_.Value(p.FirstValue) : "", x, y, pass)) {
+            ++badPoints_;
+            return moveno - 1;
+        }
+        record_.Moves.SetMove(moveno, pass ? MakePass(color, moveno, 0)
+                                           : MakeMove(x, y, color, moveno, 0));
+        return moveno;
+    }
+    return moveno - 1;
+}
+
+void TImporter::ReadComments(int node)
+{
+    const TSgfNode& n = sgf_.Nodes[node];
+    for (int i = 0; i < n.PropertyCount; ++i) {
+        const TSgfProperty& p = sgf_.Properties[n.FirstProperty + i];
+        if (p.Name == "C" && p.ValueCount > 0) {
+            AppendLines(sgf_.Value(p.FirstValue), comment_);
+        }
+    }
+}
+
+// The collected comment lines become the figure text of their move. Figures arrive in
+// ascending order of move numbers, so each is appended at the end of the store (what
+// StoreFigure would do, without its walk over the store, which would make a long game
+// with many comments quadratic).
+void TImporter::StoreComments()
+{
+    if (comment_.empty()) {
+        return;
+    }
+    if (record_.Figures.empty() || record_.Figures.back()->Moveno <= commentMove_) {
+        auto figure = std::make_unique<TVRKFig>(++record_.FigureCount, commentMove_, size_);
+        figure->Name = "(no name)";
+        figure->TextLines = std::move(comment_);
+        record_.Figures.push_back(std::move(figure));
+    } else {
+        TVRKFig& work = record_.ResetWorkFigure(commentMove_);
+        work.TextLines = std::move(comment_);
+        record_.StoreFigure(work);
+    }
+    comment_.clear();
+}
+
+std::string TImporter::ToCp932(const std::string& utf8)
+{
+    if (IsAscii(utf8)) {
+        return utf8;
+    }
+    std::vector<std::string> lost;
+    std::string out = Utf8ToCp932(utf8, &lost);
+    // Only characters that were lost turn into "?": count those that were not "?" before.
+    lostCount_ += static_cast<int>(std::count(out.begin(), out.end(), '?') -
+                                   std::count(utf8.begin(), utf8.end(), '?'));
+    for (std::string& c : lost) {
+        if (std::find(lostChars_.begin(), lostChars_.end(), c) == lostChars_.end()) {
+            lostChars_.push_back(std::move(c));
+        }
+    }
+    return out;
+}
+
+std::string TImporter::SimpleText(std::string_view utf8)
+{
+    std::string line;
+    line.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (size_t br = LineBreakAt(utf8, i)) {
+            line += ' ';
+            i += br - 1;
+        } else {
+            line += IsControl(utf8[i]) ? ' ' : utf8[i];
+        }
+    }
+    return ToCp932(Trim(line));
+}
+
+void TImporter::AppendLines(std::string_view utf8, std::vector<std::string>& lines)
+{
+    std::vector<std::string> own;
+    std::string line;
+    auto endLine = [&]() {
+        while (!line.empty() && line.back() == ' ') {
+            line.pop_back();
+        }
+        own.push_back(std::move(line));
+        line.clear();
+    };
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (size_t br = LineBreakAt(utf8, i)) {
+            endLine();
+            i += br - 1;
+        } else {
+            line += IsControl(utf8[i]) ? ' ' : utf8[i];
+        }
+    }
+    endLine();
+    size_t first = 0;
+    size_t last = own.size();
+    while (first < last && own[first].empty()) {
+        ++first;
+    }
+    while (last > first && own[last - 1].empty()) {
+        --last;
+    }
+    for (size_t k = first; k < last; ++k) {
+        lines.push_back(ToCp932(own[k]));
+    }
+}
+
+void TImporter::AddWarnings(int root)
+{
+    std::vector<std::string>& w = record_.LoadWarnings;
+    const std::string prefix = fileName_ + ": ";
+    for (const std::string& text : decoding_.Warnings) {
+        w.push_back(prefix + text);
+    }
+    if (lostCount_ > 0) {
+        std::string examples;
+        for (size_t k = 0; k < lostChars_.size() && k < 5; ++k) {
+            examples += (k == 0 ? "" : " ") + lostChars_[k];
+        }
+        if (lostChars_.size() > 5) {
+            examples += " ...";
+        }
+        w.push_back(prefix + Plural(lostCount_, "character", "characters") +
+                    " that the record's character set (CP932) cannot hold became \"?\": " +
+                    examples);
+    }
+    if (badPoints_ > 0) {
+        w.push_back(prefix + Plural(badPoints_, "move or stone", "moves or stones") +
+                    " with a point off the board or unreadable left out");
+    }
+    if (lateSetup_ > 0) {
+        w.push_back(prefix + Plural(lateSetup_, "stone", "stones") +
+                    " placed after the first move left out");
+    }
+    // The nodes of one game follow each other; those with an elder sibling start a
+    // variation.
+    const auto at = std::find(sgf_.Games.begin(), sgf_.Games.end(), root);
+    const int end = at + 1 == sgf_.Games.end() ? static_cast<int>(sgf_.Nodes.size()) : *(at + 1);
+    int variations = 0;
+    for (int n = root; n < end; ++n) {
+        if (sgf_.Nodes[n].NextSibling >= 0) {
+            ++variations;
+        }
+    }
+    if (variations > 0) {
+        w.push_back(prefix + Plural(variations, "variation", "variations") +
+                    " left out: only the main line is imported");
+    }
+    if (sgf_.Games.size() > 1) {
+        w.push_back(prefix + "the file holds " + std::to_string(sgf_.Games.size()) +
+                    " games: only one is imported");
+    }
+}
+
+}  // namespace
+
+void ImportSgfBytes(TVRKFile& record, const std::string& bytes, const std::string& fileName)
+{
+    TImporter(record, fileName).Run(bytes);
+}
 
 bool ImportSgf(TVRKFile& record, const std::string& fileName)
 {
-    (void)record;
-    throw TRecordError("cannot import '" + fileName + "': SGF import is not available yet");
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (file == nullptr) {
+        throw TRecordError("cannot read '" + fileName + "': " + std::strerror(errno));
+    }
+    std::string bytes;
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.append(buffer, n);
+    }
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (failed) {
+        throw TRecordError("cannot read '" + fileName + "': " + std::strerror(error));
+    }
+    ImportSgfBytes(record, bytes, fileName);
+    return true;
 }
