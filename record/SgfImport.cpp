@@ -169,8 +169,9 @@ std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d)
         d.Charset = choice.Kind == TCharsetKind::Cp932 ? "CP932" : "UTF-8";
         return bytes;
     }
-    // Files that name one set and are written in another: UTF-8 text is recognised
-    // reliably, so it wins over a name that the bytes do not fit.
+    // Files that name one set and are written in another: text in another set is hardly
+    // ever valid UTF-8 (beyond plain ASCII), so valid UTF-8 wins over the name. Read in
+    // the named set, it could even swallow a "]" as the second byte of a character.
     const std::string misnamed = "the text is not in the character set \"" + declared +
                                  "\" that the file names; it was read as ";
     switch (choice.Kind) {
@@ -192,22 +193,19 @@ std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d)
             return out;
         }
     case TCharsetKind::Cp932: {
-        int bad = 0;
-        std::string out = Cp932ToUtf8(bytes, &bad);
-        if (bad > 0 && IsValidUtf8(bytes)) {
+        if (IsValidUtf8(bytes)) {
             d.Charset = "UTF-8";
             d.Warnings.push_back(misnamed + "UTF-8");
             return bytes;
         }
         d.Charset = "CP932";
-        d.BadCount = bad;
-        return out;
+        return Cp932ToUtf8(bytes, &d.BadCount);
     }
     case TCharsetKind::Iconv: {
         std::string out;
         int bad = 0;
         if (ConvertToUtf8(bytes, choice.IconvName, out, &bad)) {
-            if (bad > 0 && !ascii && IsValidUtf8(bytes)) {
+            if (!ascii && IsValidUtf8(bytes)) {
                 d.Charset = "UTF-8";
                 d.Warnings.push_back(misnamed + "UTF-8");
                 return bytes;
