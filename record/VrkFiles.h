@@ -15,6 +15,8 @@
 #include "app/UsrUtils.h"
 #include "engine/movelist.h"
 
+class TCrypt;
+
 // A file that cannot be read or written, or a file that is not a game record at all.
 // The message names the file and the reason, ready to be shown to the user.
 class TRecordError : public std::runtime_error {
@@ -150,8 +152,11 @@ public:
     // Resets, then reads a native record (".vrk", ".vrj") or imports an SGF file (any
     // other extension). False when the file does not exist (the document is then a new,
     // unnamed record). Throws TRecordError when the file cannot be read or an import finds
-    // no game in it; the document has been reset by then.
+    // no game in it; the document is then a new, unnamed, unmodified record.
     bool LoadRecord(const std::string& fileName);
+    // Resets, then reads bytes as the content of a native record file, exactly as
+    // LoadRecord reads a ".vrk" file once it has its bytes. FileName stays empty.
+    void ReadRecordText(const std::string& bytes);
     // Writes the record under fileName (through a temporary file, renamed over the
     // target) and makes FileName that name. Throws TRecordError when it cannot be written;
     // FileName has changed, SavedText not, so the record still counts as modified.
@@ -181,7 +186,23 @@ public:
     void TrimTrailingPasses();
 
 private:
+    // The steps of reading: each takes the lines of its section.
+    void ReadNative(const std::string& bytes);
+    void ReadHeader(const std::vector<std::string>& lines, TCrypt& crypt);
+    void ReadData(const std::vector<std::string>& lines, TCrypt& crypt);
+    void ReadFigures(const std::vector<std::string>& lines, TCrypt& crypt);
+    void ReadRemote(const std::vector<std::string>& lines);
+    void ReadArticle(const std::vector<std::string>& lines);
+    // The steps of RecordText: each appends its lines.
+    void WriteHeader(std::vector<std::string>& lines);
+    void WriteRemote(std::vector<std::string>& lines) const;
+    void WriteData(std::vector<std::string>& lines) const;
+    void WriteFigures(std::vector<std::string>& lines) const;
+
     std::unique_ptr<TVRKFig> workFigure_;
+    // While the reader stores figures they are appended and put in order at the end, so
+    // that a file of a million figures in any order loads in linear time.
+    bool deferFigureOrder_ = false;
 };
 
 // The text after "[code]" in a code table such as "[B]Black[W]White", up to the next "[";

@@ -1,0 +1,169 @@
+#include "record/VrkFiles.h"
+
+#include <algorithm>
+
+bool TPlayTime::operator==(const TPlayTime& o) const
+{
+    return Kind == o.Kind && Minutes == o.Minutes && Extra1 == o.Extra1 &&
+           Extra2 == o.Extra2 && Used == o.Used;
+}
+
+bool TPlayer::operator==(const TPlayer& o) const
+{
+    return Absent == o.Absent && Extra == o.Extra && Name == o.Name && Rank == o.Rank &&
+           Info == o.Info;
+}
+
+bool TVRKHeader::operator==(const TVRKHeader& o) const
+{
+    return CodeNo == o.CodeNo && Code == o.Code && Version == o.Version &&
+           VersionNo == o.VersionNo && Lang == o.Lang && TitleOrder == o.TitleOrder &&
+           Title == o.Title && SubTitle == o.SubTitle && Place == o.Place &&
+           Date1 == o.Date1 && Date2 == o.Date2 && Rule == o.Rule && Size == o.Size &&
+           Handicap == o.Handicap && Komi == o.Komi && Times == o.Times &&
+           Winner == o.Winner && Reason == o.Reason && Score == o.Score &&
+           MoveCount == o.MoveCount && Players == o.Players && Writer == o.Writer &&
+           Copyright == o.Copyright && Comment == o.Comment &&
+           CoordinateType == o.CoordinateType;
+}
+
+bool TRect::operator==(const TRect& o) const
+{
+    return Left == o.Left && Top == o.Top && Right == o.Right && Bottom == o.Bottom;
+}
+
+TVRKFig::TVRKFig(int id, int moveno, int boardSize)
+    : Id(id), Moveno(moveno), Bounds{1, 1, boardSize, boardSize}
+{
+}
+
+bool TVRKFig::IsEmpty() const
+{
+    return Moves.Empty() && TextLines.empty() && HashLines.empty();
+}
+
+TVRKFile::TVRKFile() : workFigure_(std::make_unique<TVRKFig>(-1, 0, 19))
+{
+    NewRecord();
+    SavedText = PlainText();
+}
+
+void TVRKFile::NewRecord()
+{
+    FileName.clear();
+    CryptNo = 0;
+    TextLength = 0;
+    ReadOnlyAttr = false;
+
+    Header = TVRKHeader();
+    Header.Title = IsEnglish() ? "(NoName)" : Utf8ToCp932("(無題)");
+    for (int person : {1, 2}) {
+        Header.Players[person].Absent = false;
+        Header.Players[person].Extra = "0";
+    }
+
+    Moves.Clear();
+    FigureCount = 0;
+    Figures.clear();
+    deferFigureOrder_ = false;
+
+    MiscLines.clear();
+    FilesLines.clear();
+    Remote = TVRKRemoteFiles();
+    Article = TVRKArticle();
+    LoadWarnings.clear();
+}
+
+bool TVRKFile::IsModified()
+{
+    return PlainText() != SavedText;
+}
+
+TVRKFig& TVRKFile::ResetWorkFigure(int moveno)
+{
+    TVRKFig& w = *workFigure_;
+    w.Id = -1;
+    w.Name = "(no name)";
+    w.Moveno = moveno;
+    w.Bounds = TRect{1, 1, Header.Size, Header.Size};
+    w.Moves.Clear();
+    w.TextLines.clear();
+    w.HashLines.clear();
+    return w;
+}
+
+namespace {
+
+bool MovenoLess(const std::unique_ptr<TVRKFig>& f, int moveno)
+{
+    return f->Moveno < moveno;
+}
+
+bool LessMoveno(int moveno, const std::unique_ptr<TVRKFig>& f)
+{
+    return moveno < f->Moveno;
+}
+
+}  // namespace
+
+TVRKFig& TVRKFile::FindFigure(int moveno, int ordinal)
+{
+    // Figures are kept in ascending order of their move numbers, so the figures of one
+    // move stand together.
+    auto it = std::lower_bound(Figures.begin(), Figures.end(), moveno, MovenoLess);
+    for (; it != Figures.end() && (*it)->Moveno == moveno; ++it) {
+        if (ordinal == 1) {
+            return **it;
+        }
+        --ordinal;
+    }
+    return ResetWorkFigure(moveno);
+}
+
+void TVRKFile::StoreFigure(TVRKFig& figure)
+{
+    // The place: the stored figure with the same Id, if it stands before the first figure
+    // of a later move; otherwise the insertion point after the figures of its move.
+    auto place = Figures.end();
+    if (figure.Moveno >= 0 && !deferFigureOrder_) {
+        place = std::upper_bound(Figures.begin(), Figures.end(), figure.Moveno, LessMoveno);
+    }
+    auto found = Figures.end();
+    if (figure.Id >= 1) {
+        // A stored figure stands among the figures of its move; look there first.
+        auto from = figure.Moveno >= 0 && !deferFigureOrder_
+                        ? std::lower_bound(Figures.begin(), place, figure.Moveno, MovenoLess)
+                        : Figures.begin();
+        auto hasId = [&figure](const std::unique_ptr<TVRKFig>& f) {
+            return f->Id == figure.Id;
+        };
+        found = std::find_if(from, place, hasId);
+        if (found == place) {
+            found = std::find_if(Figures.begin(), from, hasId);
+            if (found == from) {
+                found = Figures.end();
+            }
+        }
+    }
+
+    if (figure.IsEmpty()) {
+        figure.Moveno = -1;
+    }
+    if (figure.Moveno < 0) {
+        if (found != Figures.end()) {
+            Figures.erase(found);
+        }
+        return;
+    }
+    if (found != Figures.end()) {
+        return;
+    }
+    ++FigureCount;
+    auto copy = std::make_unique<TVRKFig>(FigureCount, figure.Moveno, Header.Size);
+    copy->Name = figure.Name;
+    copy->Bounds = figure.Bounds;
+    copy->Moves = figure.Moves;
+    copy->TextLines = figure.TextLines;
+    copy->HashLines = figure.HashLines;
+    Figures.insert(place, std::move(copy));
+}

@@ -1,0 +1,226 @@
+#include "record/VrkFormat.h"
+
+#include <cstring>
+
+#include "app/UsrUtils.h"
+
+namespace {
+
+const char* const SectionNames[] = {"[Header]", "[Data]",  "[Figure]", "[Remote]",
+                                    "[Article]", "[Misc]", "[Files]"};
+
+const char* const FigureKeywords[] = {"Fig", "EndFig", "Text", "EndText"};
+
+// The length of the character at position i: 2 for a lead byte followed by another byte.
+size_t CharLength(const std::string& text, size_t i)
+{
+    return IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+}
+
+// The position of the first byte that trimming keeps, or npos.
+size_t FirstKept(const std::string& line)
+{
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (static_cast<unsigned char>(line[i]) > 32) {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
+// The number of dots that start the text and, after them, whether the rest of its first
+// comma field is a figure keyword, or the rest starts with "#,".
+struct TDotForm {
+    size_t Dots = 0;
+    bool Keyword = false;
+    bool Hash = false;
+};
+
+TDotForm ReadDotForm(const std::string& trimmed)
+{
+    TDotForm form;
+    while (form.Dots < trimmed.size() && trimmed[form.Dots] == '.') {
+        ++form.Dots;
+    }
+    if (form.Dots == 0) {
+        return form;
+    }
+    const size_t comma = trimmed.find(',', form.Dots);
+    const std::string rest = trimmed.substr(form.Dots, comma == std::string::npos
+                                                            ? std::string::npos
+                                                            : comma - form.Dots);
+    for (const char* keyword : FigureKeywords) {
+        if (rest == keyword) {
+            form.Keyword = true;
+        }
+    }
+    form.Hash = trimmed.compare(form.Dots, 2, "#,") == 0;
+    return form;
+}
+
+// The section name that follows the leading blanks of line, with the number of blanks.
+bool IsBlanksAndSection(const std::string& line, size_t& blanks)
+{
+    blanks = 0;
+    while (blanks < line.size() && line[blanks] == ' ') {
+        ++blanks;
+    }
+    return IsSectionLine(line.substr(blanks));
+}
+
+}  // namespace
+
+bool IsSectionLine(const std::string& line)
+{
+    if (line.empty() || line[0] != '[') {
+        return false;
+    }
+    for (const char* name : SectionNames) {
+        if (line == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> SplitFileLines(const std::string& text, long long* totalLength)
+{
+    std::vector<std::string> lines;
+    const size_t end = text.find('\0');
+    const size_t size = end == std::string::npos ? text.size() : end;
+    long long total = 0;
+    size_t start = 0;
+    while (start < size) {
+        size_t stop = start;
+        while (stop < size && text[stop] != '\r' && text[stop] != '\n') {
+            ++stop;
+        }
+        lines.emplace_back(text, start, stop - start);
+        total += static_cast<long long>(stop - start) + 2;
+        if (stop < size && text[stop] == '\r' && stop + 1 < size && text[stop + 1] == '\n') {
+            ++stop;
+        }
+        start = stop + 1;
+    }
+    if (totalLength != nullptr) {
+        *totalLength = total;
+    }
+    return lines;
+}
+
+std::vector<std::string> SplitTextLines(const std::string& text)
+{
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+            lines.emplace_back();
+        } else {
+            lines.back() += c == '\0' ? ' ' : c;
+        }
+    }
+    return lines;
+}
+
+std::string SingleLine(const std::string& text)
+{
+    if (text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos) {
+        return text;
+    }
+    std::string line = text;
+    for (char& c : line) {
+        if (c == '\r' || c == '\n' || c == '\0') {
+            c = ' ';
+        }
+    }
+    return line;
+}
+
+std::vector<std::string> SplitEscaped(const std::string& value)
+{
+    std::vector<std::string> fields(1);
+    size_t i = 0;
+    while (i < value.size()) {
+        const char c = value[i];
+        if (c == ',') {
+            fields.emplace_back();
+            ++i;
+            continue;
+        }
+        size_t length = CharLength(value, i);
+        if (length == 1 && c == '\\' && i + 1 < value.size()) {
+            length = 1 + CharLength(value, i + 1);
+        }
+        fields.back().append(value, i, length);
+        i += length;
+    }
+    return fields;
+}
+
+std::string Unescape(const std::string& field)
+{
+    if (field.find('\\') == std::string::npos) {
+        return field;
+    }
+    std::string result;
+    result.reserve(field.size());
+    size_t i = 0;
+    while (i < field.size()) {
+        const size_t length = CharLength(field, i);
+        if (length == 1 && field[i] == '\\' && i + 1 < field.size() &&
+            (field[i + 1] == '\\' || field[i + 1] == ',')) {
+            result += field[i + 1];
+            i += 2;
+            continue;
+        }
+        result.append(field, i, length);
+        i += length;
+    }
+    return result;
+}
+
+std::string ProtectTextLine(const std::string& line, bool hashLine)
+{
+    if (IsSectionLine(line)) {
+        return " " + line;
+    }
+    const size_t first = FirstKept(line);
+    if (first == std::string::npos || line[first] != '.') {
+        return line;
+    }
+    const TDotForm form = ReadDotForm(line.substr(first));
+    const bool protect = form.Keyword || (form.Hash && (!hashLine || form.Dots > 1));
+    if (!protect) {
+        return line;
+    }
+    std::string result = line;
+    result.insert(first, 1, '.');
+    return result;
+}
+
+std::string UnprotectTextLine(const std::string& trimmed)
+{
+    const TDotForm form = ReadDotForm(trimmed);
+    if (form.Dots >= 2 && (form.Keyword || form.Hash)) {
+        return trimmed.substr(1);
+    }
+    return trimmed;
+}
+
+std::string ProtectRawLine(const std::string& line)
+{
+    size_t blanks = 0;
+    return IsBlanksAndSection(line, blanks) ? " " + line : line;
+}
+
+std::string UnprotectRawLine(const std::string& line)
+{
+    size_t blanks = 0;
+    if (!line.empty() && line[0] == ' ' && IsBlanksAndSection(line, blanks)) {
+        return line.substr(1);
+    }
+    return line;
+}

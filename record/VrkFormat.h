@@ -1,0 +1,52 @@
+#pragma once
+// Pieces of the record file format that the reader and the writer share: section lines,
+// the splitting of lines and escaped fields, and the protection of free text lines, so
+// that a comment can never be read back as structure.
+
+#include <string>
+#include <vector>
+
+// A gap in the move numbers is written with one empty-move line per missing number, as
+// the format has always done, but only up to this many missing numbers: a longer gap is
+// written without them, so that a few bytes of a damaged file (one move numbered two
+// billion) cannot grow into billions of lines. Records made by playing have no gaps.
+inline constexpr int MaxFilledGap = 10;
+
+// Exactly one of "[Header]", "[Data]", "[Figure]", "[Remote]", "[Article]", "[Misc]" and
+// "[Files]" (case counts, no blanks).
+bool IsSectionLine(const std::string& line);
+
+// The lines of a file's text: a NUL byte ends the text; CR LF, a bare CR and a bare LF
+// each end a line; a last line without a line end counts, an empty one after the last
+// line end does not. totalLength receives the length of the text with CR LF after every
+// line.
+std::vector<std::string> SplitFileLines(const std::string& text, long long* totalLength);
+
+// A text that may hold line breaks, as the lines it stands for: split at CR LF, CR and LF
+// (a trailing break gives an empty last line); NUL bytes become blanks. An empty text
+// gives one empty line.
+std::vector<std::string> SplitTextLines(const std::string& text);
+
+// A header or move value on one line: CR, LF and NUL become blanks.
+std::string SingleLine(const std::string& text);
+
+// The fields of an escaped value ("Title", persons): a comma ends a field unless a
+// backslash stands before it; a backslash and the character after it stay together.
+// Double-byte characters count as one (their second byte is never a backslash or comma).
+std::vector<std::string> SplitEscaped(const std::string& value);
+// "\\" becomes "\" and "\," becomes ","; other backslash pairs stay. Undoes EscapeText.
+std::string Unescape(const std::string& field);
+
+// Comment lines of a figure's text block. A line that would read back as a figure keyword
+// (".Fig", ".EndFig", ".Text", ".EndText" as its first field), as a hash line (".#,"
+// start; not for hash lines themselves), or that has already been protected (the same
+// with more leading dots) gets one more leading dot; a line that is a section name gets a
+// leading blank, which the reader's trimming removes. UnprotectTextLine (on the trimmed
+// line read inside a text block) removes the dot again.
+std::string ProtectTextLine(const std::string& line, bool hashLine);
+std::string UnprotectTextLine(const std::string& trimmed);
+
+// Lines of "[Misc]" and "[Files]", which are kept verbatim: a section name, with or
+// without leading blanks, gets one more leading blank; the reader removes it again.
+std::string ProtectRawLine(const std::string& line);
+std::string UnprotectRawLine(const std::string& line);

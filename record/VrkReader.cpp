@@ -1,0 +1,435 @@
+// The reader of record files: the sections of a ".vrk" or ".vrj" file into the document,
+// and the hand-over of every other file to the SGF import. Reading never fails on the
+// content of a file; only a file that cannot be read is an error.
+#include "record/VrkFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unordered_map>
+
+#include "record/Crypt.h"
+#include "record/SgfImport.h"
+#include "record/VrkFormat.h"
+
+namespace {
+
+// The values of a section of key=value lines. Keys are matched without regard to the case
+// of ASCII letters; the first line of a key counts; a missing key reads as empty.
+class TKeyValues {
+public:
+    explicit TKeyValues(const std::vector<std::string>& lines)
+    {
+        for (const std::string& line : lines) {
+            const size_t equals = line.find('=');
+            if (equals != std::string::npos) {
+                values_.emplace(Lower(line.substr(0, equals)), line.substr(equals + 1));
+            }
+        }
+    }
+
+    std::string Get(const std::string& key) const
+    {
+        const auto it = values_.find(Lower(key));
+        return it == values_.end() ? std::string() : it->second;
+    }
+
+private:
+    static std::string Lower(std::string text)
+    {
+        for (char& c : text) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        return text;
+    }
+
+    std::unordered_map<std::string, std::string> values_;
+};
+
+// The extension of a file name with its dot, or empty; a dot in a folder name does not
+// count.
+std::string Extension(const std::string& fileName)
+{
+    const size_t slash = fileName.find_last_of('/');
+    const size_t dot = fileName.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return std::string();
+    }
+    return fileName.substr(dot);
+}
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+// The name a loaded file is saved under: a name whose extension does not start with ".vr"
+// gets ".vrk" instead (an imported SGF file is saved beside it as a native record).
+std::string NativeFileName(const std::string& fileName)
+{
+    const std::string ext = Extension(fileName);
+    if (ext.compare(0, 3, ".vr") == 0 && ext.size() >= 3) {
+        return fileName;
+    }
+    return fileName.substr(0, fileName.size() - ext.size()) + ".vrk";
+}
+
+std::string ReadError(const std::string& fileName, int error)
+{
+    return "cannot read '" + fileName + "': " + std::strerror(error);
+}
+
+std::string ReadWholeFile(const std::string& fileName)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(fileName, ec)) {
+        throw TRecordError(ReadError(fileName, EISDIR));
+    }
+    errno = 0;
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) {
+        throw TRecordError(ReadError(fileName, errno != 0 ? errno : EIO));
+    }
+    std::string bytes;
+    const auto size = std::filesystem::file_size(fileName, ec);
+    if (!ec) {
+        bytes.reserve(static_cast<size_t>(size));
+    }
+    char buffer[1 << 16];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        bytes.append(buffer, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        throw TRecordError(ReadError(fileName, errno != 0 ? errno : EIO));
+    }
+    return bytes;
+}
+
+// A 32-bit sum, wrapping as the seed of the scrambler does.
+std::int32_t SeedOf(int cryptNo, int textLength)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(cryptNo) +
+                                     static_cast<std::uint32_t>(textLength));
+}
+
+}  // namespace
+
+bool TVRKFile::LoadRecord(const std::string& fileName)
+{
+    NewRecord();
+    std::error_code ec;
+    const bool exists = !fileName.empty() && std::filesystem::exists(fileName, ec);
+    if (!exists && !ec) {
+        SavedText = PlainText();
+        return false;
+    }
+    FileName = NativeFileName(fileName);
+    // A failure below leaves a new record that does not count as modified.
+    SavedText = PlainText();
+    try {
+        const std::string ext = LowerAscii(Extension(fileName));
+        if (ext != ".vrk" && ext != ".vrj") {
+            const bool imported = ImportSgf(*this, fileName);
+            SavedText = PlainText();
+            return imported;
+        }
+        const std::string bytes = ReadWholeFile(fileName);
+        ReadNative(bytes);
+    } catch (...) {
+        NewRecord();
+        SavedText = PlainText();
+        throw;
+    }
+    SavedText = PlainText();
+    return true;
+}
+
+void TVRKFile::ReadRecordText(const std::string& bytes)
+{
+    NewRecord();
+    ReadNative(bytes);
+    SavedText = PlainText();
+}
+
+void TVRKFile::ReadNative(const std::string& bytes)
+{
+    long long totalLength = 0;
+    std::vector<std::string> lines = SplitFileLines(bytes, &totalLength);
+    TextLength = static_cast<int>(static_cast<std::uint32_t>(totalLength));
+
+    enum TSection { None, HeaderSection, DataSection, FigureSection, RemoteSection,
+                    ArticleSection, MiscSection, FilesSection };
+    std::vector<std::string> header, data, figures, remote, article;
+    TSection current = None;
+    for (std::string& line : lines) {
+        // A line that begins with "[" but is no section name stays a line of the open
+        // section, so that a comment such as "[Note] ..." is not lost.
+        if (IsSectionLine(line)) {
+            static const std::unordered_map<std::string, TSection> sections = {
+                {"[Header]", HeaderSection}, {"[Data]", DataSection},
+                {"[Figure]", FigureSection}, {"[Remote]", RemoteSection},
+                {"[Article]", ArticleSection}, {"[Misc]", MiscSection},
+                {"[Files]", FilesSection}};
+            current = sections.at(line);
+            continue;
+        }
+        switch (current) {
+        case None: break;
+        case HeaderSection: header.push_back(std::move(line)); break;
+        case DataSection: data.push_back(std::move(line)); break;
+        case FigureSection: figures.push_back(std::move(line)); break;
+        case RemoteSection: remote.push_back(std::move(line)); break;
+        case ArticleSection: article.push_back(std::move(line)); break;
+        case MiscSection: MiscLines.push_back(UnprotectRawLine(line)); break;
+        case FilesSection: FilesLines.push_back(UnprotectRawLine(line)); break;
+        }
+    }
+    lines.clear();
+    lines.shrink_to_fit();
+
+    TCrypt crypt;
+    ReadHeader(header, crypt);
+    const bool oldest = Header.Version == "VRK";
+    const bool swapped = Header.Version == "VRK2";
+    if (!oldest) {
+        crypt.SetSeed(SeedOf(CryptNo, TextLength), swapped);
+    }
+    ReadData(data, crypt);
+    TrimTrailingPasses();
+    if (!oldest) {
+        crypt.SetSeed(SeedOf(CryptNo, TextLength), swapped);
+    }
+    ReadFigures(figures, crypt);
+    ReadRemote(remote);
+    ReadArticle(article);
+}
+
+void TVRKFile::ReadHeader(const std::vector<std::string>& lines, TCrypt& crypt)
+{
+    const TKeyValues keys(lines);
+    TVRKHeader& h = Header;
+    TArgv fields(",,");
+
+    h.Code = keys.Get("Code");
+    h.CodeNo = StrToNum(h.Code);
+    h.Lang = keys.Get("Lang");
+
+    fields.SetArg(0, keys.Get("Ver"));
+    if (fields.Argc() >= 2) {
+        h.Version = fields.GetArg(1);
+        h.VersionNo = StrToNum(fields.GetArg(2));
+        if (h.Version != "VRK") {
+            TextLength = 0;
+        }
+    }
+
+    fields.SetArg(0, keys.Get("Crypt"));
+    if (fields.Argc() >= 2) {
+        CryptNo = StrToIntDef(fields.GetArg(1), 0);
+        crypt.SetEnabled(fields.GetArg(2) != "PLAIN_VRK_FILE");
+        crypt.SetSeed(SeedOf(CryptNo, TextLength), h.Version == "VRK2");
+        crypt.Decode(fields.GetArg(2));
+        if (h.Version == "VRK") {
+            ReadOnlyAttr = CryptNo != 0;
+        } else {
+            ReadOnlyAttr = crypt.Decode(fields.GetArg(3)) != "READ_WRITE";
+        }
+    }
+
+    const std::vector<std::string> title = SplitEscaped(keys.Get("Title"));
+    if (title.size() >= 3) {
+        h.TitleOrder = Unescape(title[0]);
+        h.Title = Unescape(title[1]);
+        h.SubTitle = Unescape(title[2]);
+    }
+
+    h.Place = keys.Get("Place");
+
+    fields.SetArg(0, keys.Get("Date"));
+    if (fields.Argc() >= 4) {
+        h.Date1 = WithTimeOfDay(SafeStrToDate(fields.GetArg(1)), SafeStrToTime(fields.GetArg(2)));
+        h.Date2 = WithTimeOfDay(SafeStrToDate(fields.GetArg(3)), SafeStrToTime(fields.GetArg(4)));
+    }
+
+    h.Rule = keys.Get("Rule");
+
+    // A missing size, or one below 2, keeps the size of a new record: with a size of 0 the
+    // trimming of passes at the end of the game would delete every move.
+    const int size = StrToNum(keys.Get("Size"));
+    if (size >= 2) {
+        h.Size = size;
+    }
+
+    fields.SetArg(0, keys.Get("Hdcp"));
+    if (fields.Argc() >= 2) {
+        h.Handicap = StrToNum(fields.GetArg(1));
+        h.Komi = SafeStrToFloat(fields.GetArg(2));
+    }
+
+    fields.SetArg(0, keys.Get("Winner"));
+    if (fields.Argc() >= 2) {
+        h.Winner = fields.GetArg(1);
+        h.Reason = fields.GetArg(2);
+        if (!h.Reason.empty() && h.Reason[0] >= '0' && h.Reason[0] <= '9') {
+            h.Score = SafeStrToFloat(h.Reason);
+            h.Reason = "0";
+        }
+    }
+
+    h.MoveCount = StrToNum(keys.Get("Moves"));
+    h.Writer = keys.Get("Writer");
+    h.Copyright = keys.Get("Copyright");
+    h.CoordinateType = keys.Get("CoordinateType");
+    h.Comment = keys.Get("Comment");
+
+    // The oldest version writes the kind letter directly before the minutes, and one
+    // character before each time used.
+    fields.SetArg(0, keys.Get("Ptime"));
+    if (fields.Argc() >= 4) {
+        const bool oldest = h.Version == "VRK";
+        TArgv parts(";;");
+        for (int side : {1, 2}) {
+            std::string setting = fields.GetArg(side);
+            if (oldest) {
+                setting.insert(std::min<size_t>(1, setting.size()), ";");
+            }
+            parts.SetArg(0, setting);
+            TPlayTime& t = h.Times[side];
+            t = TPlayTime();
+            t.Kind = parts.GetArg(1).substr(0, 1);
+            t.Minutes = StrToNum(parts.GetArg(2));
+            t.Extra2 = StrToNum(parts.GetArg(3));
+            t.Extra1 = StrToNum(parts.GetArg(4));
+            std::string used = fields.GetArg(side + 2);
+            if (oldest && !used.empty()) {
+                used.erase(0, 1);
+            }
+            t.Used = StrToNum(used);
+        }
+    }
+
+    static const char* const playerKeys[] = {"Commentator", "PlayerB", "PlayerW", "PlayerB2",
+                                             "PlayerW2"};
+    static const char* const memberKeys[] = {"Commentator", "BMemb1", "WMemb1", "BMemb2",
+                                             "WMemb2"};
+    const bool members = !keys.Get("BMemb1").empty();
+    for (int person = 0; person <= 4; ++person) {
+        const std::vector<std::string> value =
+            SplitEscaped(keys.Get(members ? memberKeys[person] : playerKeys[person]));
+        TPlayer& p = h.Players[person];
+        p = TPlayer();
+        p.Absent = value.size() < 4;
+        p.Name = Unescape(value[0]);
+        p.Rank = value.size() > 1 ? Unescape(value[1]) : std::string();
+        p.Extra = value.size() > 2 ? value[2] : std::string();
+        p.Info = value.size() > 3 ? Unescape(value[3]) : std::string();
+    }
+}
+
+void TVRKFile::ReadData(const std::vector<std::string>& lines, TCrypt& crypt)
+{
+    for (const std::string& line : lines) {
+        TMoveInfo m;
+        // A line that is not a move line (not four fields, or an empty first field) adds
+        // nothing.
+        if (TextToMove(crypt.Enabled ? crypt.Decode(line) : line, m)) {
+            Moves.SetMove(-1, m);
+        }
+    }
+}
+
+void TVRKFile::TrimTrailingPasses()
+{
+    for (;;) {
+        const int last = Moves.LastMoveno();
+        const TMoveInfo m = Moves.GetMove(last);
+        if (m.X <= Header.Size) {
+            return;
+        }
+        Moves.SetMove(last, ClearMove());
+    }
+}
+
+void TVRKFile::ReadFigures(const std::vector<std::string>& lines, TCrypt& crypt)
+{
+    bool inFigure = false;
+    bool inText = false;
+    TVRKFig* w = workFigure_.get();
+    TArgv fields(",,");
+    deferFigureOrder_ = true;
+    for (const std::string& line : lines) {
+        const std::string trimmed = Trim(line);
+        const std::string keyword = trimmed.substr(0, trimmed.find(','));
+        if (keyword == ".Fig") {
+            fields.SetArg(0, trimmed);
+            w = &ResetWorkFigure(StrToIntDef(fields.GetArg(2), -1));
+            w->Bounds = TRect{StrToIntDef(fields.GetArg(3), 1), StrToIntDef(fields.GetArg(4), 1),
+                              StrToIntDef(fields.GetArg(5), Header.Size),
+                              StrToIntDef(fields.GetArg(6), Header.Size)};
+            w->Name = fields.GetArg(7);
+            inFigure = true;
+        } else if (keyword == ".EndFig") {
+            inFigure = false;
+            StoreFigure(*w);
+        } else if (keyword == ".Text") {
+            inText = true;
+            if (!inFigure) {
+                fields.SetArg(0, trimmed);
+                w = &ResetWorkFigure(StrToIntDef(fields.GetArg(2), -1));
+            }
+        } else if (keyword == ".EndText") {
+            inText = false;
+            if (!inFigure) {
+                StoreFigure(*w);
+            }
+        } else if (inText) {
+            if (trimmed.compare(0, 3, ".#,") == 0) {
+                w->HashLines.push_back(trimmed);
+            } else {
+                w->TextLines.push_back(UnprotectTextLine(trimmed));
+            }
+        } else {
+            TMoveInfo m;
+            if (TextToMove(crypt.Enabled ? crypt.Decode(line) : line, m)) {
+                w->Moves.SetMove(-1, m);
+            }
+        }
+    }
+    deferFigureOrder_ = false;
+    std::stable_sort(Figures.begin(), Figures.end(),
+                     [](const std::unique_ptr<TVRKFig>& a, const std::unique_ptr<TVRKFig>& b) {
+                         return a->Moveno < b->Moveno;
+                     });
+}
+
+void TVRKFile::ReadRemote(const std::vector<std::string>& lines)
+{
+    const TKeyValues keys(lines);
+    Remote.HostName = keys.Get("HostName");
+    Remote.Player = keys.Get("Player");
+    Remote.Photo[0] = keys.Get("PhotoC");
+    Remote.Photo[1] = keys.Get("PhotoB");
+    Remote.Photo[2] = keys.Get("PhotoW");
+    Remote.AdvertisingIcon = keys.Get("AdvertisingIcon");
+    Remote.AdvertisingPage = keys.Get("AdvertisingPage");
+    Remote.Notice = keys.Get("Notice");
+    Remote.NoticePage = keys.Get("NoticePage");
+    Remote.AutoSpeed = StrToIntDef(keys.Get("AutoSpeed"), 1000);
+}
+
+void TVRKFile::ReadArticle(const std::vector<std::string>& lines)
+{
+    const TKeyValues keys(lines);
+    Article.Headline = keys.Get("Headline");
+    Article.Text = keys.Get("Text");
+}
