@@ -1,0 +1,140 @@
+// Speed of the SGF import: a game of 300 moves (goal: under 0.5 ms) and a file of 1 MB with
+// variations and comments (goal: under 20 ms), read from disk as the editor opens them.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "record/SgfExport.h"
+#include "record/SgfImport.h"
+#include "record/SgfParser.h"
+#include "record/VrkFiles.h"
+
+namespace {
+
+std::string Point(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> letter(0, 18);
+    return {static_cast<char>('a' + letter(rng)), static_cast<char>('a' + letter(rng))};
+}
+
+std::string Game300()
+{
+    std::mt19937 rng(300);
+    std::string sgf = "(;FF[4]CA[UTF-8]GM[1]SZ[19]KM[6.5]HA[0]RU[Japanese]"
+                      "PB[井山 裕太]BR[9p]PW[山下 敬吾]WR[9p]GN[第40期 名人戦 第3局]"
+                      "PC[東京]DT[2015-09-10]RE[B+R]C[解説: 序盤から激しい戦い。]\n";
+    for (int i = 0; i < 300; ++i) {
+        sgf += (i % 2 == 0 ? ";B[" : ";W[") + Point(rng) + "]";
+        if (i % 10 == 9) {
+            sgf += "\n";
+        }
+    }
+    return sgf + ")\n";
+}
+
+// About 1 MB: a main line of 4,000 moves with a comment on every move, and at every fifth
+// move a variation of ten moves with two comments of its own.
+std::string Big()
+{
+    std::mt19937 rng(1);
+    const std::string comment =
+        "この手は厚い。黒は左下の白をにらみながら右辺を広げた。If White answers at the "
+        "3-3 point, Black gets a fine shape; the game stays balanced.\n";
+    std::string sgf = "(;FF[4]CA[UTF-8]GM[1]SZ[19]KM[6.5]PB[Black]PW[White]\n";
+    std::vector<std::string> sides;
+    for (int i = 0; i < 4000; ++i) {
+        const bool black = i % 2 == 0;
+        sgf += std::string(black ? ";B[" : ";W[") + Point(rng) + "]C[" + comment + "]\n";
+        if (i % 5 == 4 && i + 1 < 4000) {
+            // The main line goes on as the first variation; the side line follows it.
+            std::string side = "(";
+            for (int k = 0; k < 10; ++k) {
+                side += std::string((k + i) % 2 == 0 ? ";W[" : ";B[") + Point(rng) + "]";
+                if (k % 5 == 0) {
+                    side += "C[" + comment + "]";
+                }
+            }
+            sides.push_back(side + ")\n");
+            sgf += "(";
+        }
+    }
+    for (auto side = sides.rbegin(); side != sides.rend(); ++side) {
+        sgf += ")" + *side;
+    }
+    return sgf + ")\n";
+}
+
+std::string WriteTemp(const std::string& name, const std::string& text)
+{
+    const auto path = std::filesystem::temp_directory_path() / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+}
+
+void ImportFile(benchmark::State& state, const std::string& path)
+{
+    TVRKFile record;
+    for (auto _ : state) {
+        record.NewRecord();
+        ImportSgf(record, path);
+        benchmark::DoNotOptimize(record.Moves.LastMoveno());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(path)));
+    state.counters["moves"] = record.Moves.LastMoveno();
+    state.counters["figures"] = static_cast<double>(record.Figures.size());
+}
+
+void BM_Import300Moves(benchmark::State& state)
+{
+    static const std::string path = WriteTemp("vrk-bench-300.sgf", Game300());
+    ImportFile(state, path);
+}
+BENCHMARK(BM_Import300Moves)->Unit(benchmark::kMicrosecond);
+
+void BM_Import1MBWithVariations(benchmark::State& state)
+{
+    static const std::string path = WriteTemp("vrk-bench-1mb.sgf", Big());
+    ImportFile(state, path);
+}
+BENCHMARK(BM_Import1MBWithVariations)->Unit(benchmark::kMillisecond);
+
+// The whole open of the editor, reset and modified test included.
+void BM_LoadRecord300Moves(benchmark::State& state)
+{
+    static const std::string path = WriteTemp("vrk-bench-300.sgf", Game300());
+    TVRKFile record;
+    for (auto _ : state) {
+        record.LoadRecord(path);
+        benchmark::DoNotOptimize(record.Moves.LastMoveno());
+    }
+}
+BENCHMARK(BM_LoadRecord300Moves)->Unit(benchmark::kMicrosecond);
+
+void BM_Parse1MB(benchmark::State& state)
+{
+    static const std::string text = Big();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ParseSgf(text).Nodes.size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_Parse1MB)->Unit(benchmark::kMillisecond);
+
+void BM_Export300Moves(benchmark::State& state)
+{
+    TVRKFile record;
+    ImportSgfBytes(record, Game300(), "game.sgf");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ExportSgf(record).size());
+    }
+}
+BENCHMARK(BM_Export300Moves)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
