@@ -1,0 +1,532 @@
+// The game information dialog: what it shows of a header, what OK stores back (with the
+// normalisations of its lists and spin edits), the player tabs, the locks, OK and Cancel.
+#include "app/Hdinfo.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <climits>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "tests/app/ScriptedPrompter.h"
+
+namespace {
+
+std::string Sjis(const char* utf8)
+{
+    return Utf8ToCp932(utf8);
+}
+
+// A header as a record file could hold it, with a text in Japanese.
+TVRKHeader SampleHeader()
+{
+    TVRKHeader h;
+    h.TitleOrder = "1st";
+    h.Title = Sjis("本因坊戦");
+    h.SubTitle = "Game 3";
+    h.Place = "Tokyo";
+    h.Date1 = TDateTime{2004, 7, 14, 13, 30, 0};
+    h.Rule = "JPN";
+    h.Size = 19;
+    h.Komi = 6.5;
+    h.Times[1] = TPlayTime{"S", 480, 3, 60, 321};
+    h.Times[2] = TPlayTime{"N", 300, 0, 0, 299};
+    h.Winner = "W";
+    h.Reason = "0";
+    h.Score = 2.5;
+    h.MoveCount = 211;
+    h.Players[1].Absent = false;
+    h.Players[1].Name = "Black Name";
+    h.Players[1].Rank = "9p";
+    h.Players[1].Info = "holder";
+    h.Players[2].Absent = false;
+    h.Players[2].Name = "White Name";
+    h.Players[2].Rank = "8p";
+    h.Players[2].Info = "challenger";
+    h.Writer = "writer";
+    h.Copyright = "(c)";
+    h.Comment = "comment";
+    return h;
+}
+
+// Runs EditHeader and, once the dialog is up, lets act work on it; act ends by closing it.
+void RunDialog(TFormHeaderInfo& form, TVRKHeader& header, bool viewOnly, bool sizeLocked,
+               const std::function<void()>& act)
+{
+    bool ran = false;
+    QTimer::singleShot(0, &form, [&] {
+        ran = true;
+        EXPECT_TRUE(form.isVisible());
+        act();
+    });
+    form.EditHeader(header, viewOnly, sizeLocked);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(form.isVisible());
+}
+
+class HeaderInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto p = std::make_unique<TScriptedPrompter>();
+        prompter = p.get();
+        SetPrompter(std::move(p));
+    }
+    void TearDown() override { SetPrompter(nullptr); }
+
+    // Fills the controls from h and stores them straight back, as OK does.
+    TVRKHeader RoundTrip(const TVRKHeader& h)
+    {
+        form.WorkHeader = h;
+        form.FillControls();
+        form.StoreControls();
+        return form.WorkHeader;
+    }
+
+    TScriptedPrompter* prompter = nullptr;
+    TFormHeaderInfo form;
+};
+
+TEST_F(HeaderInfoTest, HasTheControlsInKeyboardOrder)
+{
+    EXPECT_EQ(form.windowTitle(), "Game Information");
+    const char* order[] = {"edTOrder",    "edTitle",      "edSubTitle",    "edSDate",
+                           "edPlace",     "edMin",        "edUBMin",       "edUWMin",
+                           "edKomi",      "cbRule",       "spinBoardSize", "cbWinner",
+                           "cbWinReason", "edDiff",       "edMoves",       "edWriter",
+                           "edCopyright", "edComment",    "tabPlayers",    "edPlayerName",
+                           "edPlayerRank", "edPlayerInfo", "btnOk",        "btnCancel"};
+    const std::set<std::string> names(std::begin(order), std::end(order));
+    QWidget* w = form.findChild<QWidget*>(order[0]);
+    ASSERT_NE(w, nullptr);
+    for (size_t k = 1; k < std::size(order); ++k) {
+        QWidget* next = w->nextInFocusChain();
+        // Parts of compound controls (a spin box's own edit) sit between the controls.
+        while (next && names.count(next->objectName().toStdString()) == 0) {
+            next = next->nextInFocusChain();
+        }
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->objectName().toStdString(), order[k]) << "after " << order[k - 1];
+        w = next;
+    }
+    EXPECT_EQ(form.edTOrder->maxLength(), 16);
+    EXPECT_EQ(form.edTitle->maxLength(), 255);
+    EXPECT_EQ(form.edComment->maxLength(), 255);
+    EXPECT_EQ(form.edSDate->inputMask(), "9999/99/99;_");
+    EXPECT_EQ(form.spinBoardSize->minimum(), 2);
+    EXPECT_EQ(form.spinBoardSize->maximum(), 19);
+    EXPECT_EQ(form.edMoves->minimum(), INT_MIN);
+    EXPECT_EQ(form.edMoves->maximum(), INT_MAX);
+    EXPECT_TRUE(form.btnOk->isDefault());
+    EXPECT_EQ(form.tabPlayers->tabText(0), "White");
+    EXPECT_EQ(form.tabPlayers->tabText(1), "Black");
+    EXPECT_EQ(form.cbWinner->count(), 9);
+    EXPECT_EQ(form.cbWinReason->count(), 10);
+    EXPECT_EQ(form.cbRule->count(), 4);
+}
+
+TEST_F(HeaderInfoTest, ShowsTheHeader)
+{
+    form.WorkHeader = SampleHeader();
+    form.FillControls();
+    EXPECT_EQ(form.edTOrder->text(), "1st");
+    EXPECT_EQ(form.edTitle->text(), QString::fromUtf8("本因坊戦"));
+    EXPECT_EQ(form.edSDate->text(), "2004/07/14");
+    EXPECT_EQ(form.edKomi->text(), "6.5");
+    EXPECT_EQ(form.cbRule->currentText(), "Japan");
+    EXPECT_EQ(form.cbWinner->currentText(), "WHite won");
+    EXPECT_EQ(form.cbWinReason->currentText(), "Score");
+    EXPECT_EQ(form.edDiff->text(), "2.5");
+    EXPECT_EQ(form.edMin->value(), 480);
+    EXPECT_EQ(form.edUBMin->value(), 321);
+    EXPECT_EQ(form.edUWMin->value(), 299);
+    EXPECT_EQ(form.edMoves->value(), 211);
+    EXPECT_EQ(form.tabPlayers->currentIndex(), 0);
+    EXPECT_EQ(form.edPlayerName->text(), "White Name");
+    EXPECT_EQ(form.edPlayerRank->text(), "8p");
+    EXPECT_EQ(form.edPlayerInfo->text(), "challenger");
+}
+
+TEST_F(HeaderInfoTest, NumbersShowOneDecimalForWholeAndHalfValuesElseTwo)
+{
+    const struct {
+        double value;
+        const char* shown;
+    } cases[] = {
+        {6.5, "6.5"}, {5, "5.0"},     {0, "0.0"},     {2.75, "2.75"},
+        {0.3, "0.30"}, {-6.5, "-6.50"}, {-5, "-5.0"}, {-0.5, "-0.50"},
+    };
+    for (const auto& c : cases) {
+        TVRKHeader h;
+        h.Komi = c.value;
+        h.Reason = "0";
+        h.Score = c.value;
+        form.WorkHeader = h;
+        form.FillControls();
+        EXPECT_EQ(form.edKomi->text().toStdString(), c.shown) << c.value;
+        EXPECT_EQ(form.edDiff->text().toStdString(), c.shown) << c.value;
+    }
+}
+
+TEST_F(HeaderInfoTest, ListsShowAndStoreTheirCodes)
+{
+    // field value in the header -> entry shown -> code stored by OK.
+    const struct {
+        const char* rule;
+        const char* ruleShown;
+        const char* ruleStored;
+    } rules[] = {
+        {"JPN", "Japan", "JPN"}, {"CHN", "China", "CHN"}, {"PAR", "Pair Go", "PAR"},
+        {"", "Others", ""},      {"ING", "Others", ""},   {"JPN ", "Others", ""},
+    };
+    for (const auto& c : rules) {
+        TVRKHeader h;
+        h.Rule = c.rule;
+        form.WorkHeader = h;
+        form.FillControls();
+        EXPECT_EQ(form.cbRule->currentText().toStdString(), c.ruleShown) << c.rule;
+        form.StoreControls();
+        EXPECT_EQ(form.WorkHeader.Rule, c.ruleStored) << c.rule;
+    }
+
+    const struct {
+        const char* winner;
+        const char* shown;
+        const char* stored;
+    } winners[] = {
+        {"B", "Black won", "B"}, {"W", "WHite won", "W"}, {"D", "Drew", "D"},
+        {"O", "Both Lost", "O"}, {"E", "Others", "E"},    {"", "Others", "E"},
+        {"N1", "Others", "E"},   {"N2", "Others", "E"},   {"1", "Others", "E"},
+        {"3", "Others", "E"},
+    };
+    for (const auto& c : winners) {
+        TVRKHeader h;
+        h.Winner = c.winner;
+        form.WorkHeader = h;
+        form.FillControls();
+        EXPECT_EQ(form.cbWinner->currentText().toStdString(), c.shown) << c.winner;
+        form.StoreControls();
+        EXPECT_EQ(form.WorkHeader.Winner, c.stored) << c.winner;
+    }
+    // The ninth, empty entry stores an empty code.
+    form.cbWinner->setCurrentIndex(8);
+    form.StoreControls();
+    EXPECT_EQ(form.WorkHeader.Winner, "");
+
+    const struct {
+        const char* reason;
+        double score;
+        const char* shown;
+        const char* diff;
+        const char* stored;
+        double storedScore;
+    } reasons[] = {
+        {"0", 3.5, "Score", "3.5", "0", 3.5},
+        {"C", 3.5, "Resign", "", "C", 0},
+        {"G", 0, "Abort", "", "G", 0},
+        {"F1", 0, "Rule (2 moves)", "", "F1", 0},
+        {"F4", 0, "Rule (illeagl move)", "", "F4", 0},
+        {"F9", 0, "Rule (Ohters)", "", "F9", 0},
+        {"T", 0, "Timeout", "", "T", 0},
+        {"E", 7, "Ohters", "", "E", 0},
+        {"X", 7, "Score", "", "0", 0},
+        {"", 7, "Score", "", "0", 0},
+    };
+    for (const auto& c : reasons) {
+        TVRKHeader h;
+        h.Reason = c.reason;
+        h.Score = c.score;
+        form.WorkHeader = h;
+        form.FillControls();
+        EXPECT_EQ(form.cbWinReason->currentText().toStdString(), c.shown) << c.reason;
+        EXPECT_EQ(form.edDiff->text().toStdString(), c.diff) << c.reason;
+        form.StoreControls();
+        EXPECT_EQ(form.WorkHeader.Reason, c.stored) << c.reason;
+        EXPECT_EQ(form.WorkHeader.Score, c.storedScore) << c.reason;
+    }
+}
+
+TEST_F(HeaderInfoTest, TypedNumbersAndSizes)
+{
+    form.WorkHeader = SampleHeader();
+    form.FillControls();
+    const struct {
+        const char* komi;
+        double value;
+    } komis[] = {{"6.5", 6.5}, {" -0.5 ", -0.5}, {"6,5", 6.5}, {"", 0}, {"abc", 0}};
+    for (const auto& c : komis) {
+        form.edKomi->setText(c.komi);
+        form.edDiff->setText(c.komi);
+        form.cbWinReason->setCurrentIndex(0);
+        form.StoreControls();
+        EXPECT_EQ(form.WorkHeader.Komi, c.value) << c.komi;
+        EXPECT_EQ(form.WorkHeader.Score, c.value) << c.komi;
+    }
+
+    // The board size is held to 2..19 both ways.
+    const struct {
+        int size;
+        int shown;
+    } sizes[] = {{25, 19}, {19, 19}, {9, 9}, {2, 2}, {1, 2}, {0, 2}, {-3, 2}};
+    for (const auto& c : sizes) {
+        TVRKHeader h;
+        h.Size = c.size;
+        EXPECT_EQ(RoundTrip(h).Size, c.shown) << c.size;
+        EXPECT_EQ(form.spinBoardSize->value(), c.shown) << c.size;
+    }
+
+    // Spin edits without limits take any integer; a text that is not one reads as 0.
+    TVRKHeader h;
+    h.MoveCount = -7;
+    h.Times[1].Minutes = 100000;
+    EXPECT_EQ(RoundTrip(h).MoveCount, -7);
+    EXPECT_EQ(form.WorkHeader.Times[1].Minutes, 100000);
+    form.edMoves->findChild<QLineEdit*>()->setText("");
+    form.StoreControls();
+    EXPECT_EQ(form.WorkHeader.MoveCount, 0);
+}
+
+TEST_F(HeaderInfoTest, DateBoxKeepsTheDateOnly)
+{
+    const struct {
+        const char* typed;  // nullptr: leave what the header shows
+        TDateTime stored;
+    } cases[] = {
+        {nullptr, TDateTime{2004, 7, 14, 0, 0, 0}},
+        {"19990301", TDateTime{1999, 3, 1, 0, 0, 0}},
+        {"", TDateTime{1900, 1, 1, 0, 0, 0}},
+        {"2003", TDateTime{1900, 1, 1, 0, 0, 0}},
+        {"20030230", TDateTime{1900, 1, 1, 0, 0, 0}},
+        {"20001399", TDateTime{1900, 1, 1, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        form.WorkHeader = SampleHeader();
+        form.FillControls();
+        if (c.typed) {
+            // Typing into the masked box: the separators stand where they are.
+            form.edSDate->selectAll();
+            form.edSDate->del();
+            form.edSDate->home(false);
+            form.edSDate->insert(c.typed);
+        }
+        form.StoreControls();
+        EXPECT_EQ(FormatDate(form.WorkHeader.Date1), FormatDate(c.stored))
+            << (c.typed ? c.typed : "as shown");
+        EXPECT_EQ(FormatTime(form.WorkHeader.Date1), "00:00:00");
+    }
+}
+
+TEST_F(HeaderInfoTest, WhiteTakesBlacksTimeSetting)
+{
+    TVRKHeader h = SampleHeader();
+    form.WorkHeader = h;
+    form.FillControls();
+    form.edMin->setValue(180);
+    form.edUBMin->setValue(170);
+    form.edUWMin->setValue(175);
+    form.StoreControls();
+    const TPlayTime& b = form.WorkHeader.Times[1];
+    const TPlayTime& w = form.WorkHeader.Times[2];
+    EXPECT_EQ(b.Kind, "S");
+    EXPECT_EQ(b.Minutes, 180);
+    EXPECT_EQ(b.Extra1, 3);
+    EXPECT_EQ(b.Extra2, 60);
+    EXPECT_EQ(b.Used, 170);
+    EXPECT_EQ(w.Kind, "S");
+    EXPECT_EQ(w.Minutes, 180);
+    EXPECT_EQ(w.Extra1, 3);
+    EXPECT_EQ(w.Extra2, 60);
+    EXPECT_EQ(w.Used, 175);
+}
+
+TEST_F(HeaderInfoTest, PlayerTabsKeepWhatWasTyped)
+{
+    form.WorkHeader = SampleHeader();
+    form.FillControls();
+    form.edPlayerName->setText("New White");
+    form.edPlayerRank->setText("1d");
+
+    form.tabPlayers->setCurrentIndex(1);
+    EXPECT_EQ(form.edPlayerName->text(), "Black Name");
+    EXPECT_EQ(form.edPlayerRank->text(), "9p");
+    EXPECT_EQ(form.WorkHeader.Players[2].Name, "New White");
+    form.edPlayerInfo->setText("new holder");
+
+    form.tabPlayers->setCurrentIndex(0);
+    EXPECT_EQ(form.edPlayerName->text(), "New White");
+    EXPECT_EQ(form.edPlayerRank->text(), "1d");
+    EXPECT_EQ(form.edPlayerInfo->text(), "challenger");
+
+    // OK stores the shown tab too; nobody else is touched.
+    form.edPlayerInfo->setText("new challenger");
+    form.StoreControls();
+    const TPlayers& p = form.WorkHeader.Players;
+    EXPECT_EQ(p[1].Name, "Black Name");
+    EXPECT_EQ(p[1].Info, "new holder");
+    EXPECT_EQ(p[2].Name, "New White");
+    EXPECT_EQ(p[2].Rank, "1d");
+    EXPECT_EQ(p[2].Info, "new challenger");
+    EXPECT_TRUE(p[0].Absent && p[3].Absent && p[4].Absent);
+}
+
+TEST_F(HeaderInfoTest, TextsConvertAndKeepWhatTheyCannotShow)
+{
+    TVRKHeader h = SampleHeader();
+    // A text cut short inside a double-byte character has no Unicode form, and a title
+    // longer than the edit takes by hand; both come back as they were when untouched.
+    h.Place = std::string("Osaka\x82", 6);
+    h.Title = std::string(300, 'T');
+    h.Players[2].Name = Sjis("井山裕太");
+    form.WorkHeader = h;
+    form.FillControls();
+    EXPECT_EQ(form.edPlayerName->text(), QString::fromUtf8("井山裕太"));
+    EXPECT_EQ(form.edTitle->text().size(), 300);
+    form.StoreControls();
+    EXPECT_EQ(form.WorkHeader.Place, h.Place);
+    EXPECT_EQ(form.WorkHeader.Title, h.Title);
+    EXPECT_EQ(form.WorkHeader.Players[2].Name, h.Players[2].Name);
+    EXPECT_TRUE(form.LostCharacters().empty());
+
+    // Typed texts are stored in CP932; what it cannot hold becomes "?" and is reported.
+    form.edSubTitle->setText(QString::fromUtf8("第3局 ☃"));
+    form.edPlayerRank->setText(QString::fromUtf8("九段 ☃ 😀"));
+    form.StoreControls();
+    EXPECT_EQ(form.WorkHeader.SubTitle, Sjis("第3局 ?"));
+    EXPECT_EQ(form.WorkHeader.Players[2].Rank, Sjis("九段 ? ?"));
+    ASSERT_EQ(form.LostCharacters().size(), 2u);
+    EXPECT_EQ(form.LostCharacters()[0], "☃");
+    EXPECT_EQ(form.LostCharacters()[1], "😀");
+}
+
+TEST_F(HeaderInfoTest, ViewOnlyAndSizeLocked)
+{
+    const struct {
+        bool viewOnly;
+        bool sizeLocked;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "view " << c.viewOnly << " locked " << c.sizeLocked);
+        TVRKHeader h = SampleHeader();
+        h.Size = 13;
+        RunDialog(form, h, c.viewOnly, c.sizeLocked, [&] {
+            for (QLineEdit* e : {form.edTOrder, form.edTitle, form.edSubTitle, form.edSDate,
+                                 form.edPlace, form.edKomi, form.edDiff, form.edWriter,
+                                 form.edCopyright, form.edComment, form.edPlayerName,
+                                 form.edPlayerRank, form.edPlayerInfo}) {
+                EXPECT_EQ(e->isReadOnly(), c.viewOnly) << e->objectName().toStdString();
+            }
+            for (QSpinBox* s : {form.edMin, form.edUBMin, form.edUWMin, form.edMoves}) {
+                EXPECT_EQ(s->isReadOnly(), c.viewOnly) << s->objectName().toStdString();
+            }
+            for (QComboBox* l : {form.cbRule, form.cbWinner, form.cbWinReason}) {
+                EXPECT_EQ(l->isEnabled(), !c.viewOnly) << l->objectName().toStdString();
+            }
+            EXPECT_EQ(form.spinBoardSize->isReadOnly(), c.viewOnly || c.sizeLocked);
+            EXPECT_TRUE(form.tabPlayers->isEnabled());
+            EXPECT_TRUE(form.btnOk->isEnabled());
+            EXPECT_TRUE(form.btnCancel->isEnabled());
+
+            // Keys do not change a locked size.
+            form.spinBoardSize->setFocus();
+            QTest::keyClick(form.spinBoardSize, Qt::Key_Up);
+            // Both players can still be looked at.
+            form.tabPlayers->setCurrentIndex(1);
+            EXPECT_EQ(form.edPlayerName->text(), "Black Name");
+            form.btnOk->click();
+        });
+        EXPECT_EQ(h.Size, c.viewOnly || c.sizeLocked ? 13 : 14);
+        // OK stores even in view mode, with the time of day dropped from the date.
+        EXPECT_EQ(FormatTime(h.Date1), "00:00:00");
+    }
+}
+
+TEST_F(HeaderInfoTest, OkHandsBackTheEditsCancelNothing)
+{
+    const TVRKHeader original = SampleHeader();
+    auto edit = [&] {
+        form.edTitle->setText("Meijin");
+        form.edPlayerName->setText("Someone else");
+        form.tabPlayers->setCurrentIndex(1);  // stores White's name into the work copy
+        form.edPlayerName->setText("Another");
+        form.cbWinner->setCurrentIndex(0);
+        form.edKomi->setText("7.5");
+    };
+
+    TVRKHeader h = original;
+    RunDialog(form, h, false, false, [&] {
+        edit();
+        form.btnCancel->click();
+    });
+    EXPECT_EQ(h, original);
+
+    h = original;
+    RunDialog(form, h, false, false, [&] {
+        edit();
+        QTest::keyClick(&form, Qt::Key_Escape);
+    });
+    EXPECT_EQ(h, original);
+
+    h = original;
+    RunDialog(form, h, false, false, [&] {
+        edit();
+        form.btnOk->click();
+    });
+    EXPECT_EQ(h.Title, "Meijin");
+    EXPECT_EQ(h.Players[2].Name, "Someone else");
+    EXPECT_EQ(h.Players[1].Name, "Another");
+    EXPECT_EQ(h.Winner, "B");
+    EXPECT_EQ(h.Komi, 7.5);
+    EXPECT_EQ(h.Place, original.Place);
+    EXPECT_TRUE(prompter->Asked.isEmpty());
+
+    // The next use starts on White with the new header; the edits of the last use, left
+    // on Black, go nowhere.
+    h = original;
+    RunDialog(form, h, false, false, [&] {
+        EXPECT_EQ(form.tabPlayers->currentIndex(), 0);
+        EXPECT_EQ(form.edPlayerName->text(), "White Name");
+        form.btnOk->click();
+    });
+    EXPECT_EQ(h.Players, original.Players);
+
+    // Enter in an edit presses OK.
+    h = original;
+    RunDialog(form, h, false, false, [&] {
+        form.edPlace->setText("Kyoto");
+        form.edPlace->setFocus();
+        QTest::keyClick(form.edPlace, Qt::Key_Return);
+    });
+    EXPECT_EQ(h.Place, "Kyoto");
+}
+
+TEST_F(HeaderInfoTest, OkTellsOfCharactersCp932CannotHold)
+{
+    TVRKHeader h = SampleHeader();
+    RunDialog(form, h, false, false, [&] {
+        form.edWriter->setText(QString::fromUtf8("Writer ☃"));
+        form.btnOk->click();
+    });
+    EXPECT_EQ(h.Writer, "Writer ?");
+    ASSERT_EQ(prompter->Asked.size(), 1);
+    EXPECT_TRUE(prompter->Asked[0].startsWith("information: ")) << prompter->Asked[0].toStdString();
+    EXPECT_TRUE(prompter->Asked[0].contains(QString::fromUtf8("☃")));
+
+    // Cancel drops the text, so there is nothing to tell.
+    prompter->Asked.clear();
+    RunDialog(form, h, false, false, [&] {
+        form.edWriter->setText(QString::fromUtf8("Writer ☂"));
+        form.btnCancel->click();
+    });
+    EXPECT_EQ(h.Writer, "Writer ?");
+    EXPECT_TRUE(prompter->Asked.isEmpty());
+}
+
+}  // namespace
