@@ -334,9 +334,9 @@ void TFormHeaderInfo::EditHeader(TVRKHeader& header, bool ViewOnly, bool SizeLoc
         for (const std::string& c : lost_) {
             chars += (chars.isEmpty() ? "" : " ") + QString::fromStdString(c);
         }
-        Prompter().ShowInformation(
-            this, "Characters that the record's character set (CP932) cannot hold became "
-                  "\"?\": " + chars);
+        QWidget* owner = parentWidget() ? parentWidget() : this;
+        Prompter().ShowInformation(owner, "These characters cannot be stored in a record file "
+                                          "and were replaced by \"?\": " + chars);
     }
 }
 
