@@ -1,0 +1,493 @@
+// The board view's layout and painting: the grid picture (board face, lines, coordinates,
+// star points), the stone pictures of the present cell size, and the points drawn over
+// them into the back buffer.
+#include "board/Goboard.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "app/UsrUtils.h"
+#include "board/BoardImages.h"
+
+namespace {
+
+const int CoordinateBand = 14;
+const int StarFactor = 3;
+
+// Round half to even, as the layout arithmetic wants it.
+int RoundEven(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
+
+const QColor Red(255, 0, 0);
+const QColor Navy(0, 0, 128);
+const QColor Silver(192, 192, 192);
+
+// At most count bytes from the start of text, never half of a double-byte character.
+std::string LeadingBytes(const std::string& text, size_t count)
+{
+    size_t end = 0;
+    while (end < text.size()) {
+        const size_t next = end + (IsLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1);
+        if (next > count || next > text.size()) {
+            break;
+        }
+        end = next;
+    }
+    return text.substr(0, end);
+}
+
+QString LabelText(const std::string& cp932)
+{
+    return QString::fromStdString(Cp932ToUtf8(cp932));
+}
+
+// The column and row labels, two bytes per line in board order (the letter I skipped).
+void CoordinateTexts(const std::string& langCode, std::string& columns, std::string& rows)
+{
+    if (langCode == "JP") {
+        columns = Utf8ToCp932("ＡＢＣＤＥＦＧＨＪＫＬＭＮＯＰＱＲＳＴ");
+        rows = Utf8ToCp932("１２３４５６７８９10111213141516171819");
+    } else {
+        columns = "A B C D E F G H J K L M N O P Q R S T ";
+        rows = " 1 2 3 4 5 6 7 8 910111213141516171819";
+    }
+}
+
+}  // namespace
+
+void InstallFontSubstitutions()
+{
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
+    QFont::insertSubstitution(QString::fromUtf8("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+}
+
+QColor ColorFromInt(int color)
+{
+    return QColor(color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff);
+}
+
+TBoardLayout CalcBoardLayout(int width, int height, int boardSize, bool printCoordinate)
+{
+    TBoardLayout l;
+    l.Width = width;
+    l.Height = height;
+    l.BoardSize = std::clamp(boardSize, 1, MaxBoardSize);
+    if (width < 1 || height < 1) {
+        return l;
+    }
+    const int s = MinInt(width, height);
+    const int a = s * 98 / 100;  // Trunc(s * 0.98) without rounding error
+    l.Band = printCoordinate ? CoordinateBand : 0;
+    // The largest multiple of 19 that fits, whatever the board size.
+    l.Side = std::max(0, (a - l.Band) - (a - l.Band) % 19);
+    l.BoardRect = QRect(l.Band + (width - l.Side - l.Band) / 2,
+                        (height - l.Side - l.Band) / 2, l.Side, l.Side);
+    l.Pitch = static_cast<double>(l.Side) / l.BoardSize;
+    l.CellSize = l.Side / l.BoardSize;
+    return l;
+}
+
+void TGoBoard::CalcLayout()
+{
+    if (width() < 1 || height() < 1) {
+        return;
+    }
+    layout_ = CalcBoardLayout(width(), height(), BoardSize(), PrintCoordinate);
+    gridStale_ = true;
+    if (!workPictures_) {
+        return;
+    }
+    const QSize device(qRound(width() * ratio_), qRound(height() * ratio_));
+    backBuffer_ = QImage(device, QImage::Format_RGB32);
+    backBuffer_.setDevicePixelRatio(ratio_);
+    backBuffer_.fill(ColorFromInt(BackColor));
+    grid_ = QImage(device, QImage::Format_RGB32);
+    grid_.setDevicePixelRatio(ratio_);
+    MakeStonePictures();
+}
+
+void TGoBoard::EnsureWorkPictures(qreal ratio)
+{
+    TBoardImages& images = TBoardImages::Shared();
+    if (!workPictures_ || ratio != ratio_) {
+        images.Load();
+        workPictures_ = true;
+        ratio_ = ratio;
+        CalcLayout();
+        return;
+    }
+    if (layout_.Width != width() || layout_.Height != height() ||
+        layout_.BoardSize != BoardSize() ||
+        layout_.Band != (PrintCoordinate ? CoordinateBand : 0)) {
+        CalcLayout();
+    } else if (imagesGeneration_ != images.Generation()) {
+        MakeStonePictures();
+        gridStale_ = true;
+    }
+}
+
+// The two stone pictures for the present cell size: each is the stone with its mask as
+// alpha, so that drawing it equals the mask combined by AND followed by the stone by OR.
+void TGoBoard::MakeStonePictures()
+{
+    const TBoardImages& images = TBoardImages::Shared();
+    imagesGeneration_ = images.Generation();
+    stoneImageSize_ = 0;
+    const int e = layout_.CellSize;
+    const int device = std::max(1, qRound(e * ratio_));
+    for (int s = 1; s <= 2; ++s) {
+        stones_[s] = QImage(device, device, QImage::Format_ARGB32_Premultiplied);
+        stones_[s].setDevicePixelRatio(ratio_);
+        stones_[s].fill(Qt::transparent);
+    }
+    if (e < 1) {
+        return;
+    }
+    if (images.UseImages()) {
+        // Sharp at any device pixel ratio: the size is chosen for the device pixels.
+        const int g = images.ChooseSize(device);
+        if (g > 0) {
+            for (int s = 1; s <= 2; ++s) {
+                const QImage& stone = images.Stone(g, s);
+                const QImage& mask = images.Stone(g, s + 2);
+                QImage sprite(stone.size(), QImage::Format_ARGB32_Premultiplied);
+                for (int y = 0; y < sprite.height(); ++y) {
+                    const QRgb* st = reinterpret_cast<const QRgb*>(stone.constScanLine(y));
+                    const QRgb* mk = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+                    QRgb* out = reinterpret_cast<QRgb*>(sprite.scanLine(y));
+                    for (int x = 0; x < sprite.width(); ++x) {
+                        const int alpha = 255 - qGray(mk[x]);
+                        out[x] = qRgba(qRed(st[x]) * alpha / 255, qGreen(st[x]) * alpha / 255,
+                                       qBlue(st[x]) * alpha / 255, alpha);
+                    }
+                }
+                if (sprite.width() != device) {
+                    sprite = sprite.scaled(device, device, Qt::IgnoreAspectRatio,
+                                           Qt::SmoothTransformation);
+                }
+                sprite.setDevicePixelRatio(ratio_);
+                stones_[s] = sprite;
+            }
+            stoneImageSize_ = g;
+            return;
+        }
+        // A folder without usable stone pictures: the plain disks.
+    }
+    for (int s = 1; s <= 2; ++s) {
+        QPainter painter(&stones_[s]);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(s == 2 ? Qt::white : Qt::black);
+        painter.drawEllipse(QRectF(0.5, 0.5, e - 1, e - 1));
+    }
+}
+
+QFont TGoBoard::LabelFont(int pixelHeight) const
+{
+    QFont font(LangCode == "JP" ? QString::fromUtf8("ＭＳ ゴシック") : QStringLiteral("Courier New"));
+    font.setPixelSize(std::max(1, pixelHeight));
+    font.setBold(true);
+    return font;
+}
+
+void TGoBoard::DrawGrid()
+{
+    const TBoardImages& images = TBoardImages::Shared();
+    const int size = BoardSize();
+    const int side = layout_.Side;
+    gridKey_ = TGridKey{cells_.MapAngle, cells_.MapMirror, LangCode};
+    grid_.fill(ColorFromInt(BackColor));
+    QPainter painter(&grid_);
+    painter.translate(layout_.BoardRect.topLeft());
+    if (images.UseImages() && !images.Board().isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(0, 0, side, side), images.Board());
+    } else {
+        painter.fillRect(QRect(0, 0, side, side), ColorFromInt(BoardColor));
+    }
+    if (side < 1) {
+        return;
+    }
+    // Lines at Trunc(n * p) from the first intersection, p = side / size.
+    auto at = [side, size](int n) { return n * side / size; };
+    const int half = side / (2 * size);
+    const int length = at(size - 1);
+    painter.translate(half, half);
+
+    QStringList h;
+    QStringList v;
+    CoordinateLabels(h, v);
+    const QFont labelFont = LabelFont(16);
+    const QFontMetrics labelMetrics(labelFont);
+    painter.setFont(labelFont);
+    painter.setPen(Silver);
+    const int labelShift = LangCode == "JP" ? 8 : 4;
+    for (int n = size - 1; n >= 0; --n) {
+        const int x = at(n);
+        painter.fillRect(QRect(x, 0, 1, length + 1), Qt::black);
+        if (PrintCoordinate) {
+            painter.drawText(QPoint(x - labelShift, half + length + 2 + labelMetrics.ascent()),
+                             h.value(n));
+        }
+    }
+    for (int n = size - 1; n >= 0; --n) {
+        const int y = at(n);
+        painter.fillRect(QRect(0, y, length + 1, 1), Qt::black);
+        if (PrintCoordinate) {
+            painter.drawText(QPoint(-half - 20, y - 8 + labelMetrics.ascent()), v.value(n));
+        }
+    }
+
+    // Star points are symmetric, so they need no turning.
+    std::vector<std::pair<int, int>> stars;
+    if (size == 9) {
+        stars.push_back({5, 5});
+    } else if (size == 13 || size == 19) {
+        for (int a : {4, 10, 16}) {
+            for (int b : {4, 10, 16}) {
+                if (a <= size && b <= size) {
+                    stars.push_back({a, b});
+                }
+            }
+        }
+        if (size == 13) {
+            stars.push_back({7, 7});
+        }
+    }
+    const int r = RoundEven(StarFactor * layout_.Pitch * 0.04);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (const auto& star : stars) {
+        const int cx = at(star.first - 1);
+        const int cy = at(star.second - 1);
+        painter.drawEllipse(QRectF(cx - r, cy - r, 2 * r + 1, 2 * r + 1));
+    }
+}
+
+void TGoBoard::CoordinateLabels(QStringList& h, QStringList& v) const
+{
+    std::string columns;
+    std::string rows;
+    CoordinateTexts(LangCode, columns, rows);
+    std::string hText;
+    std::string vText;
+    ArrangeLabels(columns, rows, BoardSize(), cells_.MapAngle, cells_.MapMirror, hText, vText);
+    h.clear();
+    v.clear();
+    for (size_t i = 0; i + 1 < hText.size(); i += 2) {
+        h << LabelText(hText.substr(i, 2));
+    }
+    for (size_t i = 0; i + 1 < vText.size(); i += 2) {
+        v << LabelText(vText.substr(i, 2));
+    }
+}
+
+QRect TGoBoard::PointRect(int vx, int vy) const
+{
+    const int side = layout_.Side;
+    const int size = BoardSize();
+    return QRect((vx - 1) * side / size, (vy - 1) * side / size, layout_.CellSize,
+                 layout_.CellSize);
+}
+
+void TGoBoard::DrawCentredText(QPainter& painter, const QRect& r, const QString& text,
+                               const QColor* background)
+{
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int w = metrics.horizontalAdvance(text);
+    const int h = metrics.height();
+    const QPoint topLeft(r.left() + (r.width() - w) / 2, r.top() + (r.height() - h) / 2);
+    if (background != nullptr) {
+        painter.fillRect(QRect(topLeft, QSize(w, h)), *background);
+    }
+    painter.drawText(QPoint(topLeft.x(), topLeft.y() + metrics.ascent()), text);
+}
+
+void TGoBoard::DrawCells(QPainter& painter, const QRegion& region)
+{
+    const int size = BoardSize();
+    const double p = layout_.Pitch;
+    const double nh = 0.6 * p * NumFontHeightR;
+    const QPoint origin = layout_.BoardRect.topLeft();
+    if (layout_.CellSize < 1) {
+        return;
+    }
+
+    QFont numberFont(NumFontName);
+    numberFont.setPixelSize(std::max(1, static_cast<int>(nh)));
+    numberFont.setBold(NumFontStyle & fsBold);
+    numberFont.setItalic(NumFontStyle & fsItalic);
+    numberFont.setUnderline(NumFontStyle & fsUnderline);
+    numberFont.setStrikeOut(NumFontStyle & fsStrikeOut);
+    const bool jp = LangCode == "JP";
+
+    painter.save();
+    painter.setClipRegion(region);
+    painter.translate(origin);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(numberFont);
+    const QColor boardColor = ColorFromInt(BoardColor);
+
+    for (int y = 1; y <= size; ++y) {
+        for (int x = 1; x <= size; ++x) {
+            int vx = x;
+            int vy = y;
+            cells_.MapToView(vx, vy);
+            const QRect r = PointRect(vx, vy);
+            if (!region.intersects(r.translated(origin))) {
+                continue;
+            }
+            const TBoardCell c = cells_.GetCell(x, y);
+            const int s = StoneColor(c.Color);
+            if (s != 0) {
+                painter.drawImage(r.topLeft(), stones_[s]);
+            }
+
+            switch (c.Mark) {
+            case 1:
+                painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), Red);
+                painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), Red);
+                painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), Red);
+                painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), Red);
+                break;
+            case 2:
+                if (static_cast<int>(nh) >= 1) {
+                    QFont query = jp ? QFont(QString::fromUtf8("ＭＳ ゴシック"))
+                                     : QFont(QStringLiteral("Courier New"));
+                    query.setPixelSize(static_cast<int>(nh));
+                    query.setBold(true);
+                    painter.setFont(query);
+                    painter.setPen(Red);
+                    DrawCentredText(painter, r, jp ? QString::fromUtf8("？") : QStringLiteral("?"),
+                                    nullptr);
+                    painter.setFont(numberFont);
+                }
+                break;
+            case 3: {
+                const int f = RoundEven(0.4 * p);
+                painter.fillRect(QRect(RoundEven((vx - 0.7) * p), RoundEven((vy - 0.7) * p), f, f),
+                                 Red);
+                break;
+            }
+            default:
+                break;
+            }
+
+            if (s != 0 && c.PrintNo > 0 && static_cast<int>(nh) >= 1) {
+                painter.setPen(s == 1 ? Qt::white : Qt::black);
+                DrawCentredText(painter, r, QString::number(c.PrintNo), nullptr);
+            }
+
+            if (!c.Label.empty() && static_cast<int>(nh * 1.8) >= 1) {
+                std::string text = c.Label;
+                QColor color;
+                if (text.compare(0, 2, "@2") == 0) {
+                    text = LeadingBytes(text.substr(2), 2);
+                    color = Red;
+                } else if (s != 0) {
+                    color = s == 1 ? Qt::white : Qt::black;
+                } else {
+                    color = Navy;
+                }
+                painter.setFont(LabelFont(static_cast<int>(nh * 1.8)));
+                painter.setPen(color);
+                if (!text.empty()) {
+                    DrawCentredText(painter, r, LabelText(text), s == 0 ? &boardColor : nullptr);
+                }
+                painter.setFont(numberFont);
+            }
+        }
+    }
+    painter.restore();
+}
+
+void TGoBoard::PaintBoard(QPainter& painter, const QRegion& region)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    EnsureWorkPictures(ratio);
+    if (grid_.isNull()) {
+        return;
+    }
+    if (!(gridKey_ == TGridKey{cells_.MapAngle, cells_.MapMirror, LangCode})) {
+        gridStale_ = true;
+    }
+    if (gridStale_) {
+        gridStale_ = false;
+        DrawGrid();
+    }
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : region) {
+        const QRect source(qRound(r.x() * ratio_), qRound(r.y() * ratio_),
+                           qRound(r.width() * ratio_), qRound(r.height() * ratio_));
+        painter.drawImage(r, grid_, source);
+    }
+    painter.restore();
+    DrawCells(painter, region);
+}
+
+void TGoBoard::paintEvent(QPaintEvent* event)
+{
+    EnsureWorkPictures(devicePixelRatioF());
+    if (backBuffer_.isNull()) {
+        return;
+    }
+    const QRegion region = event->region();
+    {
+        QPainter back(&backBuffer_);
+        PaintBoard(back, region);
+    }
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : region) {
+        const QRect source(qRound(r.x() * ratio_), qRound(r.y() * ratio_),
+                           qRound(r.width() * ratio_), qRound(r.height() * ratio_));
+        painter.drawImage(r, backBuffer_, source);
+    }
+    if (showDebug_) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(0, painter.fontMetrics().ascent()),
+                         QString::asprintf("%d,%d", layout_.CellSize, stoneImageSize_));
+    }
+}
+
+void TGoBoard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (workPictures_) {
+        update();
+        CalcLayout();
+    }
+}
+
+void TGoBoard::InvalidateChangedCells()
+{
+    const int size = BoardSize();
+    const QPoint origin = layout_.BoardRect.topLeft();
+    for (int y = 1; y <= size; ++y) {
+        for (int x = 1; x <= size; ++x) {
+            if (!cells_.GetCell(x, y).Changed) {
+                continue;
+            }
+            int vx = x;
+            int vy = y;
+            cells_.MapToView(vx, vy);
+            const QRect r = PointRect(vx, vy).translated(origin);
+            update(QRect(r.left() - 2, r.top() - 2, layout_.CellSize + 4, layout_.CellSize + 4));
+        }
+    }
+}

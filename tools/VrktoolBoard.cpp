@@ -1,0 +1,171 @@
+// vrktool board and render: the position of a record at a move, as text and as a picture
+// painted by the board view.
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+
+#include "app/UsrUtils.h"
+#include "board/Goboard.h"
+#include "engine/MngMove.h"
+#include "record/VrkFiles.h"
+#include "tools/vrktool.h"
+
+namespace {
+
+const int DefaultRenderSize = 800;
+const int MaxRenderSize = 10000;
+
+struct TBoardArgs {
+    std::string File;
+    bool HasMove = false;
+    int Move = 0;
+    int Size = DefaultRenderSize;
+    bool Numbers = true;
+    bool Coordinates = false;
+    std::string Out;
+};
+
+int ParseNumber(const std::string& option, const std::string& text)
+{
+    int value = 0;
+    if (!TryStrToInt(text, value)) {
+        throw TUsageError("bad number for " + option + ": '" + text + "'");
+    }
+    return value;
+}
+
+// board takes FILE [--move N]; render also --size, --numbers, --no-numbers, --coordinates
+// and -o OUT.
+TBoardArgs ParseArgs(const std::vector<std::string>& args, bool render)
+{
+    const char* command = render ? "render" : "board";
+    TBoardArgs a;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) {
+                throw TUsageError(std::string(command) + ": " + arg + " needs a value");
+            }
+            return args[++i];
+        };
+        if (arg == "--move") {
+            a.HasMove = true;
+            a.Move = ParseNumber(arg, value());
+        } else if (render && arg == "--size") {
+            a.Size = ParseNumber(arg, value());
+            if (a.Size < 1 || a.Size > MaxRenderSize) {
+                throw TUsageError("render: --size must be 1 to " + std::to_string(MaxRenderSize));
+            }
+        } else if (render && arg == "--numbers") {
+            a.Numbers = true;
+        } else if (render && arg == "--no-numbers") {
+            a.Numbers = false;
+        } else if (render && arg == "--coordinates") {
+            a.Coordinates = true;
+        } else if (render && arg == "-o") {
+            a.Out = value();
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw TUsageError(std::string(command) + ": unknown option '" + arg + "'");
+        } else if (a.File.empty()) {
+            a.File = arg;
+        } else {
+            throw TUsageError(std::string(command) + ": unexpected argument '" + arg + "'");
+        }
+    }
+    if (a.File.empty()) {
+        throw TUsageError(std::string(command) + ": missing FILE");
+    }
+    if (render && a.Out.empty()) {
+        throw TUsageError("render: missing -o OUT.png");
+    }
+    return a;
+}
+
+int RunBoard(const std::vector<std::string>& args)
+{
+    const TBoardArgs a = ParseArgs(args, false);
+    TVRKFile record;
+    LoadForTool(a.File, record);
+
+    // As the board view takes a record: its size limited to 2..19, then the moves.
+    TMngMove cells;
+    cells.SetSize(std::clamp(record.Header.Size, 2, MaxBoardSize));
+    cells.Clear();
+    TMoveList moves;
+    moves.Assign(record.Moves);
+    const int last = moves.LastMoveno();
+    const int n = std::clamp(a.HasMove ? a.Move : last, 0, last);
+    cells.Replay(moves, n);
+
+    const int size = cells.Size();
+    std::ostringstream out;
+    out << "{\"size\": " << size << ", \"move\": " << n << ", \"lastMoveno\": " << last
+        << ", \"captures\": [" << cells.GetCaptured(1) << ", " << cells.GetCaptured(2)
+        << "], \"nextTurn\": " << NextTurnAfter(moves, n, false) << ", \"rows\": [";
+    std::string labels;
+    for (int y = 1; y <= size; ++y) {
+        std::string row;
+        for (int x = 1; x <= size; ++x) {
+            const TBoardCell c = cells.GetCell(x, y);
+            row += c.Color >= 1 && c.Color <= 4 ? static_cast<char>('0' + c.Color) : '.';
+            if (!c.Label.empty()) {
+                labels += labels.empty() ? "" : ", ";
+                labels += "{\"x\": " + std::to_string(x) + ", \"y\": " + std::to_string(y) +
+                          ", \"label\": " + JsonCp932(c.Label) + "}";
+            }
+        }
+        out << (y > 1 ? ", " : "") << JsonString(row);
+    }
+    out << "], \"labels\": [" << labels << "]}\n";
+    std::cout << out.str();
+    return 0;
+}
+
+int RunRender(const std::vector<std::string>& args)
+{
+    const TBoardArgs a = ParseArgs(args, true);
+    TVRKFile record;
+    LoadForTool(a.File, record);
+
+    // The editor's board as the main window sets it up.
+    InstallFontSubstitutions();
+    TGoBoard board;
+    board.SetImageFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/bmp256/"));
+    board.LangCode = "US";
+    board.PrintCoordinate = a.Coordinates;
+    board.Cells().PrintNumber = a.Numbers;
+    board.SetBoardSize(record.Header.Size);
+    board.MoveList().Assign(record.Moves);
+    board.resize(a.Size, a.Size);
+    board.GotoMoveno(a.HasMove ? a.Move : board.LastMoveno());
+
+    QImage image(a.Size, a.Size, QImage::Format_RGB32);
+    if (image.isNull()) {
+        throw TToolFailure("cannot make a picture of " + std::to_string(a.Size) + " x " +
+                           std::to_string(a.Size) + " pixels");
+    }
+    {
+        QPainter painter(&image);
+        board.PaintBoard(painter, QRegion(0, 0, a.Size, a.Size));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        throw TToolFailure("cannot write '" + a.Out + "': PNG encoding failed");
+    }
+    WriteFileAtomically(a.Out, std::string(png.constData(), static_cast<size_t>(png.size())));
+    return 0;
+}
+
+const TRegisterCommand registerBoard({"board", "board FILE [--move N]", false, RunBoard});
+const TRegisterCommand registerRender(
+    {"render",
+     "render FILE [--move N] [--size PX] [--numbers | --no-numbers] [--coordinates] -o OUT.png",
+     true, RunRender});
+
+}  // namespace
