@@ -1,0 +1,441 @@
+// The main window's components, menus and start-up, the mode switch and the View menu.
+// Files and closing are in MainFiles.cpp; the board, Undo and automatic replay in
+// MainBoard.cpp.
+#include "app/Main.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/Ref.h"
+#include "app/UsrUtils.h"
+#include "app/Version.h"
+#include "board/Goboard.h"
+#include "record/VrkFiles.h"
+
+namespace {
+
+constexpr int PanelWidth = 203;
+constexpr int StatusWidths[3] = {80, 80, 50};
+
+// The window's own font: "Courier New" at 16 pixels.
+QFont FormFont(bool bold = false)
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setPixelSize(16);
+    font.setBold(bold);
+    return font;
+}
+
+// The players' labels: the system font, bold, navy, 19 pixels high.
+QLabel* PlayerLabel(const QString& name, const QString& text, QWidget* parent,
+                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPixelSize(19);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    label->setPalette(palette);
+    label->setAlignment(alignment);
+    return label;
+}
+
+QAction* MenuEntry(QMenu* menu, const QString& name, const QString& caption,
+                   const QKeySequence& shortcut = QKeySequence())
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    return action;
+}
+
+}  // namespace
+
+TFormMain::TFormMain(const QString& programFolder, const QString& fileName, QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("FormMain"));
+    resize(640, 480);
+    CreateComponents();
+    CreateMenus();
+    FormCreate(programFolder, fileName);
+}
+
+TFormMain::~TFormMain()
+{
+    // The board's events reach into the window; the window's parts go first.
+    board_->OnMouseDown = nullptr;
+    board_->OnScroll = nullptr;
+}
+
+void TFormMain::CreateComponents()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFont(FormFont());
+    auto* clientLayout = new QHBoxLayout(client);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->setSpacing(0);
+    setCentralWidget(client);
+
+    board_ = new TGoBoard(client);
+    board_->setObjectName(QStringLiteral("Board"));
+    board_->ReadOnly = false;
+    board_->SetBoardSize(19);
+    board_->BoardColor = 33023;
+    board_->BackColor = 32768;
+    board_->NumFontName = QString::fromUtf8("ＭＳ ゴシック");
+    board_->NumFontHeightR = 1.0;
+    board_->PrintCoordinate = false;
+    board_->PairGoFlag = false;
+    board_->Cells().PrintNumber = true;
+    board_->Cells().MapMirror = 0;
+    board_->Cells().MapAngle = mapaNone;
+    board_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    clientLayout->addWidget(board_, 1);
+
+    Panel1 = new QWidget(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedWidth(PanelWidth);
+    clientLayout->addWidget(Panel1);
+    auto* panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(2, 2, 2, 2);
+    panelLayout->setSpacing(2);
+
+    // One box per player: name, rank, captured stones.
+    auto playerBox = [this, panelLayout](const QString& boxName, const QString& caption,
+                                         const QString& prefix, const QString& capturedName,
+                                         QLabel*& name, QLabel*& rank, QLabel*& captured) {
+        auto* box = new QGroupBox(caption, Panel1);
+        box->setObjectName(boxName);
+        box->setFont(FormFont(true));
+        auto* grid = new QGridLayout(box);
+        grid->setContentsMargins(4, 2, 4, 2);
+        grid->setVerticalSpacing(1);
+        name = PlayerLabel("lb" + prefix + "Name", QStringLiteral("1234567890"), box);
+        name->setAutoFillBackground(true);
+        QPalette palette = name->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        name->setPalette(palette);
+        rank = PlayerLabel("lb" + prefix + "Rank", QStringLiteral("12k*"), box,
+                           Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* label = PlayerLabel(capturedName, QStringLiteral("Captured"), box);
+        captured = PlayerLabel("lb" + prefix + "Captured", QStringLiteral("123"), box,
+                               Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(name, 0, 0, 1, 2);
+        grid->addWidget(rank, 1, 0, 1, 2);
+        grid->addWidget(label, 2, 0);
+        grid->addWidget(captured, 2, 1);
+        panelLayout->addWidget(box);
+        return box;
+    };
+    GroupBox1 = playerBox(QStringLiteral("GroupBox1"), QStringLiteral("White"),
+                          QStringLiteral("W"), QStringLiteral("Label2"), lbWName, lbWRank,
+                          lbWCaptured);
+    Label2 = GroupBox1->findChild<QLabel*>(QStringLiteral("Label2"));
+    GroupBox2 = playerBox(QStringLiteral("GroupBox2"), QStringLiteral("Black"),
+                          QStringLiteral("B"), QStringLiteral("Label4"), lbBName, lbBRank,
+                          lbBCaptured);
+    Label4 = GroupBox2->findChild<QLabel*>(QStringLiteral("Label4"));
+
+    mmFigText = new QPlainTextEdit(Panel1);
+    mmFigText->setObjectName(QStringLiteral("mmFigText"));
+    mmFigText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    panelLayout->addWidget(mmFigText, 1);
+
+    auto* strip = new QHBoxLayout();
+    strip->setSpacing(4);
+    Label1 = new QLabel(QStringLiteral("Move No."), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    lbMoveno = new QLabel(QStringLiteral("0"), Panel1);
+    lbMoveno->setObjectName(QStringLiteral("lbMoveno"));
+    lbMoveno->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    btnAuto = new QPushButton(QStringLiteral("Auto"), Panel1);
+    btnAuto->setObjectName(QStringLiteral("btnAuto"));
+    strip->addWidget(Label1);
+    strip->addWidget(lbMoveno, 1);
+    strip->addWidget(btnAuto);
+    panelLayout->addLayout(strip);
+
+    ScrollBar1 = new QScrollBar(Qt::Horizontal, Panel1);
+    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
+    ScrollBar1->setFixedHeight(16);
+    ScrollBar1->setPageStep(10);
+    ScrollBar1->setRange(0, 0);
+    panelLayout->addWidget(ScrollBar1);
+    board_->SetScrollMoveno(ScrollBar1);
+
+    StatusBar = statusBar();
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    for (int i = 0; i < 3; ++i) {
+        StatusPanels[i] = new QLabel(StatusBar);
+        StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        StatusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (i < 2) {
+            StatusPanels[i]->setFixedWidth(StatusWidths[i]);
+            StatusBar->addWidget(StatusPanels[i]);
+        } else {
+            // The last panel reaches to the right edge, so that long results fit.
+            StatusPanels[i]->setMinimumWidth(StatusWidths[i]);
+            StatusBar->addWidget(StatusPanels[i], 1);
+        }
+    }
+
+    tmAuto = new QTimer(this);
+    tmAuto->setObjectName(QStringLiteral("tmAuto"));
+    tmAuto->setInterval(0);
+    connect(tmAuto, &QTimer::timeout, this, &TFormMain::tmAutoTimer);
+
+    board_->OnMouseDown = [this](Qt::MouseButton button, int cx, int cy, int phase,
+                                 int& newphase) {
+        BoardMouseDown(button, cx, cy, phase, newphase);
+    };
+    board_->OnScroll = [this](TGoBoard&) { BoardScroll(); };
+    connect(btnAuto, &QPushButton::clicked, this, &TFormMain::btnAutoClick);
+}
+
+void TFormMain::CreateMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnFile"));
+    mnNewFile = MenuEntry(file, QStringLiteral("mnNewFile"), QStringLiteral("&New File"));
+    file->addSeparator();
+    mnOpen = MenuEntry(file, QStringLiteral("mnOpen"), QStringLiteral("&Open"));
+    file->addSeparator();
+    mnSave = MenuEntry(file, QStringLiteral("mnSave"), QStringLiteral("&Save"),
+                       QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnSaveAs = MenuEntry(file, QStringLiteral("mnSaveAs"), QStringLiteral("Save&As"));
+    file->addSeparator();
+    mnPrint = MenuEntry(file, QStringLiteral("mnPrint"), QStringLiteral("&Print"),
+                        QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnPrint->setEnabled(false);
+    file->addSeparator();
+    mnExit = MenuEntry(file, QStringLiteral("mnExit"), QStringLiteral("E&Xit"));
+    connect(mnNewFile, &QAction::triggered, this, &TFormMain::mnNewFileClick);
+    connect(mnOpen, &QAction::triggered, this, &TFormMain::mnOpenClick);
+    connect(mnSave, &QAction::triggered, this, &TFormMain::mnSaveClick);
+    connect(mnSaveAs, &QAction::triggered, this, &TFormMain::mnSaveAsClick);
+    connect(mnPrint, &QAction::triggered, this, &TFormMain::mnPrintClick);
+    connect(mnExit, &QAction::triggered, this, &TFormMain::mnExitClick);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("mnEdit"));
+    ModeGroup = new QActionGroup(this);
+    ModeGroup->setObjectName(QStringLiteral("ModeGroup"));
+    mnViewMode = MenuEntry(edit, QStringLiteral("mnViewMode"), QStringLiteral("View Mode"));
+    mnEditMode = MenuEntry(edit, QStringLiteral("mnEditMode"), QStringLiteral("Edit Mode"));
+    for (QAction* a : {mnViewMode, mnEditMode}) {
+        a->setCheckable(true);
+        ModeGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a] { mnViewModeClick(a); });
+    }
+    edit->addSeparator();
+    mnClearMoves = MenuEntry(edit, QStringLiteral("mnClearMoves"), QStringLiteral("&Clear Moves"));
+    mnUndoMove = MenuEntry(edit, QStringLiteral("mnUndoMove"), QStringLiteral("&Undo Move"),
+                           QKeySequence(Qt::CTRL | Qt::Key_U));
+    connect(mnClearMoves, &QAction::triggered, this, &TFormMain::mnClearMovesClick);
+    connect(mnUndoMove, &QAction::triggered, this, &TFormMain::mnUndoMoveClick);
+
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("mnView"));
+    mnPrintNumber = MenuEntry(view, QStringLiteral("mnPrintNumber"), QStringLiteral("PrintNumber"));
+    mnPrintNumber->setCheckable(true);
+    connect(mnPrintNumber, &QAction::triggered, this, &TFormMain::mnPrintNumberClick);
+    view->addSeparator();
+    QMenu* angle = view->addMenu(QStringLiteral("Angle"));
+    angle->setObjectName(QStringLiteral("Angle1"));
+    AngleGroup = new QActionGroup(this);
+    AngleGroup->setObjectName(QStringLiteral("AngleGroup"));
+    const struct {
+        QAction** action;
+        const char* name;
+        const char* caption;
+        int tag;
+    } angles[] = {{&None1, "None1", "None", mapaNone},
+                  {&Left1, "Left1", "Left", mapaLeft},
+                  {&Right1, "Right1", "Right", mapaRight},
+                  {&N1801, "N1801", "180", mapa180}};
+    for (const auto& a : angles) {
+        QAction* action = MenuEntry(angle, QString::fromLatin1(a.name),
+                                    QString::fromLatin1(a.caption));
+        action->setCheckable(true);
+        action->setData(a.tag);
+        AngleGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, action] { N1801Click(action); });
+        *a.action = action;
+    }
+    None1->setChecked(true);
+    QMenu* mirror = view->addMenu(QStringLiteral("Mirror"));
+    mirror->setObjectName(QStringLiteral("Mirror1"));
+    mnHorizontal = MenuEntry(mirror, QStringLiteral("mnHorizontal"), QStringLiteral("Horizontal"));
+    mnVertical = MenuEntry(mirror, QStringLiteral("mnVertical"), QStringLiteral("Vertical"));
+    for (QAction* a : {mnHorizontal, mnVertical}) {
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a] { mnVerticalClick(a); });
+    }
+
+    QMenu* option = bar->addMenu(QStringLiteral("&Option"));
+    option->setObjectName(QStringLiteral("mnOption"));
+    mnGameInfomation = MenuEntry(option, QStringLiteral("mnGameInfomation"),
+                                 QStringLiteral("Game Infomation"));
+    mnGameInfomation->setEnabled(false);
+    connect(mnGameInfomation, &QAction::triggered, this, &TFormMain::mnGameInfomationClick);
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnHelp"));
+    About1 = MenuEntry(help, QStringLiteral("About1"), QStringLiteral("&About"));
+    connect(About1, &QAction::triggered, this, &TFormMain::About1Click);
+
+    // The window's context menu. Its shortcut is shown, not bound: Ctrl+U belongs to the
+    // menu bar's "Undo Move", which does the same.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    UndoMove1 = MenuEntry(PopupMenu1, QStringLiteral("UndoMove1"), QStringLiteral("UndoMove"),
+                          QKeySequence(Qt::CTRL | Qt::Key_U));
+    UndoMove1->setShortcutContext(Qt::WidgetShortcut);
+    connect(UndoMove1, &QAction::triggered, this, &TFormMain::UndoMove1Click);
+
+    // The replay speeds, opened by the Auto button.
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    SpeedGroup = new QActionGroup(this);
+    SpeedGroup->setObjectName(QStringLiteral("SpeedGroup"));
+    const struct {
+        QAction** action;
+        const char* name;
+        const char* caption;
+        int tag;
+    } speeds[] = {{&Quick1, "Quick1", "Quick", 750},
+                  {&Normal1, "Normal1", "Normal", 3000},
+                  {&Slow1, "Slow1", "Slow", 10000},
+                  {&Stop1, "Stop1", "Stop", 0}};
+    for (const auto& s : speeds) {
+        QAction* action = MenuEntry(PopupMenu2, QString::fromLatin1(s.name),
+                                    QString::fromLatin1(s.caption));
+        action->setCheckable(true);
+        action->setData(s.tag);
+        SpeedGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, action] { Stop1Click(action); });
+        *s.action = action;
+    }
+    connect(PopupMenu2, &QMenu::aboutToShow, this, &TFormMain::PopupMenu2Popup);
+}
+
+void TFormMain::FormCreate(const QString& programFolder, const QString& fileName)
+{
+    refs_ = std::make_unique<TRefs>(QFile::encodeName(programFolder).toStdString());
+    board_->SetImageFolder(QFile::decodeName(refs_->BitmapFolder.c_str()));
+    board_->LangCode = "US";
+    // Before the record exists, so that it takes its English texts.
+    SetEnvVar("Language", "English");
+    gameFile_ = std::make_unique<TVRKFile>();
+
+    OpenFile(fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath());
+    SetViewMode(!gameFile_->FileName.empty());
+    openDialogName_ = QFile::decodeName(refs_->DataFolder.c_str()) + QStringLiteral("*.vrk");
+
+    int left = x();
+    int top = y();
+    int width = this->width();
+    int height = this->height();
+    refs_->ApplyPlacement(1, left, top, width, height);
+    move(left, top);
+    resize(width, height);
+
+    mnPrintNumber->setChecked(refs_->PrintNumber);
+    board_->Cells().PrintNumber = refs_->PrintNumber;
+}
+
+bool TFormMain::IsViewMode() const
+{
+    return mnViewMode->isChecked();
+}
+
+QString TFormMain::StatusText(int panel) const
+{
+    return panel >= 0 && panel < 3 ? StatusPanels[panel]->text() : QString();
+}
+
+void TFormMain::SetViewMode(bool view)
+{
+    mnViewModeClick(view ? mnViewMode : mnEditMode);
+}
+
+void TFormMain::mnViewModeClick(QAction* sender)
+{
+    sender->setChecked(true);
+    const bool view = mnViewMode->isChecked();
+    board_->ReadOnly = view;
+    mmFigText->setReadOnly(view);
+    mnClearMoves->setEnabled(!view);
+    mnUndoMove->setEnabled(!view);
+    UndoMove1->setEnabled(!view);
+    StatusPanels[0]->setText(view ? QStringLiteral("View mode") : QStringLiteral("Edit mode"));
+}
+
+void TFormMain::mnPrintNumberClick()
+{
+    const bool on = mnPrintNumber->isChecked();
+    refs_->PrintNumber = on;
+    board_->Cells().PrintNumber = on;
+    board_->GotoMoveno(board_->CurrentMoveno());
+}
+
+void TFormMain::N1801Click(QAction* sender)
+{
+    sender->setChecked(true);
+    board_->Cells().MapAngle = static_cast<TMapAngle>(sender->data().toInt());
+    board_->update();
+}
+
+void TFormMain::mnVerticalClick(QAction*)
+{
+    TMapMirror mirror = 0;
+    if (mnVertical->isChecked()) {
+        mirror |= mapmVertical;
+    }
+    if (mnHorizontal->isChecked()) {
+        mirror |= mapmHorizontal;
+    }
+    board_->Cells().MapMirror = mirror;
+    board_->update();
+}
+
+void TFormMain::mnGameInfomationClick()
+{
+}
+
+void TFormMain::mnPrintClick()
+{
+}
+
+void TFormMain::About1Click()
+{
+    Prompter().ShowInformation(this, QString::fromLatin1(VrkAboutText));
+}
+
+void TFormMain::contextMenuEvent(QContextMenuEvent* event)
+{
+    PopupMenu1->popup(event->globalPos());
+    event->accept();
+}

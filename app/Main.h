@@ -1,0 +1,179 @@
+#pragma once
+// The main window: the board, the side panel with the players, the captured counts, the
+// comment text of the shown move, the move number, automatic replay and the scroll bar,
+// and the menus that open, save, replay and edit the one record of the run.
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Prompter.h"
+
+class QAction;
+class QActionGroup;
+class QCloseEvent;
+class QContextMenuEvent;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class QStatusBar;
+class QTimer;
+class QWidget;
+class TGoBoard;
+class TRefs;
+class TVRKFig;
+class TVRKFile;
+
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Creates the window and runs FormCreate: the settings of programFolder, then the
+    // record fileName (made absolute against the current folder; empty or missing gives a
+    // new record in Edit mode, a loaded record is shown in View mode).
+    TFormMain(const QString& programFolder, const QString& fileName,
+              QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    // The one record of the run, reset in place for every new or opened record.
+    TVRKFile& GameFile() { return *gameFile_; }
+    TGoBoard* Board() const { return board_; }
+    TRefs& Refs() { return *refs_; }
+    // The figure whose text the memo shows.
+    TVRKFig* CurFig() const { return curFig_; }
+    bool IsViewMode() const;
+    // The text of status bar panel 0 (mode), 1 (komi) or 2 (result or "Pass").
+    QString StatusText(int panel) const;
+
+    // The header of the record into the side panel, the caption, the komi panel and the
+    // board size.
+    void ShowHeader();
+    // Loads path (empty or missing: a new record) and shows it from move 0 in View mode.
+    // A file that cannot be read is reported; the window then shows a new record.
+    void OpenFile(const QString& path);
+    // Brings the board's moves and the memo's text into the record; with ask, asks "Save?"
+    // when it is modified (No when it is not); with an empty path, asks for a name; writes.
+    // Yes: written. No: nothing to write or declined. Cancel: cancelled, or the write
+    // failed (reported to the user; the record stays modified).
+    TPrompter::TAnswer SaveFile(const QString& path, bool ask);
+
+public slots:
+    void mnNewFileClick();
+    void mnOpenClick();
+    void mnSaveClick();
+    void mnSaveAsClick();
+    // Filled by the printing; the entry stays disabled until then.
+    void mnPrintClick();
+    void mnExitClick();
+    // Both mode entries; sender is the chosen one.
+    void mnViewModeClick(QAction* sender);
+    // Edit mode: deletes every move after the shown one, after asking.
+    void mnClearMovesClick();
+    void mnUndoMoveClick();
+    void mnPrintNumberClick();
+    // The four angle entries; the tag is the rotation.
+    void N1801Click(QAction* sender);
+    // Both mirror entries.
+    void mnVerticalClick(QAction* sender);
+    // Filled by the game information dialog; the entry stays disabled until then.
+    void mnGameInfomationClick();
+    void About1Click();
+    void btnAutoClick();
+    void PopupMenu2Popup();
+    // The four speed entries; the tag is the interval in milliseconds (0 stops).
+    void Stop1Click(QAction* sender);
+    // One step of the automatic replay; stops at the last move.
+    void tmAutoTimer();
+    void UndoMove1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void CreateComponents();
+    void CreateMenus();
+    void FormCreate(const QString& programFolder, const QString& fileName);
+    // "Save?" (Cancel or a failed save keeps the window open), placement, settings file.
+    void FormClose(QCloseEvent* event);
+
+    // The board's events.
+    void BoardMouseDown(Qt::MouseButton button, int cx, int cy, int phase, int& newphase);
+    void BoardScroll();
+
+    void SetViewMode(bool view);
+    void SetAutoInterval(int milliseconds);
+    void UndoMove();
+
+    // The memo's lines into CurFig, CurFig into the record, CurFig := the first figure of
+    // the shown move. Characters CP932 cannot hold are added to lost.
+    void StoreFigureText(std::vector<std::string>& lost);
+    // The memo := the lines of CurFig.
+    void LoadFigureText();
+    // Tells the user which typed characters became "?".
+    void ReportLostCharacters(const std::vector<std::string>& lost);
+
+    std::unique_ptr<TRefs> refs_;
+    std::unique_ptr<TVRKFile> gameFile_;
+    TVRKFig* curFig_ = nullptr;
+    QString figTextShown_;    // the memo's text as loaded, to tell whether it was edited
+    QString openDialogName_;  // where the open dialog starts
+
+    // Components.
+    TGoBoard* board_ = nullptr;
+    QWidget* Panel1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* lbWName = nullptr;
+    QLabel* lbWRank = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* lbWCaptured = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* lbBName = nullptr;
+    QLabel* lbBRank = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* lbBCaptured = nullptr;
+    QPlainTextEdit* mmFigText = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* lbMoveno = nullptr;
+    QPushButton* btnAuto = nullptr;
+    QScrollBar* ScrollBar1 = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QLabel* StatusPanels[3] = {nullptr, nullptr, nullptr};
+    QTimer* tmAuto = nullptr;
+
+    QMenu* PopupMenu1 = nullptr;
+    QAction* UndoMove1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QActionGroup* SpeedGroup = nullptr;
+    QAction* Quick1 = nullptr;
+    QAction* Normal1 = nullptr;
+    QAction* Slow1 = nullptr;
+    QAction* Stop1 = nullptr;
+
+    QAction* mnNewFile = nullptr;
+    QAction* mnOpen = nullptr;
+    QAction* mnSave = nullptr;
+    QAction* mnSaveAs = nullptr;
+    QAction* mnPrint = nullptr;
+    QAction* mnExit = nullptr;
+    QActionGroup* ModeGroup = nullptr;
+    QAction* mnViewMode = nullptr;
+    QAction* mnEditMode = nullptr;
+    QAction* mnClearMoves = nullptr;
+    QAction* mnUndoMove = nullptr;
+    QAction* mnPrintNumber = nullptr;
+    QActionGroup* AngleGroup = nullptr;
+    QAction* None1 = nullptr;
+    QAction* Left1 = nullptr;
+    QAction* Right1 = nullptr;
+    QAction* N1801 = nullptr;
+    QAction* mnHorizontal = nullptr;
+    QAction* mnVertical = nullptr;
+    QAction* mnGameInfomation = nullptr;
+    QAction* About1 = nullptr;
+};

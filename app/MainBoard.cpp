@@ -1,0 +1,128 @@
+// The main window and the board: clicks that play moves, the refresh after every change of
+// the shown move, Undo, Clear Moves and the automatic replay.
+#include "app/Main.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/UsrUtils.h"
+#include "board/Goboard.h"
+#include "record/VrkFiles.h"
+
+void TFormMain::BoardMouseDown(Qt::MouseButton button, int cx, int cy, int phase,
+                               int& newphase)
+{
+    if (button == Qt::RightButton || phase == -1) {
+        return;
+    }
+    // At an earlier position a click only brings the last one back.
+    if (board_->LastMoveno() > board_->CurrentMoveno()) {
+        board_->GotoMoveno(board_->LastMoveno());
+        return;
+    }
+    if (board_->Cells().PutStone(cx, cy, board_->NextTurn(), 1, true)) {
+        newphase = 3;
+    }
+}
+
+void TFormMain::BoardScroll()
+{
+    if (!gameFile_) {
+        return;
+    }
+    const int current = board_->CurrentMoveno();
+    lbMoveno->setText(QString::number(current));
+    lbBCaptured->setText(QString::number(board_->Cells().GetCaptured(1)));
+    lbWCaptured->setText(QString::number(board_->Cells().GetCaptured(2)));
+    if (board_->LastMoveno() == current) {
+        StatusPanels[2]->setText(QString::fromStdString(Cp932ToUtf8(gameFile_->ResultText())));
+    } else {
+        const TMoveInfo m = board_->MoveList().GetMove(current);
+        StatusPanels[2]->setText(m.X > 19 ? QStringLiteral("Pass") : QString());
+    }
+    std::vector<std::string> lost;
+    StoreFigureText(lost);
+    LoadFigureText();
+    // Last, so that everything above is done when a message box lets timer ticks in.
+    ReportLostCharacters(lost);
+}
+
+void TFormMain::UndoMove()
+{
+    // With no moves left this removes every setup entry.
+    board_->MoveList().SetMove(board_->LastMoveno(), ClearMove());
+    board_->GotoMoveno(board_->LastMoveno());
+}
+
+void TFormMain::mnUndoMoveClick()
+{
+    UndoMove();
+}
+
+void TFormMain::UndoMove1Click()
+{
+    UndoMove();
+}
+
+void TFormMain::mnClearMovesClick()
+{
+    const int current = board_->CurrentMoveno();
+    std::vector<int> later;
+    for (const auto& entry : board_->MoveList().Moves()) {
+        if (entry.first > current) {
+            later.push_back(entry.first);
+        }
+    }
+    if (later.empty()) {
+        return;
+    }
+    const QString question =
+        later.size() == 1
+            ? QStringLiteral("Delete the move after move %1?").arg(current)
+            : QStringLiteral("Delete the %1 moves after move %2?").arg(later.size()).arg(current);
+    if (!Prompter().Confirm(this, question)) {
+        return;
+    }
+    for (int n : later) {
+        board_->MoveList().SetMove(n, ClearMove());
+    }
+    board_->GotoMoveno(board_->LastMoveno());
+}
+
+void TFormMain::SetAutoInterval(int milliseconds)
+{
+    if (milliseconds > 0) {
+        tmAuto->start(milliseconds);
+    } else {
+        tmAuto->stop();
+        tmAuto->setInterval(0);
+    }
+}
+
+void TFormMain::btnAutoClick()
+{
+    PopupMenu2->popup(btnAuto->mapToGlobal(QPoint(0, 0)));
+}
+
+void TFormMain::PopupMenu2Popup()
+{
+    for (QAction* a : {Quick1, Normal1, Slow1, Stop1}) {
+        a->setChecked(a->data().toInt() == tmAuto->interval());
+    }
+}
+
+void TFormMain::Stop1Click(QAction* sender)
+{
+    SetAutoInterval(sender->data().toInt());
+}
+
+void TFormMain::tmAutoTimer()
+{
+    board_->GotoMoveno(board_->CurrentMoveno() + 1);
+    if (board_->CurrentMoveno() >= board_->LastMoveno()) {
+        SetAutoInterval(0);
+    }
+}

@@ -1,0 +1,235 @@
+// The main window's records: new, open, save, close, the header in the side panel and the
+// comment text of the shown move.
+#include "app/Main.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <algorithm>
+
+#include "app/Ref.h"
+#include "app/UsrUtils.h"
+#include "board/Goboard.h"
+#include "record/VrkFiles.h"
+
+namespace {
+
+const QString OpenFilter =
+    QStringLiteral("VRK Files (*.vrk);;SGF Files (*.sgf *.mgt);;All Files (*)");
+const QString SaveFilter = QStringLiteral("VRK Files (*.vrk);;All Files (*)");
+
+// A record text (CP932) for the screen.
+QString RecordText(const std::string& cp932)
+{
+    return QString::fromStdString(Cp932ToUtf8(cp932));
+}
+
+std::string LocalPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString DisplayPath(const std::string& path)
+{
+    return QFile::decodeName(path.c_str());
+}
+
+}  // namespace
+
+void TFormMain::ShowHeader()
+{
+    const TVRKHeader& h = gameFile_->Header;
+    lbBName->setText(RecordText(h.Players[1].Name));
+    lbBRank->setText(RecordText(h.Players[1].Rank));
+    lbWName->setText(RecordText(h.Players[2].Name));
+    lbWRank->setText(RecordText(h.Players[2].Rank));
+    setWindowTitle(RecordText(h.TitleOrder + " " + h.Title + " " + h.SubTitle));
+    StatusPanels[1]->setText(QStringLiteral("Komi: ") + RecordText(gameFile_->KomiText()));
+    board_->SetBoardSize(h.Size);
+}
+
+void TFormMain::OpenFile(const QString& path)
+{
+    SetViewMode(true);
+    // Loading destroys the figures; the memo's figure is found anew below.
+    curFig_ = nullptr;
+    QString error;
+    try {
+        gameFile_->LoadRecord(LocalPath(path));
+    } catch (const TRecordError& e) {
+        // The record has been reset: the window shows a new record.
+        error = QString::fromStdString(e.what());
+    }
+    ShowHeader();
+    curFig_ = &gameFile_->FindFigure(0, 1);
+    LoadFigureText();
+    board_->MoveList().Assign(gameFile_->Moves);
+    board_->GotoMoveno(0);
+
+    if (!error.isEmpty()) {
+        Prompter().ShowError(this, error);
+    } else if (!gameFile_->LoadWarnings.empty()) {
+        QString text = path + QStringLiteral(":");
+        for (const std::string& w : gameFile_->LoadWarnings) {
+            text += QStringLiteral("\n") + QString::fromStdString(w);
+        }
+        Prompter().ShowInformation(this, text);
+    }
+}
+
+TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
+{
+    gameFile_->Moves.Assign(board_->MoveList());
+    std::vector<std::string> lost;
+    StoreFigureText(lost);
+    ReportLostCharacters(lost);
+
+    if (ask) {
+        if (!gameFile_->IsModified()) {
+            return TPrompter::No;
+        }
+        TPrompter::TAnswer answer = Prompter().AskYesNoCancel(this, QStringLiteral("Save?"));
+        if (answer != TPrompter::Yes) {
+            return answer;
+        }
+    }
+    QString name = path;
+    if (name.isEmpty()) {
+        QString preset = gameFile_->FileName.empty()
+                             ? DisplayPath(refs_->DataFolder) + QStringLiteral("*.vrk")
+                             : DisplayPath(gameFile_->FileName);
+        name = Prompter().ChooseSaveFile(this, preset, SaveFilter, QStringLiteral("vrk"));
+        if (name.isEmpty()) {
+            return TPrompter::Cancel;
+        }
+    }
+    try {
+        gameFile_->SaveRecord(LocalPath(name));
+    } catch (const TRecordError& e) {
+        // Nothing was written: the record stays modified, and the command that wanted the
+        // save stops as if the user had cancelled it.
+        Prompter().ShowError(this, QString::fromStdString(e.what()));
+        return TPrompter::Cancel;
+    }
+    return TPrompter::Yes;
+}
+
+void TFormMain::StoreFigureText(std::vector<std::string>& lost)
+{
+    if (curFig_ == nullptr) {
+        return;
+    }
+    // An unedited memo leaves the figure's lines as they are, byte for byte, also where
+    // the round trip through Unicode would change them.
+    const QString text = mmFigText->toPlainText();
+    if (text != figTextShown_) {
+        std::vector<std::string> lines;
+        if (!text.isEmpty()) {
+            QStringList parts = text.split(QLatin1Char('\n'));
+            // A line break at the end closes the last line; it starts no new one.
+            if (parts.size() > 1 && parts.back().isEmpty()) {
+                parts.removeLast();
+            }
+            for (const QString& part : parts) {
+                lines.push_back(Utf8ToCp932(part.toStdString(), &lost));
+            }
+        }
+        curFig_->TextLines = lines;
+        figTextShown_ = text;
+    }
+    gameFile_->StoreFigure(*curFig_);
+    curFig_ = &gameFile_->FindFigure(board_->CurrentMoveno(), 1);
+}
+
+void TFormMain::LoadFigureText()
+{
+    QStringList lines;
+    if (curFig_ != nullptr) {
+        for (const std::string& line : curFig_->TextLines) {
+            lines << RecordText(line);
+        }
+    }
+    mmFigText->setPlainText(lines.join(QLatin1Char('\n')));
+    figTextShown_ = mmFigText->toPlainText();
+}
+
+void TFormMain::ReportLostCharacters(const std::vector<std::string>& lost)
+{
+    if (lost.empty()) {
+        return;
+    }
+    // The memo shows what the record now holds.
+    LoadFigureText();
+    QStringList chars;
+    std::vector<std::string> unique;
+    for (const std::string& c : lost) {
+        if (std::find(unique.begin(), unique.end(), c) == unique.end()) {
+            unique.push_back(c);
+            chars << QString::fromStdString(c);
+        }
+    }
+    Prompter().ShowInformation(
+        this, QStringLiteral("These characters cannot be stored in a record file and were "
+                             "replaced by \"?\": ") +
+                  chars.join(QLatin1Char(' ')));
+}
+
+void TFormMain::mnNewFileClick()
+{
+    if (SaveFile(DisplayPath(gameFile_->FileName), true) == TPrompter::Cancel) {
+        return;
+    }
+    OpenFile(QString());
+    SetViewMode(false);
+}
+
+void TFormMain::mnOpenClick()
+{
+    if (SaveFile(DisplayPath(gameFile_->FileName), true) == TPrompter::Cancel) {
+        return;
+    }
+    QString name = Prompter().ChooseOpenFile(this, openDialogName_, OpenFilter);
+    if (name.isEmpty()) {
+        return;
+    }
+    openDialogName_ = name;
+    OpenFile(name);
+}
+
+void TFormMain::mnSaveClick()
+{
+    SaveFile(DisplayPath(gameFile_->FileName), false);
+}
+
+void TFormMain::mnSaveAsClick()
+{
+    SaveFile(QString(), false);
+}
+
+void TFormMain::mnExitClick()
+{
+    close();
+}
+
+void TFormMain::closeEvent(QCloseEvent* event)
+{
+    FormClose(event);
+}
+
+void TFormMain::FormClose(QCloseEvent* event)
+{
+    if (SaveFile(DisplayPath(gameFile_->FileName), true) == TPrompter::Cancel) {
+        event->ignore();
+        return;
+    }
+    refs_->StorePlacement(1, x(), y(), width(), height());
+    std::string error;
+    if (!refs_->SaveSettings(&error)) {
+        Prompter().ShowError(this, QString::fromStdString(error) +
+                                       QStringLiteral("\nThe settings of this session are "
+                                                      "not kept."));
+    }
+    event->accept();
+}

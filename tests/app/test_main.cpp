@@ -1,0 +1,725 @@
+// The main window, driven as a user would: start-up, "Save?", clicks on the board, Undo,
+// automatic replay, the comment text of the moves, the View menu and the settings file.
+// Questions and dialogs are answered by a scripted prompter.
+#include "app/Main.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/Ref.h"
+#include "app/UsrUtils.h"
+#include "board/Goboard.h"
+#include "record/VrkFiles.h"
+#include "tests/app/ScriptedPrompter.h"
+
+namespace {
+
+std::string Sjis(const char* utf8)
+{
+    return Utf8ToCp932(utf8);
+}
+
+// What a test record holds: moves as points "CC DD" (black first, alternating; "YA" is a
+// pass), black setup stones, and comment texts by move number.
+struct TRecordSpec {
+    std::string Moves;
+    std::string Setup;
+    std::vector<std::pair<int, std::string>> Figures;  // CP932 texts, one line each
+    std::string Black = Sjis("山田太郎");
+    std::string White = Sjis("鈴木");
+};
+
+void WriteRecord(const QString& path, const TRecordSpec& spec)
+{
+    TVRKFile f;
+    f.Header.Players[1].Name = spec.Black;
+    f.Header.Players[1].Rank = "3d";
+    f.Header.Players[2].Name = spec.White;
+    f.Header.Players[2].Rank = "9p";
+    f.Header.Title = Sjis("本因坊戦");
+    for (size_t i = 0; i + 1 < spec.Setup.size(); i += 3) {
+        f.Moves.SetMove(0, MakeMove(LetterToNum(spec.Setup[i]), LetterToNum(spec.Setup[i + 1]),
+                                    1, 0, 0));
+    }
+    int n = 1;
+    for (size_t i = 0; i + 1 < spec.Moves.size(); i += 3, ++n) {
+        const int color = n % 2 == 1 ? 1 : 2;
+        f.Moves.SetMove(n, MakeMove(LetterToNum(spec.Moves[i]), LetterToNum(spec.Moves[i + 1]),
+                                    color, n, 0));
+    }
+    for (const auto& [moveno, text] : spec.Figures) {
+        TVRKFig& w = f.ResetWorkFigure(moveno);
+        w.TextLines = {text};
+        f.StoreFigure(w);
+    }
+    f.SaveRecord(QFile::encodeName(path).toStdString());
+}
+
+std::unique_ptr<TVRKFile> ReadRecord(const QString& path)
+{
+    auto f = std::make_unique<TVRKFile>();
+    f->LoadRecord(QFile::encodeName(path).toStdString());
+    return f;
+}
+
+int FiguresAt(const TVRKFile& f, int moveno)
+{
+    int count = 0;
+    for (const auto& fig : f.Figures) {
+        count += fig->Moveno == moveno ? 1 : 0;
+    }
+    return count;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const char* const FiveMoves = "CC DD EE FF GG";
+const char* const FourteenMoves = "AA SS BB RR CC QQ DD PP EE OO FF NN GG MM";
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        QDir(dir_.path()).mkpath(QStringLiteral("prog"));
+        auto prompter = std::make_unique<TScriptedPrompter>();
+        prompter_ = prompter.get();
+        SetPrompter(std::move(prompter));
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        EXPECT_TRUE(prompter_->Answers.empty()) << "unused answers";
+        EXPECT_TRUE(prompter_->FileNames.empty()) << "unused file names";
+        EXPECT_TRUE(prompter_->Confirmations.empty()) << "unused confirmations";
+        SetPrompter(nullptr);
+    }
+
+    QString Program() const { return dir_.path() + QStringLiteral("/prog"); }
+    QString Path(const char* name) const { return dir_.path() + "/" + QString::fromUtf8(name); }
+    QString Record(const char* name, const TRecordSpec& spec)
+    {
+        QString path = Path(name);
+        WriteRecord(path, spec);
+        return path;
+    }
+
+    TFormMain& Start(const QString& fileName = QString())
+    {
+        form_ = std::make_unique<TFormMain>(Program(), fileName);
+        form_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+        form_->Board()->CalcLayout();
+        return *form_;
+    }
+
+    template <class T>
+    T* Child(const char* name) const
+    {
+        T* child = form_->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    void Trigger(const char* action) { Child<QAction>(action)->trigger(); }
+    QString Memo() const { return Child<QPlainTextEdit>("mmFigText")->toPlainText(); }
+    void SetMemo(const QString& text) { Child<QPlainTextEdit>("mmFigText")->setPlainText(text); }
+    TGoBoard& Board() const { return *form_->Board(); }
+    QString FileName() const { return QFile::decodeName(form_->GameFile().FileName.c_str()); }
+
+    // A click at the centre of the board point (x, y).
+    void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const TBoardLayout& l = Board().Layout();
+        const QPoint at(l.BoardRect.left() + static_cast<int>((x - 0.5) * l.Pitch),
+                        l.BoardRect.top() + static_cast<int>((y - 0.5) * l.Pitch));
+        QTest::mouseClick(form_->Board(), button, Qt::NoModifier, at);
+    }
+
+    // The top-left corner of the shown position, n points square: X black, O white.
+    std::string Corner(int n) const
+    {
+        std::string s;
+        for (int y = 1; y <= n; ++y) {
+            for (int x = 1; x <= n; ++x) {
+                const int c = StoneColor(Board().Cells().GetCell(x, y).Color);
+                s += c == 1 ? 'X' : c == 2 ? 'O' : '.';
+                s += x < n ? " " : "\n";
+            }
+        }
+        return s;
+    }
+
+    QTemporaryDir dir_;
+    TScriptedPrompter* prompter_ = nullptr;
+    std::unique_ptr<TFormMain> form_;
+};
+
+// ---------------------------------------------------------------------------------------
+// Start-up
+
+TEST_F(MainWindowTest, StartsWithANewRecordWithoutAFileOrWithAMissingOne)
+{
+    for (const QString& arg : {QString(), Path("missing.vrk")}) {
+        TFormMain& form = Start(arg);
+        SCOPED_TRACE(arg.toStdString());
+        EXPECT_TRUE(form.GameFile().FileName.empty());
+        EXPECT_FALSE(form.IsViewMode());
+        EXPECT_FALSE(Board().ReadOnly);
+        EXPECT_EQ(form.StatusText(0), "Edit mode");
+        EXPECT_EQ(form.StatusText(1), "Komi: " + QString::fromStdString(form.GameFile().KomiText()));
+        EXPECT_EQ(form.StatusText(2),
+                  QString::fromStdString(Cp932ToUtf8(form.GameFile().ResultText())));
+        EXPECT_EQ(form.windowTitle(), " (NoName) ");
+        EXPECT_EQ(Board().CurrentMoveno(), 0);
+        EXPECT_EQ(Child<QLabel>("lbMoveno")->text(), "0");
+        EXPECT_EQ(Child<QLabel>("lbBName")->text(), "");
+        EXPECT_EQ(form.pos(), QPoint(0, 0));
+        EXPECT_EQ(form.size(), QSize(640, 480));
+        EXPECT_TRUE(QDir(Program() + "/data/sys001").exists());
+        EXPECT_TRUE(prompter_->Asked.isEmpty()) << prompter_->Asked.join('|').toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, StartsWithARecordInViewModeShowingItsJapaneseTexts)
+{
+    TRecordSpec spec;
+    spec.Moves = FiveMoves;
+    spec.Figures = {{0, Sjis("黒の先番です")}};
+    TFormMain& form = Start(Record("game.vrk", spec));
+    EXPECT_EQ(FileName(), Path("game.vrk"));
+    EXPECT_TRUE(form.IsViewMode());
+    EXPECT_TRUE(Board().ReadOnly);
+    EXPECT_TRUE(Child<QPlainTextEdit>("mmFigText")->isReadOnly());
+    EXPECT_EQ(form.StatusText(0), "View mode");
+    EXPECT_EQ(form.StatusText(2), "") << "move 0 of five is not the last";
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8(" 本因坊戦 "));
+    EXPECT_EQ(Child<QLabel>("lbBName")->text(), QString::fromUtf8("山田太郎"));
+    EXPECT_EQ(Child<QLabel>("lbWName")->text(), QString::fromUtf8("鈴木"));
+    EXPECT_EQ(Child<QLabel>("lbBRank")->text(), "3d");
+    EXPECT_EQ(Child<QLabel>("lbWRank")->text(), "9p");
+    EXPECT_EQ(Memo(), QString::fromUtf8("黒の先番です"));
+    EXPECT_EQ(Board().LastMoveno(), 5);
+    EXPECT_EQ(Child<QScrollBar>("ScrollBar1")->maximum(), 5);
+    EXPECT_FALSE(Child<QAction>("mnUndoMove")->isEnabled());
+    EXPECT_FALSE(Child<QAction>("UndoMove1")->isEnabled());
+    EXPECT_FALSE(Child<QAction>("mnClearMoves")->isEnabled());
+}
+
+TEST_F(MainWindowTest, StartsWithAnSgfFileAndSavesBesideItWithoutTouchingIt)
+{
+    const QString sgf = Path("complex.sgf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VRK_TEST_DATA "/sgf/sabaki/complex.sgf"), sgf));
+    const QByteArray before = FileBytes(sgf);
+    TFormMain& form = Start(sgf);
+    EXPECT_TRUE(form.IsViewMode());
+    EXPECT_EQ(FileName(), Path("complex.vrk"));
+    EXPECT_GT(Board().LastMoveno(), 0);
+    // Whatever the import had to drop was shown after opening.
+    for (const QString& asked : prompter_->Asked) {
+        EXPECT_TRUE(asked.startsWith("information: ")) << asked.toStdString();
+    }
+
+    Trigger("mnSave");
+    EXPECT_TRUE(QFile::exists(Path("complex.vrk")));
+    EXPECT_EQ(FileBytes(sgf), before);
+    EXPECT_EQ(ReadRecord(Path("complex.vrk"))->Moves.LastMoveno(), Board().LastMoveno());
+}
+
+TEST_F(MainWindowTest, ARecordThatCannotBeReadIsReportedAndANewRecordShown)
+{
+    const QString bad = Path("broken.sgf");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("this is no game record");
+    }
+    TFormMain& form = Start(bad);
+    ASSERT_EQ(prompter_->Asked.size(), 1);
+    EXPECT_TRUE(prompter_->Asked[0].startsWith("error: ")) << prompter_->Asked[0].toStdString();
+    EXPECT_TRUE(prompter_->Asked[0].contains("broken.sgf"));
+    EXPECT_TRUE(form.GameFile().FileName.empty());
+    EXPECT_FALSE(form.IsViewMode());
+    EXPECT_EQ(form.windowTitle(), " (NoName) ");
+
+    // The same through Open: the new record is shown in View mode.
+    prompter_->FileNames = {bad};
+    Trigger("mnOpen");
+    EXPECT_EQ(prompter_->Asked.size(), 3);
+    EXPECT_TRUE(prompter_->Asked.last().startsWith("error: "));
+    EXPECT_TRUE(form.GameFile().FileName.empty());
+    EXPECT_TRUE(form.IsViewMode());
+    EXPECT_FALSE(form.GameFile().IsModified());
+}
+
+TEST_F(MainWindowTest, HasTheComponentsAndEntriesByName)
+{
+    Start();
+    for (const char* name :
+         {"mnNewFile", "mnOpen", "mnSave", "mnSaveAs", "mnPrint", "mnExit", "mnViewMode",
+          "mnEditMode", "mnClearMoves", "mnUndoMove", "mnPrintNumber", "None1", "Left1",
+          "Right1", "N1801", "mnHorizontal", "mnVertical", "mnGameInfomation", "About1",
+          "UndoMove1", "Quick1", "Normal1", "Slow1", "Stop1"}) {
+        Child<QAction>(name);
+    }
+    for (const char* name : {"lbWName", "lbWRank", "Label2", "lbWCaptured", "lbBName",
+                             "lbBRank", "Label4", "lbBCaptured", "Label1", "lbMoveno"}) {
+        Child<QLabel>(name);
+    }
+    Child<QGroupBox>("GroupBox1");
+    Child<QGroupBox>("GroupBox2");
+    Child<QPushButton>("btnAuto");
+    Child<QTimer>("tmAuto");
+    Child<QMenu>("PopupMenu1");
+    Child<QMenu>("PopupMenu2");
+    EXPECT_EQ(Child<QAction>("mnSave")->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(Child<QAction>("mnPrint")->shortcut(), QKeySequence("Ctrl+P"));
+    EXPECT_EQ(Child<QAction>("mnUndoMove")->shortcut(), QKeySequence("Ctrl+U"));
+    EXPECT_EQ(Child<QAction>("mnSaveAs")->text(), "Save&As");
+    // Filled by the game information dialog and the printing.
+    EXPECT_FALSE(Child<QAction>("mnGameInfomation")->isEnabled());
+    EXPECT_FALSE(Child<QAction>("mnPrint")->isEnabled());
+
+    Trigger("About1");
+    EXPECT_EQ(prompter_->Asked, QStringList({"information: VRK Editor ver 1.03"}));
+}
+
+// ---------------------------------------------------------------------------------------
+// "Save?"
+
+TEST_F(MainWindowTest, NewOpenAndCloseAskSaveWhenModified)
+{
+    struct Case {
+        const char* command;
+        TPrompter::TAnswer answer;
+        bool written;
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {"New", TPrompter::Yes, true, true},     {"New", TPrompter::No, false, true},
+        {"New", TPrompter::Cancel, false, false}, {"Open", TPrompter::Yes, true, true},
+        {"Open", TPrompter::No, false, true},    {"Open", TPrompter::Cancel, false, false},
+        {"Close", TPrompter::Yes, true, true},   {"Close", TPrompter::No, false, true},
+        {"Close", TPrompter::Cancel, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.answer));
+        TRecordSpec spec;
+        spec.Moves = FiveMoves;
+        const QString a = Record("a.vrk", spec);
+        spec.Moves = "CC";
+        const QString b = Record("b.vrk", spec);
+        TFormMain& form = Start(a);
+        Trigger("mnEditMode");
+        Trigger("mnUndoMove");  // the record now has four moves: modified
+        prompter_->Asked.clear();
+        prompter_->Answers = {c.answer};
+        const std::string command = c.command;
+        bool closed = false;
+        if (command == "New") {
+            Trigger("mnNewFile");
+        } else if (command == "Open") {
+            if (c.answer != TPrompter::Cancel) {
+                prompter_->FileNames = {b};
+            }
+            Trigger("mnOpen");
+        } else {
+            closed = form.close();
+        }
+        EXPECT_EQ(prompter_->Asked.value(0), "question: Save?");
+        EXPECT_EQ(ReadRecord(a)->Moves.LastMoveno(), c.written ? 4 : 5);
+        if (command == "New") {
+            EXPECT_EQ(form.GameFile().FileName.empty(), c.goesOn);
+            EXPECT_FALSE(form.IsViewMode());
+        } else if (command == "Open") {
+            EXPECT_EQ(FileName(), c.goesOn ? b : a);
+        } else {
+            EXPECT_EQ(closed, c.goesOn);
+        }
+        if (!c.goesOn) {
+            EXPECT_EQ(Board().LastMoveno(), 4) << "the edit is still there";
+            EXPECT_EQ(prompter_->Asked.size(), 1) << "nothing else happened";
+        }
+        form_.reset();
+    }
+}
+
+TEST_F(MainWindowTest, NewAndOpenAskNothingWhenNotModified)
+{
+    TRecordSpec spec;
+    spec.Moves = FiveMoves;
+    // Comment bytes that do not survive a round trip through Unicode: looking at them
+    // must not make the record modified.
+    spec.Figures = {{0, "\xED\x40"}, {2, Sjis("二手目")}};
+    const QString a = Record("a.vrk", spec);
+    TFormMain& form = Start(a);
+    Board().GotoMoveno(2);
+    Board().GotoMoveno(0);
+    prompter_->FileNames = {a};
+    Trigger("mnOpen");
+    EXPECT_EQ(prompter_->Asked.size(), 1) << prompter_->Asked.join('|').toStdString();
+    Trigger("mnNewFile");
+    EXPECT_EQ(prompter_->Asked.size(), 1);
+    EXPECT_FALSE(form.IsViewMode());
+    EXPECT_TRUE(form.close());
+}
+
+TEST_F(MainWindowTest, SaveAndSaveAsChooseNamesAsNeeded)
+{
+    TFormMain& form = Start();
+    Click(4, 4);
+    ASSERT_EQ(Board().LastMoveno(), 1);
+
+    // An unnamed record: the dialog starts in the data folder; cancelling writes nothing.
+    prompter_->FileNames = {QString()};
+    Trigger("mnSave");
+    EXPECT_EQ(prompter_->Presets.value(0), Program() + "/data/sys001/*.vrk");
+    EXPECT_TRUE(QDir(Program() + "/data/sys001").isEmpty());
+    EXPECT_TRUE(form.GameFile().IsModified());
+
+    const QString first = Path("first.vrk");
+    prompter_->FileNames = {first};
+    Trigger("mnSave");
+    EXPECT_EQ(FileName(), first);
+    EXPECT_FALSE(form.GameFile().IsModified());
+
+    // A named record is saved without a question or a dialog.
+    Click(5, 5);
+    const int asked = prompter_->Asked.size();
+    Trigger("mnSave");
+    EXPECT_EQ(prompter_->Asked.size(), asked);
+    EXPECT_EQ(ReadRecord(first)->Moves.LastMoveno(), 2);
+
+    // Save As always asks, starting from the current name.
+    const QString second = Path("second.vrk");
+    prompter_->FileNames = {second};
+    Trigger("mnSaveAs");
+    EXPECT_EQ(prompter_->Presets.last(), first);
+    EXPECT_EQ(FileName(), second);
+    EXPECT_EQ(ReadRecord(second)->Moves.LastMoveno(), 2);
+}
+
+TEST_F(MainWindowTest, AFailedSaveKeepsTheRecordModifiedAndTheWindowOpen)
+{
+    TFormMain& form = Start();
+    Click(4, 4);
+    const QString unwritable = Path("no such folder/game.vrk");
+    prompter_->FileNames = {unwritable};
+    Trigger("mnSaveAs");
+    EXPECT_TRUE(prompter_->Asked.last().startsWith("error: "));
+    EXPECT_TRUE(prompter_->Asked.last().contains("game.vrk")) << prompter_->Asked.last().toStdString();
+    EXPECT_TRUE(form.GameFile().IsModified());
+
+    prompter_->Answers = {TPrompter::Yes};
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(prompter_->Asked.last().startsWith("error: "));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(QFile::exists(Program() + "/OAK.INI")) << "the close went no further";
+}
+
+// ---------------------------------------------------------------------------------------
+// Clicks, Undo, Clear Moves
+
+TEST_F(MainWindowTest, AClickAtAnEarlierPositionJumpsToTheLastAndASecondOnePlays)
+{
+    TRecordSpec spec;
+    spec.Moves = "BA SS AB";  // black surrounds the corner: white may not play at AA
+    Start(Record("a.vrk", spec));
+    Click(3, 3);
+    EXPECT_EQ(Board().LastMoveno(), 3) << "View mode takes no clicks";
+
+    Trigger("mnEditMode");
+    Board().GotoMoveno(1);
+    Click(3, 3);
+    EXPECT_EQ(Board().CurrentMoveno(), 3);
+    EXPECT_EQ(Board().LastMoveno(), 3);
+
+    Click(1, 1);  // suicide for white
+    Click(2, 1);  // occupied
+    Click(3, 3, Qt::RightButton);
+    EXPECT_EQ(Board().LastMoveno(), 3);
+    EXPECT_EQ(Corner(3),
+              ". X .\n"
+              "X . .\n"
+              ". . .\n");
+
+    Click(3, 3);
+    EXPECT_EQ(Board().LastMoveno(), 4);
+    EXPECT_EQ(Board().CurrentMoveno(), 4);
+    EXPECT_EQ(Child<QLabel>("lbMoveno")->text(), "4");
+    EXPECT_EQ(Corner(3),
+              ". X .\n"
+              "X . .\n"
+              ". . O\n");
+    EXPECT_EQ(Board().Cells().GetCell(3, 3).Mark, 3);
+}
+
+TEST_F(MainWindowTest, UndoTakesBackTheLastMoveOrTheSetupStones)
+{
+    struct Case {
+        const char* moves;
+        const char* setup;
+        const char* action;
+        int lastAfter;
+        int setupAfter;
+    };
+    const Case cases[] = {
+        {FiveMoves, "", "mnUndoMove", 4, 0},
+        {FiveMoves, "PD DP", "UndoMove1", 4, 2},
+        {"", "DD PD DP", "mnUndoMove", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action + std::string(" ") + c.moves);
+        TRecordSpec spec;
+        spec.Moves = c.moves;
+        spec.Setup = c.setup;
+        Start(Record("a.vrk", spec));
+        Trigger(c.action);
+        EXPECT_EQ(Board().LastMoveno(), spec.Moves.empty() ? 0 : 5) << "not in View mode";
+        Trigger("mnEditMode");
+        Trigger(c.action);
+        EXPECT_EQ(Board().LastMoveno(), c.lastAfter);
+        EXPECT_EQ(Board().CurrentMoveno(), c.lastAfter);
+        EXPECT_EQ(Board().MoveList().SetupCount(), c.setupAfter);
+        form_.reset();
+    }
+}
+
+TEST_F(MainWindowTest, ClearMovesDeletesTheMovesAfterTheShownOneAfterAsking)
+{
+    TRecordSpec spec;
+    spec.Moves = FiveMoves;
+    Start(Record("a.vrk", spec));
+    Trigger("mnEditMode");
+    Board().GotoMoveno(2);
+    prompter_->Confirmations = {false};
+    Trigger("mnClearMoves");
+    EXPECT_EQ(Board().LastMoveno(), 5);
+
+    prompter_->Confirmations = {true};
+    Trigger("mnClearMoves");
+    EXPECT_EQ(Board().LastMoveno(), 2);
+    EXPECT_EQ(Board().CurrentMoveno(), 2);
+    EXPECT_EQ(prompter_->Asked.last(), "confirm: Delete the 3 moves after move 2?");
+
+    Trigger("mnClearMoves");  // nothing after the shown move: no question
+    EXPECT_EQ(prompter_->Asked.size(), 2);
+}
+
+// ---------------------------------------------------------------------------------------
+// Automatic replay
+
+TEST_F(MainWindowTest, AutomaticReplayRunsTickByTickToTheLastMoveAndStops)
+{
+    TRecordSpec spec;
+    spec.Moves = "CC YA DD EE FF";
+    TFormMain& form = Start(Record("a.vrk", spec));
+    QTimer* timer = Child<QTimer>("tmAuto");
+    Trigger("Quick1");
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 750);
+
+    QStringList panel2;
+    int ticks = 0;
+    while (timer->isActive() && ticks < 10) {
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+        ++ticks;
+        panel2 << form.StatusText(2);
+    }
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(Board().CurrentMoveno(), 5);
+    EXPECT_EQ(timer->interval(), 0);
+    const QString result = QString::fromStdString(Cp932ToUtf8(form.GameFile().ResultText()));
+    EXPECT_EQ(panel2, QStringList({"", "Pass", "", "", result}));
+    form.PopupMenu2Popup();
+    EXPECT_TRUE(Child<QAction>("Stop1")->isChecked());
+    EXPECT_FALSE(Child<QAction>("Quick1")->isChecked());
+
+    // Started at the last move: one tick, then stopped.
+    Trigger("Slow1");
+    form.PopupMenu2Popup();
+    EXPECT_TRUE(Child<QAction>("Slow1")->isChecked());
+    form.tmAutoTimer();
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(Board().CurrentMoveno(), 5);
+
+    // Opening a record while the replay runs goes on from its move 0.
+    Board().GotoMoveno(2);
+    Trigger("Normal1");
+    prompter_->FileNames = {Path("a.vrk")};
+    Trigger("mnOpen");
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(Board().CurrentMoveno(), 0);
+    form.tmAutoTimer();
+    EXPECT_EQ(Board().CurrentMoveno(), 1);
+    Trigger("Stop1");
+    EXPECT_FALSE(timer->isActive());
+}
+
+// ---------------------------------------------------------------------------------------
+// Comment texts
+
+TEST_F(MainWindowTest, TextTypedAtAMoveBecomesItsFigureAndIsSavedOnce)
+{
+    TRecordSpec spec;
+    spec.Moves = FourteenMoves;
+    const QString a = Record("a.vrk", spec);
+    TFormMain& form = Start(a);
+    Trigger("mnEditMode");
+    Board().GotoMoveno(12);
+    QTest::keyClicks(Child<QPlainTextEdit>("mmFigText"), "note");
+    SetMemo(Memo() + QString::fromUtf8(" 急所"));
+    Board().GotoMoveno(13);
+    EXPECT_EQ(Memo(), "");
+    Board().GotoMoveno(12);
+    EXPECT_EQ(Memo(), QString::fromUtf8("note 急所"));
+    ASSERT_NE(form.CurFig(), nullptr);
+    EXPECT_GT(form.CurFig()->Id, 0) << "a stored figure";
+    EXPECT_EQ(form.CurFig()->TextLines, std::vector<std::string>({Sjis("note 急所")}));
+
+    Trigger("mnSave");
+    Trigger("mnSave");
+    EXPECT_EQ(FiguresAt(*ReadRecord(a), 12), 1);
+    EXPECT_FALSE(form.GameFile().IsModified());
+}
+
+TEST_F(MainWindowTest, AnEmptiedFigureIsRemovedFromTheNextSavedFile)
+{
+    TRecordSpec spec;
+    spec.Moves = FiveMoves;
+    spec.Figures = {{3, "three"}, {4, "four"}};
+    const QString a = Record("a.vrk", spec);
+    Start(a);
+    Trigger("mnEditMode");
+    Board().GotoMoveno(3);
+    EXPECT_EQ(Memo(), "three");
+    SetMemo(QString());
+    Board().GotoMoveno(4);
+    EXPECT_EQ(Memo(), "four");
+    Trigger("mnSave");
+    auto saved = ReadRecord(a);
+    EXPECT_EQ(FiguresAt(*saved, 3), 0);
+    EXPECT_EQ(FiguresAt(*saved, 4), 1);
+}
+
+TEST_F(MainWindowTest, TypedCharactersThatCp932CannotHoldAreReportedAndBecomeQuestionMarks)
+{
+    TFormMain& form = Start();
+    Click(4, 4);
+    SetMemo(QString::fromUtf8("白番 \U0001F642 ok\nline 한"));
+    Board().GotoMoveno(0);
+    ASSERT_EQ(prompter_->Asked.size(), 1);
+    EXPECT_TRUE(prompter_->Asked[0].startsWith("information: "));
+    EXPECT_TRUE(prompter_->Asked[0].contains(QString::fromUtf8("\U0001F642")));
+    EXPECT_TRUE(prompter_->Asked[0].contains(QString::fromUtf8("한")));
+    Board().GotoMoveno(1);
+    EXPECT_EQ(Memo(), QString::fromUtf8("白番 ? ok\nline ?"));
+    EXPECT_EQ(form.CurFig()->TextLines,
+              std::vector<std::string>({Sjis("白番 ? ok"), "line ?"}));
+    EXPECT_EQ(prompter_->Asked.size(), 1) << "told once";
+}
+
+// ---------------------------------------------------------------------------------------
+// The View menu
+
+TEST_F(MainWindowTest, ViewMenuSetsNumbersRotationAndMirrors)
+{
+    TRecordSpec spec;
+    spec.Moves = FiveMoves;
+    TFormMain& form = Start(Record("a.vrk", spec));
+    Board().GotoMoveno(5);
+    EXPECT_FALSE(Child<QAction>("mnPrintNumber")->isChecked());
+    EXPECT_EQ(Board().Cells().GetCell(3, 3).PrintNo, 0);
+    Trigger("mnPrintNumber");
+    EXPECT_EQ(Board().Cells().GetCell(3, 3).PrintNo, 1);
+    EXPECT_EQ(Board().Cells().GetCell(7, 7).PrintNo, 5);
+    EXPECT_TRUE(form.Refs().PrintNumber);
+
+    Trigger("N1801");
+    EXPECT_EQ(Board().Cells().MapAngle, mapa180);
+    EXPECT_FALSE(Child<QAction>("None1")->isChecked());
+    Trigger("Left1");
+    EXPECT_EQ(Board().Cells().MapAngle, mapaLeft);
+    EXPECT_FALSE(Child<QAction>("N1801")->isChecked());
+
+    Trigger("mnVertical");
+    EXPECT_EQ(Board().Cells().MapMirror, mapmVertical);
+    Trigger("mnHorizontal");
+    EXPECT_EQ(Board().Cells().MapMirror, mapmVertical | mapmHorizontal);
+    Trigger("mnVertical");
+    Trigger("mnHorizontal");
+    EXPECT_EQ(Board().Cells().MapMirror, 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// The settings file
+
+TEST_F(MainWindowTest, ClosingWritesExactlyThePlacementsAndPrintNumber)
+{
+    TFormMain& form = Start();
+    Trigger("mnPrintNumber");
+    const QPoint pos = form.pos();
+    const QSize size = form.size();
+    EXPECT_TRUE(form.close());
+    const QString expected = QStringLiteral("[VRK Editor]\r\n"
+                                            "Win01=%1,%2,%3,%4,0\r\n"
+                                            "Win02=0,0,640,480,0\r\n"
+                                            "Win03=0,0,640,480,0\r\n"
+                                            "Win04=0,0,640,480,0\r\n"
+                                            "PrintNumber=1\r\n")
+                                 .arg(pos.x())
+                                 .arg(pos.y())
+                                 .arg(size.width())
+                                 .arg(size.height());
+    EXPECT_EQ(QString::fromLatin1(FileBytes(Program() + "/OAK.INI")), expected);
+}
+
+TEST_F(MainWindowTest, StartsAtTheSavedPlacementAndKeepsTheRestOfTheFile)
+{
+    const QString ini = Program() + "/OAK.INI";
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[System]\nUserID=3\n[VRK Editor]\nWin01=100,50,800,600,1\nPrintNumber=0x10\n"
+                "BoardColor=255\n");
+    }
+    TFormMain& form = Start();
+    EXPECT_EQ(form.pos(), QPoint(100, 50));
+    EXPECT_EQ(form.size(), QSize(800, 600));
+    EXPECT_TRUE(Child<QAction>("mnPrintNumber")->isChecked());
+    EXPECT_TRUE(Board().Cells().PrintNumber);
+    form.move(120, 60);
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(QString::fromLatin1(FileBytes(ini)),
+              "[System]\nUserID=3\n[VRK Editor]\nWin01=120,60,800,600,1\nPrintNumber=1\n"
+              "BoardColor=255\nWin02=0,0,640,480,0\nWin03=0,0,640,480,0\n"
+              "Win04=0,0,640,480,0\n");
+}
+
+TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheWindowCloses)
+{
+    QDir(Program()).mkdir("OAK.INI");
+    TFormMain& form = Start();
+    EXPECT_TRUE(form.close());
+    ASSERT_EQ(prompter_->Asked.size(), 1);
+    EXPECT_TRUE(prompter_->Asked[0].startsWith("error: "));
+    EXPECT_TRUE(prompter_->Asked[0].contains(Program() + "/OAK.INI"));
+}
+
+}  // namespace
