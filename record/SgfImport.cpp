@@ -262,7 +262,7 @@ private:
     void ReadResult(const std::string& value);
     void ReadSetup(int node);
     int ReadMove(int node, int moveno);
-    void ReadComments(int node);
+    void ReadComments(int node, int moveno);
     void StoreComments();
     void AddWarnings(int root);
 
@@ -280,8 +280,8 @@ private:
     TSgfDecoding decoding_;
     int size_ = 19;
 
-    std::vector<std::string> comment_;  // lines for the figure at commentMove_
-    int commentMove_ = 0;
+    // The comment lines of each move number that has any, in ascending order.
+    std::vector<std::pair<int, std::vector<std::string>>> comments_;
 
     int lostCount_ = 0;
     std::vector<std::string> lostChars_;
@@ -316,18 +316,12 @@ void TImporter::Run(const std::string& bytes)
                 }
             }
         }
-        const int next = ReadMove(node, moveno + 1);
-        if (next > moveno) {
-            StoreComments();
-            moveno = next;
-            commentMove_ = moveno;
-        }
         // A node without a move keeps its comment with the move before it.
-        ReadComments(node);
+        moveno = std::max(moveno, ReadMove(node, moveno + 1));
+        ReadComments(node, moveno);
     }
-    StoreComments();
-
     record_.TrimTrailingPasses();
+    StoreComments();
     AddWarnings(root);
     record_.SavedText = record_.PlainText();
 }
@@ -536,37 +530,46 @@ int TImporter::ReadMove(int node, int moveno)
     return moveno - 1;
 }
 
-void TImporter::ReadComments(int node)
+void TImporter::ReadComments(int node, int moveno)
 {
     const TSgfNode& n = sgf_.Nodes[node];
     for (int i = 0; i < n.PropertyCount; ++i) {
         const TSgfProperty& p = sgf_.Properties[n.FirstProperty + i];
-        if (p.Name == "C" && p.ValueCount > 0) {
-            AppendLines(sgf_.Value(p.FirstValue), comment_);
+        if (p.Name != "C" || p.ValueCount == 0) {
+            continue;
         }
+        if (comments_.empty() || comments_.back().first != moveno) {
+            comments_.emplace_back(moveno, std::vector<std::string>());
+        }
+        AppendLines(sgf_.Value(p.FirstValue), comments_.back().second);
     }
 }
 
-// The collected comment lines become the figure text of their move. Figures arrive in
-// ascending order of move numbers, so each is appended at the end of the store (what
-// StoreFigure would do, without its walk over the store, which would make a long game
-// with many comments quadratic).
+// The comments become figure texts. Those of passes that the end of the game lost go to
+// the last move that is left, where the editor still shows them (a server's closing words
+// often stand on the final pass). Figures arrive in ascending order of move numbers, so
+// each is appended at the end of the store: what StoreFigure would do, without its walk
+// over the store, which would make a long game with many comments quadratic.
 void TImporter::StoreComments()
 {
-    if (comment_.empty()) {
-        return;
-    }
-    if (record_.Figures.empty() || record_.Figures.back()->Moveno <= commentMove_) {
-        auto figure = std::make_unique<TVRKFig>(++record_.FigureCount, commentMove_, size_);
-        figure->Name = "(no name)";
-        figure->TextLines = std::move(comment_);
+    const int last = record_.Moves.LastMoveno();
+    for (auto& [moveno, lines] : comments_) {
+        if (lines.empty()) {
+            continue;
+        }
+        const int at = std::min(moveno, last);
+        if (!record_.Figures.empty() && record_.Figures.back()->Moveno == at &&
+            moveno > last) {
+            std::vector<std::string>& text = record_.Figures.back()->TextLines;
+            text.insert(text.end(), lines.begin(), lines.end());
+            continue;
+        }
+        auto figure = std::make_unique<TVRKFig>(++record_.FigureCount, at, size_);
+        figure->Name = "(no name)";  // as StoreFigure names a copy of the work figure
+        figure->TextLines = std::move(lines);
         record_.Figures.push_back(std::move(figure));
-    } else {
-        TVRKFig& work = record_.ResetWorkFigure(commentMove_);
-        work.TextLines = std::move(comment_);
-        record_.StoreFigure(work);
     }
-    comment_.clear();
+    comments_.clear();
 }
 
 std::string TImporter::ToCp932(const std::string& utf8)

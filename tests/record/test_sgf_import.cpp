@@ -321,6 +321,19 @@ TEST(SgfImport, CommentsBecomeOneFigureLinePerLine)
                            }));
 }
 
+TEST(SgfImport, CommentsOfDroppedPassesStayWithTheLastMove)
+{
+    TVRKFile r;
+    Import(r, "(;SZ[5];B[aa]C[one];W[bb];W[]C[pass];B[tt]C[B+3.5])");
+    EXPECT_EQ(r.Moves.LastMoveno(), 2);
+    EXPECT_EQ(Comments(r), (std::vector<std::string>{"1: one", "2: pass|B+3.5"}));
+
+    TVRKFile passes;
+    Import(passes, "(;SZ[5]C[root];B[]C[pass])");
+    EXPECT_EQ(passes.Moves.LastMoveno(), 0);
+    EXPECT_EQ(Comments(passes), (std::vector<std::string>{"0: root|pass"}));
+}
+
 TEST(SgfImport, LateSetupStonesAreLeftOutWithAWarning)
 {
     TVRKFile r;
