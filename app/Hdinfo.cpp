@@ -201,6 +201,7 @@ void TFormHeaderInfo::BuildControls()
     line->addWidget(minLabel());
     line->addSpacing(16);
     line->addWidget(MakeLabel("Spend", this));
+    line->addSpacing(6);
     label = MakeLabel("Black", this);
     label->setBuddy(edUBMin);
     line->addWidget(label);
