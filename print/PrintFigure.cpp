@@ -1,0 +1,291 @@
+#include "print/PrintFigure.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "app/UsrUtils.h"
+
+namespace {
+
+const QString FigureFontFamily = QStringLiteral("Courier New");
+
+// The column letters of the printed board: the letter I is skipped.
+const char ColumnLetters[] = "ABCDEFGHJKLMNOPQRST";
+
+// Boards below this size are laid out on its grid (see FigureLayout).
+constexpr int SmallestLaidOutSize = 4;
+
+int Trunc(double value)
+{
+    return static_cast<int>(value);
+}
+
+int LimitSize(int size)
+{
+    return std::clamp(size, 2, MaxBoardSize);
+}
+
+// The left edge, width and spacing of the grid of a board size by the general rules.
+void GridOf(int size, int& left, int& width, double& spacing)
+{
+    left = Trunc((5000.0 / (size + 1)) * 2);
+    width = Trunc(5000 - 1.85 * left);
+    spacing = static_cast<double>(width) / (size - 1);
+}
+
+}  // namespace
+
+TFigureLayout FigureLayout(int size, int top)
+{
+    TFigureLayout l;
+    l.Size = LimitSize(size);
+    // A 2 x 2 board would get a negative grid and a 3 x 3 board one of 375 units; they take
+    // the spacing of a 4 x 4 board and a grid of their own number of lines.
+    int laidOut = std::max(l.Size, SmallestLaidOutSize);
+    int laidOutWidth = 0;
+    GridOf(laidOut, l.GridLeft, laidOutWidth, l.Spacing);
+    l.StoneSize = Trunc(l.Spacing);
+    l.GridTop = top + Trunc(1.5 * l.Spacing);
+    l.LineLength = Trunc((l.Size - 1) * l.Spacing);
+    l.GridWidth = l.Size == laidOut ? laidOutWidth : l.LineLength;
+    l.FontHeight = Trunc(0.6 * l.StoneSize);
+    l.OverlapSpacing = laidOutWidth / 18.0;
+    l.OverlapStoneSize = Trunc(l.OverlapSpacing);
+    l.OverlapTop = l.GridTop + l.LineLength + Trunc(0.5 * l.StoneSize) + 150;
+    return l;
+}
+
+std::vector<std::pair<int, int>> StarPoints(int size)
+{
+    switch (size) {
+    case 9:
+        return {{5, 5}};
+    case 13:
+        return {{4, 4}, {10, 4}, {7, 7}, {4, 10}, {10, 10}};
+    case 19: {
+        std::vector<std::pair<int, int>> points;
+        for (int y : {4, 10, 16}) {
+            for (int x : {4, 10, 16}) {
+                points.emplace_back(x, y);
+            }
+        }
+        return points;
+    }
+    default:
+        return {};
+    }
+}
+
+std::string CoordinatesText(int x, int y)
+{
+    return Format("(%2d,%2d)", x, y);
+}
+
+// ---------------------------------------------------------------------------------------
+// The figure as data.
+
+TPrintFigure::TPrintFigure(int boardSize)
+{
+    PrintPosition.SetSize(LimitSize(boardSize));
+}
+
+void TPrintFigure::BuildFigure(int firstMove, int lastMove)
+{
+    OverlapList.Clear();
+    PrintPosition.Replay(MoveCopy, firstMove - 1);
+    // Stones that stood before the figure carry no number; labels stay.
+    PrintPosition.ResetCells(rcMoveno);
+    for (int n = firstMove; n <= lastMove; ++n) {
+        const TMoveInfo m = MoveCopy.GetMove(n);
+        if (m.X < 1) {
+            continue;  // a missing number
+        }
+        // A pass reads an empty cell off the board, and storing it there is ignored.
+        TBoardCell cell = PrintPosition.GetCell(m.X, m.Y);
+        if (cell.Color != 0) {
+            OverlapList.SetMove(-1, m);
+        } else {
+            cell.Color = m.Color;
+            cell.Moveno = n;
+            PrintPosition.SetCell(m.X, m.Y, cell);
+        }
+    }
+}
+
+TOverlapLayout TPrintFigure::LayoutOverlap(int top) const
+{
+    const TFigureLayout l = FigureLayout(PrintPosition.Size(), top);
+    TOverlapLayout result;
+    int originY = l.OverlapTop;
+    int column = 1;
+    int row = 0;
+    int page = 1;
+    for (const auto& [n, move] : OverlapList.Moves()) {
+        if (move.Color == 0) {
+            continue;
+        }
+        if (column % 20 == 1) {
+            column = 1;
+            ++row;
+        }
+        // A row that would reach past the page starts the next page; rows never split.
+        if (row * l.OverlapSpacing + originY > page * PageHeight) {
+            row = -16;
+            originY += PageHeight;
+            if (page == 1) {
+                originY -= l.GridTop;
+            }
+            ++page;
+        }
+        TOverlapEntry e;
+        e.Move = move;
+        e.Move.Moveno = n;
+        e.Column = column;
+        e.Row = row;
+        e.OriginY = originY;
+        e.Page = page;
+        const TBoardCell occupant = PrintPosition.GetCell(move.X, move.Y);
+        if (occupant.Moveno > 0) {
+            e.OccupantKind = StoneColor(occupant.Color) == 2 ? skWhiteBracketed
+                                                               : skBlackBracketed;
+            e.OccupantNumber = occupant.Moveno;
+        } else {
+            e.OccupantKind = skCoordinates;
+            e.OccupantText = CoordinatesText(move.X, move.Y);
+        }
+        result.Entries.push_back(e);
+        column += 4;
+    }
+    result.PageCount = page;
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------
+// Drawing.
+
+QFont CellHeightFont(const QString& family, int cellHeight, bool bold)
+{
+    QFont font(family);
+    font.setBold(bold);
+    // Unhinted, so that extents scale exactly with the size on every device.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    static QHash<QString, double> cellPerPixel;
+    const QString key = family + (bold ? QStringLiteral("/b") : QStringLiteral("/r"));
+    auto it = cellPerPixel.find(key);
+    if (it == cellPerPixel.end()) {
+        QFont probe = font;
+        probe.setPixelSize(1000);
+        QFontMetricsF fm(probe);
+        double ratio = fm.height() > 0 ? fm.height() / 1000.0 : 1.0;
+        it = cellPerPixel.insert(key, ratio);
+    }
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(cellHeight / it.value()))));
+    return font;
+}
+
+void DrawCentred(QPainter& painter, int x, int y, const QString& text, bool opaque)
+{
+    const QFontMetrics fm(painter.font());
+    const int width = fm.horizontalAdvance(text);
+    const int height = fm.height();
+    const int left = x - width / 2;
+    const int top = y - height / 2;
+    if (opaque) {
+        painter.fillRect(QRect(left, top, width, height), Qt::white);
+    }
+    painter.drawText(QPointF(left, top + fm.ascent()), text);
+}
+
+void DrawStone(QPainter& painter, int column, int row, int stoneKind, int number,
+               const QString& text, const TGridContext& grid)
+{
+    const bool stone = stoneKind >= 1 && stoneKind <= 6;
+    const bool black = stoneKind == 1 || stoneKind == 3 || stoneKind == skBlackBracketed;
+    const bool bracketed = stoneKind == skBlackBracketed || stoneKind == skWhiteBracketed;
+    const QColor textColor = stone && black ? Qt::white : Qt::black;
+
+    const int d = grid.StoneSize;
+    int x = grid.OriginX + Trunc((column - 1) * grid.Spacing) - d / 2;
+    const int y = grid.OriginY + Trunc((row - 1) * grid.Spacing) - d / 2;
+    if (bracketed) {
+        x -= 80;
+    }
+    const QPen outline = painter.pen();
+    if (stone) {
+        painter.setBrush(black ? Qt::black : Qt::white);
+        painter.drawEllipse(QRect(x, y, d, d));
+    }
+    const QString shown = number > 0 ? QString::number(number) : text;
+    if (shown.isEmpty()) {
+        return;
+    }
+    painter.setFont(CellHeightFont(FigureFontFamily, Trunc(0.6 * d), true));
+    painter.setPen(textColor);
+    DrawCentred(painter, x + d / 2, y + d / 2, shown, !stone);
+    if (bracketed) {
+        painter.setPen(Qt::black);
+        DrawCentred(painter, x - 50, y + d / 2, QStringLiteral("["));
+        DrawCentred(painter, x + d + 50, y + d / 2, QStringLiteral("]"));
+    }
+    painter.setPen(outline);
+}
+
+int TPrintFigure::DrawFigure(QPainter& painter, int top) const
+{
+    const TFigureLayout l = FigureLayout(PrintPosition.Size(), top);
+    const int n = l.Size;
+    painter.save();
+    painter.setBackgroundMode(Qt::TransparentMode);
+
+    // Grid and coordinate labels.
+    painter.setFont(CellHeightFont(FigureFontFamily, l.FontHeight, false));
+    QPen pen(Qt::black);
+    for (int k = 1; k <= n; ++k) {
+        pen.setWidth(k == 1 || k == n ? 10 : 5);
+        painter.setPen(pen);
+        const int x = l.ColumnX(k);
+        const int y = l.RowY(k);
+        painter.drawLine(x, l.GridTop, x, l.GridTop + l.LineLength);
+        painter.drawLine(l.GridLeft, y, l.GridLeft + l.LineLength, y);
+        DrawCentred(painter, Trunc(l.GridLeft - l.Spacing), y, QString::number(n - k + 1));
+        DrawCentred(painter, x, Trunc(l.GridTop - l.Spacing),
+                    QString(QLatin1Char(ColumnLetters[k - 1])));
+    }
+
+    // Star points.
+    pen.setWidth(1);
+    painter.setPen(pen);
+    painter.setBrush(Qt::black);
+    for (const auto& [cx, cy] : StarPoints(n)) {
+        const int x = l.ColumnX(cx);
+        const int y = l.RowY(cy);
+        painter.drawEllipse(QRect(x - 30, y - 30, 60, 60));
+    }
+
+    // Stones, each at its own point: the diagram is never turned or mirrored.
+    pen.setWidth(5);
+    painter.setPen(pen);
+    const TGridContext board = l.Board();
+    for (int y = 1; y <= n; ++y) {
+        for (int x = 1; x <= n; ++x) {
+            const TBoardCell cell = PrintPosition.GetCell(x, y);
+            DrawStone(painter, x, y, cell.Color, cell.Moveno,
+                      QString::fromStdString(Cp932ToUtf8(cell.Label)), board);
+        }
+    }
+
+    // The overlap list: each played stone beside the stone (or coordinates) on its point.
+    const TOverlapLayout overlap = LayoutOverlap(top);
+    for (const TOverlapEntry& e : overlap.Entries) {
+        const TGridContext grid{l.GridLeft, e.OriginY, l.OverlapSpacing, l.OverlapStoneSize};
+        DrawStone(painter, e.Column, e.Row, e.Move.Color, e.Move.Moveno, QString(), grid);
+        DrawStone(painter, e.Column + 2, e.Row, e.OccupantKind, e.OccupantNumber,
+                  QString::fromStdString(e.OccupantText), grid);
+    }
+    painter.restore();
+    return overlap.PageCount;
+}

@@ -1,0 +1,121 @@
+#pragma once
+// The printed figure of a record: one board diagram of a range of moves, with the moves
+// that could not be shown on the board (their point was already taken in the diagram)
+// collected in an overlap list beneath it. Building the figure and laying out the overlap
+// list are plain data; drawing works on any QPainter in the page model: a page is 5000
+// logical units wide and 7070 high, and the pages of a document are stacked downwards.
+
+#include <QFont>
+#include <QString>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/MngMove.h"
+#include "engine/movelist.h"
+
+class QPainter;
+
+inline constexpr int PageWidth = 5000;
+inline constexpr int PageHeight = 7070;
+
+// Stone kinds of DrawStone beyond the colour codes 1 to 4.
+enum TStoneKind : int {
+    skText = 0,           // no stone, text on a white box
+    skBlackBracketed = 5, // black stone between brackets
+    skWhiteBracketed = 6, // white stone between brackets
+    skCoordinates = 8,    // no stone, text on a white box
+};
+
+// Where column 1, row 1 of a grid lies (the centre of that point) and how large things are.
+struct TGridContext {
+    int OriginX = 0;
+    int OriginY = 0;
+    double Spacing = 0;
+    int StoneSize = 0;
+};
+
+// The layout quantities of the figure for a board size, in logical units.
+struct TFigureLayout {
+    int Size = 19;             // N, the board size laid out
+    int GridLeft = 0;          // X0
+    int GridWidth = 0;         // W
+    double Spacing = 0;        // s
+    int StoneSize = 0;         // d
+    int GridTop = 0;           // Y0
+    int LineLength = 0;        // L
+    int FontHeight = 0;        // labels and numbers on the board
+    double OverlapSpacing = 0; // s2
+    int OverlapStoneSize = 0;  // d2
+    int OverlapTop = 0;        // T on the first page
+
+    int ColumnX(int k) const { return GridLeft + static_cast<int>((k - 1) * Spacing); }
+    int RowY(int k) const { return GridTop + static_cast<int>((k - 1) * Spacing); }
+    TGridContext Board() const { return {GridLeft, GridTop, Spacing, StoneSize}; }
+};
+
+// The layout of a board of size (2..19) whose figure starts under the logical y top.
+// Boards below 4 points, where the general rules give a negative or tiny grid, keep the
+// left edge, spacing, stone size and overlap list of a 4 x 4 board; their grid covers
+// only their own lines.
+TFigureLayout FigureLayout(int size, int top);
+
+// The star points (column, row) of a board: 9 the centre, 13 five, 19 nine, others none.
+std::vector<std::pair<int, int>> StarPoints(int size);
+
+// The text of an overlap entry whose point holds a stone without a number: "( 4,16)".
+std::string CoordinatesText(int x, int y);
+
+// One entry of the overlap list: the move that was played beside what occupies its point.
+struct TOverlapEntry {
+    TMoveInfo Move;          // as played, under its own number
+    int Column = 0;          // H of the played stone; the occupant stands at Column + 2
+    int Row = 0;             // C
+    int OriginY = 0;         // T of the overlap context at this entry
+    int Page = 1;            // the page (from 1) the entry is printed on
+    int OccupantKind = 0;    // skBlackBracketed, skWhiteBracketed or skCoordinates
+    int OccupantNumber = 0;  // number of the occupying stone; 0 with the coordinates
+    std::string OccupantText;
+};
+
+struct TOverlapLayout {
+    std::vector<TOverlapEntry> Entries;
+    int PageCount = 1;
+};
+
+// The figure of a preview: the diagram, the copy of the record's moves it is built from,
+// and the overlap list.
+class TPrintFigure {
+public:
+    // A figure for a board of the given size, limited to 2..19.
+    explicit TPrintFigure(int boardSize);
+
+    TMngMove PrintPosition;
+    TMoveList MoveCopy;
+    TMoveList OverlapList;
+
+    // Fills PrintPosition and OverlapList from MoveCopy for the moves firstMove to lastMove:
+    // the position before firstMove without numbers, then each move numbered on its point,
+    // or into the overlap list when the point is taken. No captures are made. Passes and
+    // missing numbers are skipped. Call once, after MoveCopy is filled.
+    void BuildFigure(int firstMove, int lastMove);
+
+    // Where every overlap entry goes, with the page breaks, for a figure under top.
+    TOverlapLayout LayoutOverlap(int top) const;
+
+    // Draws grid, labels, star points, stones and the overlap list under the logical y top;
+    // returns the number of pages of the document.
+    int DrawFigure(QPainter& painter, int top) const;
+};
+
+// Draws one stone, number or text at a grid point (see TStoneKind; 1 to 4 are the colour
+// codes). A number above 0 replaces text. The stone's outline is the painter's pen.
+void DrawStone(QPainter& painter, int column, int row, int stoneKind, int number,
+               const QString& text, const TGridContext& grid);
+
+// Writes text in the painter's font with its extent centred on (x, y). With opaque set the
+// extent is first filled white, hiding what lies under it.
+void DrawCentred(QPainter& painter, int x, int y, const QString& text, bool opaque = false);
+
+// A font of the family whose cell height (ascent plus descent) is cellHeight units.
+QFont CellHeightFont(const QString& family, int cellHeight, bool bold);

@@ -1,0 +1,353 @@
+#include "print/Prnpre.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/Prompter.h"
+#include "app/UsrUtils.h"
+#include "board/Goboard.h"
+#include "record/VrkFiles.h"
+
+namespace {
+
+const QString HeaderFontFamily = QStringLiteral("Courier New");
+constexpr int HeaderFontHeight = 140;
+// The figure starts under the header block and the caption centred at y 800.
+constexpr int FigureTop = HeaderFontHeight + 800;
+
+// Where the header lines go (their top-left corners), in the order of HeaderLines.
+const QPoint HeaderPoints[] = {{150, 100}, {150, 240}, {150, 380}, {150, 520},
+                               {150, 660}, {2500, 240}, {2500, 380}};
+
+// The proportions of an A4 portrait page, for a system without a printer.
+constexpr double A4Width = 210.0;
+constexpr double A4Height = 297.0;
+
+constexpr int PanelWidth = 161;
+constexpr int PanelHeight = 33;
+
+// The client area of the preview: every paint of it draws the document.
+class TPreviewPage : public QWidget {
+public:
+    explicit TPreviewPage(TFormPreview* form) : QWidget(form), form_(form)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        form_->FormPaint(painter);
+    }
+
+private:
+    TFormPreview* form_;
+};
+
+// What went wrong when a printer would not print, as the user can act on it.
+QString PrinterFailure(const QPrinter& printer)
+{
+    const QString name = printer.outputFileName();
+    if (printer.outputFormat() == QPrinter::PdfFormat || !name.isEmpty()) {
+        if (name.isEmpty()) {
+            return QStringLiteral("Cannot print: no output file was chosen.");
+        }
+        const QFileInfo file(name);
+        const QFileInfo folder(file.absolutePath());
+        QString reason = QStringLiteral("the file could not be written");
+        if (!folder.exists()) {
+            reason = QStringLiteral("the folder does not exist");
+        } else if (file.exists() ? !file.isWritable() : !folder.isWritable()) {
+            reason = QStringLiteral("permission denied");
+        }
+        return QStringLiteral("Cannot write \"%1\": %2.")
+            .arg(QDir::toNativeSeparators(name), reason);
+    }
+    return QStringLiteral("Cannot print on \"%1\": the printer did not accept the job.")
+        .arg(printer.printerName());
+}
+
+// The page area of the printer in device pixels; A4 proportions when it reports none.
+QSizeF PrintablePage(const QPrinter& printer)
+{
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    if (page.width() > 0 && page.height() > 0) {
+        return page.size();
+    }
+    return QSizeF(A4Width, A4Height);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Texts of the page.
+
+std::string MinutesText(int minutes)
+{
+    if (minutes < 60) {
+        return Format("%d minutes", minutes);
+    }
+    if (minutes % 60 == 0) {
+        return Format("%d hours", minutes / 60);
+    }
+    return Format("%d:%d", minutes / 60, minutes % 60);
+}
+
+std::vector<std::string> HeaderLines(const TVRKFile& record)
+{
+    const TVRKHeader& h = record.Header;
+    const std::string date = Format("%04d-%d-%d", h.Date1.Year, h.Date1.Month, h.Date1.Day);
+    const std::string subject = Trim(h.TitleOrder + h.Title + h.SubTitle);
+    const TPlayer& white = h.Players[2];
+    const TPlayer& black = h.Players[1];
+    const std::vector<std::string> cp932 = {
+        "[Date] " + date + "  [Subject] " + subject,
+        "[White]  " + white.Name + " " + white.Rank,
+        "[Black]  " + black.Name + " " + black.Rank,
+        "[Result] " + record.ResultText(),
+        "[Writer] " + h.Writer,
+        "[Place] " + h.Place,
+        "[Time]  " + MinutesText(h.Times[1].Minutes) + "  [Komi] " + record.KomiText(),
+    };
+    std::vector<std::string> lines;
+    for (const std::string& line : cp932) {
+        lines.push_back(Cp932ToUtf8(line));
+    }
+    return lines;
+}
+
+// ---------------------------------------------------------------------------------------
+// The document.
+
+TPrintDocument::TPrintDocument(const TVRKFile& record, int firstMove, int lastMove)
+    : record_(record), figure_(record.Header.Size)
+{
+    figure_.MoveCopy.Assign(record.Moves);
+    figure_.BuildFigure(firstMove, lastMove);
+    caption_ = QStringLiteral("(%1-%2)").arg(firstMove).arg(lastMove);
+}
+
+int TPrintDocument::DrawPage(QPainter& painter, int width, int height) const
+{
+    painter.save();
+    // Logical units first scaled onto the device area, then moved as the caller set.
+    const QTransform page = QTransform::fromScale(static_cast<double>(width) / PageWidth,
+                                                  static_cast<double>(height) / PageHeight);
+    painter.setWorldTransform(page * painter.worldTransform());
+
+    painter.setFont(CellHeightFont(HeaderFontFamily, HeaderFontHeight, false));
+    painter.setPen(Qt::black);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const int ascent = QFontMetrics(painter.font()).ascent();
+    const std::vector<std::string> lines = HeaderLines(record_);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QPoint at = HeaderPoints[i];
+        painter.drawText(QPointF(at.x(), at.y() + ascent), QString::fromStdString(lines[i]));
+    }
+    DrawCentred(painter, 2500, 800, caption_);
+
+    const int pages = figure_.DrawFigure(painter, FigureTop);
+    painter.restore();
+    return pages;
+}
+
+int TPrintDocument::PrintPages(QPainter& painter, QPagedPaintDevice& device) const
+{
+    // Each page fills the top-left nine tenths of the page area, as drawn vectors.
+    const int width = static_cast<int>(0.9 * device.width());
+    const int height = static_cast<int>(0.9 * device.height());
+    int pages = 1;
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0) {
+            device.newPage();
+        }
+        painter.save();
+        painter.setClipRect(QRect(0, 0, width, height));
+        painter.translate(0, -i * height);
+        pages = DrawPage(painter, width, height);
+        painter.restore();
+    }
+    return pages;
+}
+
+// ---------------------------------------------------------------------------------------
+// The preview window.
+
+TFormPreview::TFormPreview(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    InstallFontSubstitutions();
+    setWindowTitle(QStringLiteral("Preview"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    mnPrinter = MainMenu1->addAction(QStringLiteral("&Print"));
+    mnPrinter->setObjectName(QStringLiteral("mnPrinter"));
+    mnPrinter->setShortcut(QKeySequence::Print);
+    mnPage = MainMenu1->addAction(QStringLiteral("Pa&ge"));
+    mnPage->setObjectName(QStringLiteral("mnPage"));
+    mnPage->setShortcut(QKeySequence(Qt::Key_PageDown));
+    mnPage->setEnabled(false);
+    layout->setMenuBar(MainMenu1);
+    connect(mnPrinter, &QAction::triggered, this, &TFormPreview::mnPrinterClick);
+    connect(mnPage, &QAction::triggered, this, &TFormPreview::mnPageClick);
+
+    pageArea_ = new TPreviewPage(this);
+    layout->addWidget(pageArea_);
+
+    pnlPrinting = new QLabel(QStringLiteral("Printing..."), pageArea_);
+    pnlPrinting->setObjectName(QStringLiteral("pnlPrinting"));
+    pnlPrinting->setFixedSize(PanelWidth, PanelHeight);
+    pnlPrinting->setAlignment(Qt::AlignCenter);
+    pnlPrinting->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    pnlPrinting->setAutoFillBackground(true);
+    QFont panelFont(QStringLiteral("Courier New"));
+    panelFont.setBold(true);
+    panelFont.setPixelSize(16);
+    pnlPrinting->setFont(panelFont);
+    QPalette palette = pnlPrinting->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    pnlPrinting->setPalette(palette);
+    pnlPrinting->hide();
+
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+}
+
+TFormPreview::~TFormPreview() = default;
+
+void TFormPreview::PreparePreview(const TVRKFile& record, int firstMove, int lastMove)
+{
+    // Without a printer the system offers PDF output; give it a file name to start from.
+    if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty()) {
+        QString name = QString::fromStdString(record.FileName);
+        if (name.isEmpty()) {
+            name = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                       .filePath(QStringLiteral("record.pdf"));
+        } else {
+            const QFileInfo info(name);
+            name = info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
+        }
+        printer_->setOutputFileName(name);
+    }
+
+    // The window takes nine tenths of the screen's height, its client area the proportions
+    // of the printer's page.
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int outerHeight = static_cast<int>(0.9 * available.height());
+    const int decoration = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const int clientHeight =
+        std::max(100, outerHeight - decoration - MainMenu1->sizeHint().height());
+    const QSizeF page = PrintablePage(*printer_);
+    const int clientWidth = static_cast<int>(page.width() * clientHeight / page.height());
+    pageArea_->setFixedSize(clientWidth, clientHeight);
+    adjustSize();
+    move(available.center() - rect().center());
+
+    document_ = std::make_unique<TPrintDocument>(record, firstMove, lastMove);
+    currentPage_ = 0;
+    pageCount_ = 0;
+}
+
+void TFormPreview::ShowPreview(const TVRKFile& record, int firstMove, int lastMove)
+{
+    PreparePreview(record, firstMove, lastMove);
+    exec();
+    document_.reset();
+}
+
+int TFormPreview::DrawPage(QPainter& painter, int width, int height) const
+{
+    return document_ ? document_->DrawPage(painter, width, height) : 1;
+}
+
+QString TFormPreview::FigureCaption() const
+{
+    return document_ ? document_->FigureCaption() : QString();
+}
+
+void TFormPreview::FormPaint(QPainter& painter)
+{
+    const int width = pageArea_->width();
+    const int height = pageArea_->height();
+    painter.fillRect(QRect(0, 0, width, height), Qt::white);
+    if (!document_) {
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(0, -currentPage_ * height);
+    pageCount_ = DrawPage(painter, width, height);
+    setWindowTitle(QStringLiteral("Preview (%1/%2)").arg(currentPage_ + 1).arg(pageCount_));
+    mnPage->setEnabled(pageCount_ > 1);
+}
+
+void TFormPreview::mnPageClick()
+{
+    if (pageCount_ < 1) {
+        return;
+    }
+    currentPage_ = (currentPage_ + 1) % pageCount_;
+    pageArea_->update();
+}
+
+void TFormPreview::mnPrinterClick()
+{
+    if (!document_ || !Prompter().RunPrintDialog(this, *printer_)) {
+        return;
+    }
+    pnlPrinting->move((pageArea_->width() - pnlPrinting->width()) / 2,
+                      (pageArea_->height() - pnlPrinting->height()) / 2);
+    pnlPrinting->show();
+    pnlPrinting->raise();
+    pageArea_->repaint();
+
+    QString error;
+    const bool printed = PrintDocument(error);
+    pnlPrinting->hide();
+    if (!printed) {
+        Prompter().ShowError(this, error);
+        return;
+    }
+    accept();
+}
+
+bool TFormPreview::PrintDocument(QString& error)
+{
+    if (!document_) {
+        return false;
+    }
+    // Portrait before the page is measured, so that the drawing fits the page it lands on.
+    printer_->setPageOrientation(QPageLayout::Portrait);
+    printer_->setDocName(document_->FigureCaption());
+    QPainter painter;
+    if (!painter.begin(printer_.get())) {
+        error = PrinterFailure(*printer_);
+        return false;
+    }
+    document_->PrintPages(painter, *printer_);
+    if (!painter.end() || printer_->printerState() == QPrinter::Error) {
+        error = PrinterFailure(*printer_);
+        return false;
+    }
+    return true;
+}

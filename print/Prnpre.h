@@ -1,0 +1,104 @@
+#pragma once
+// The printed document of a record and the preview window that shows and prints it. The
+// document is one figure of a range of moves: page 1 starts with a block of game
+// information and the figure's caption, then the board diagram; the overlap list under it
+// runs onto further pages as it needs. One routine draws it for the screen, the printer
+// and PDF files; only the device area differs.
+
+#include <QDialog>
+#include <QPrinter>
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "print/PrintFigure.h"
+
+class QAction;
+class QLabel;
+class QMenuBar;
+class QPagedPaintDevice;
+class QPainter;
+class TVRKFile;
+
+// A time in minutes as text: "45 minutes", "2 hours", "1:30".
+std::string MinutesText(int minutes);
+
+// The lines of the header block of page 1, in UTF-8: the date and subject, white, black,
+// result, writer, place, time and komi, in the order they are drawn.
+std::vector<std::string> HeaderLines(const TVRKFile& record);
+
+// The document of a record: its figure, caption and pages.
+class TPrintDocument {
+public:
+    // Copies the record's moves and builds the figure of moves firstMove to lastMove on a
+    // board of the header's size (limited to 2..19). The record must outlive the document.
+    TPrintDocument(const TVRKFile& record, int firstMove, int lastMove);
+
+    const TVRKFile& Record() const { return record_; }
+    const TPrintFigure& Figure() const { return figure_; }
+    // "(first-last)"; also the title of a print job.
+    const QString& FigureCaption() const { return caption_; }
+
+    // Draws the whole document, the logical page (5000 x 7070) mapped onto width x height
+    // device pixels under the painter's current transform, which the caller may have moved
+    // to show a later page. Returns the page count.
+    int DrawPage(QPainter& painter, int width, int height) const;
+
+    // Draws every page onto a paged device (a printer or a PDF writer) that painter has
+    // begun: each page fills the top-left nine tenths of the device's page area.
+    // Returns the page count.
+    int PrintPages(QPainter& painter, QPagedPaintDevice& device) const;
+
+private:
+    const TVRKFile& record_;
+    TPrintFigure figure_;
+    QString caption_;
+};
+
+// The preview window: shows the document one page at a time, stretched over its client
+// area, turns pages with "Page" and prints with "Print".
+class TFormPreview : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFormPreview(QWidget* parent = nullptr);
+    ~TFormPreview() override;
+
+    // Prepares the preview of moves firstMove to lastMove of record and shows it modally.
+    void ShowPreview(const TVRKFile& record, int firstMove, int lastMove);
+    // What ShowPreview does before it shows the window: sizes it to the printer's page
+    // proportions and builds the document.
+    void PreparePreview(const TVRKFile& record, int firstMove, int lastMove);
+
+    int DrawPage(QPainter& painter, int width, int height) const;
+    // Prints every page on Printer(); false with the reason in error when the printer
+    // fails.
+    bool PrintDocument(QString& error);
+
+    QString FigureCaption() const;
+    int PageCount() const { return pageCount_; }
+    int CurrentPage() const { return currentPage_; }
+    // The printer of this preview: the system's default one, or PDF output when the system
+    // has none.
+    QPrinter& Printer() { return *printer_; }
+    // The client area where the page is shown.
+    QWidget* PageArea() const { return pageArea_; }
+
+    QMenuBar* MainMenu1 = nullptr;
+    QAction* mnPrinter = nullptr;
+    QAction* mnPage = nullptr;
+    QLabel* pnlPrinting = nullptr;
+
+    // Paints the current page on the client area (called on every paint of it).
+    void FormPaint(QPainter& painter);
+    void mnPageClick();
+    void mnPrinterClick();
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<TPrintDocument> document_;
+    QWidget* pageArea_ = nullptr;
+    int pageCount_ = 0;
+    int currentPage_ = 0;
+};

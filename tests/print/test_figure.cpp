@@ -1,0 +1,370 @@
+// The printed figure: building it from a record's moves, the overlap list and its pages,
+// and what is drawn where.
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "board/Goboard.h"
+#include "print/PrintFigure.h"
+#include "tests/print/RecordingDevice.h"
+
+namespace {
+
+struct TPlay {
+    int X;
+    int Y;
+    int Color;  // 1 black, 2 white
+};
+
+// Moves 1, 2, 3 ... in order; a zero X is a pass, a negative X leaves the number out.
+TMoveList MovesOf(const std::vector<TPlay>& plays, const std::vector<TMoveInfo>& setup = {})
+{
+    TMoveList list;
+    for (const TMoveInfo& s : setup) {
+        list.SetMove(0, s);
+    }
+    int n = 0;
+    for (const TPlay& p : plays) {
+        ++n;
+        if (p.X < 0) {
+            continue;
+        }
+        list.SetMove(n, p.X == 0 ? MakePass(p.Color, n, 0) : MakeMove(p.X, p.Y, p.Color, n, 0));
+    }
+    return list;
+}
+
+// The figure's diagram: "." an empty point, "X" or "O" a stone without a number, otherwise
+// the number of the move on the point; three characters a point.
+std::vector<std::string> FigureRows(const TMngMove& position)
+{
+    std::vector<std::string> rows;
+    for (int y = 1; y <= position.Size(); ++y) {
+        std::string row;
+        for (int x = 1; x <= position.Size(); ++x) {
+            const TBoardCell c = position.GetCell(x, y);
+            std::string token = c.Color == 0   ? "."
+                                : c.Moveno > 0 ? std::to_string(c.Moveno)
+                                : StoneColor(c.Color) == 1 ? "X"
+                                                           : "O";
+            row += std::string(3 - token.size(), ' ') + token;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+struct TOverlapSeen {
+    int Moveno;
+    int Column;
+    int Row;
+    int OccupantKind;
+    int OccupantNumber;
+    std::string OccupantText;
+
+    bool operator==(const TOverlapSeen& o) const
+    {
+        return Moveno == o.Moveno && Column == o.Column && Row == o.Row &&
+               OccupantKind == o.OccupantKind && OccupantNumber == o.OccupantNumber &&
+               OccupantText == o.OccupantText;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const TOverlapSeen& e)
+{
+    return out << "{" << e.Moveno << " at " << e.Column << "," << e.Row << " beside kind "
+               << e.OccupantKind << " " << e.OccupantNumber << " '" << e.OccupantText << "'}";
+}
+
+std::vector<TOverlapSeen> OverlapOf(const TPrintFigure& figure)
+{
+    std::vector<TOverlapSeen> seen;
+    for (const TOverlapEntry& e : figure.LayoutOverlap(940).Entries) {
+        seen.push_back({e.Move.Moveno, e.Column, e.Row, e.OccupantKind, e.OccupantNumber,
+                        e.OccupantText});
+    }
+    return seen;
+}
+
+// A ko fought over (3, 3) and (4, 3) on a 9 x 9 board; move 7 is a pass, 12 is missing.
+const std::vector<TPlay> KoGame = {
+    {3, 2, 1}, {4, 2, 2}, {2, 3, 1}, {5, 3, 2}, {3, 4, 1}, {4, 4, 2},
+    {0, 0, 1},   // 7: pass
+    {3, 3, 2},   // 8
+    {4, 3, 1},   // 9 takes 8
+    {3, 3, 2},   // 10 takes 9 back
+    {4, 3, 1},   // 11 takes 10 back
+    {-1, 0, 2},  // 12: missing
+    {9, 9, 1},   // 13
+};
+
+TEST(BuildFigure, KoOverOnePointListsTheRetakesBesideTheFirstStones)
+{
+    TPrintFigure figure(9);
+    figure.MoveCopy = MovesOf(KoGame);
+    figure.BuildFigure(1, 13);
+
+    EXPECT_EQ(FigureRows(figure.PrintPosition), (std::vector<std::string>{
+        "  .  .  .  .  .  .  .  .  .",
+        "  .  .  1  2  .  .  .  .  .",
+        "  .  3  8  9  4  .  .  .  .",
+        "  .  .  5  6  .  .  .  .  .",
+        "  .  .  .  .  .  .  .  .  .",
+        "  .  .  .  .  .  .  .  .  .",
+        "  .  .  .  .  .  .  .  .  .",
+        "  .  .  .  .  .  .  .  .  .",
+        "  .  .  .  .  .  .  .  . 13",
+    }));
+    // The pass and the missing number leave no trace in the list.
+    EXPECT_EQ(OverlapOf(figure), (std::vector<TOverlapSeen>{
+        {10, 1, 1, skWhiteBracketed, 8, ""},
+        {11, 5, 1, skBlackBracketed, 9, ""},
+    }));
+}
+
+TEST(BuildFigure, StonesBeforeTheFirstMoveCarryNoNumberAndCapturesAreMade)
+{
+    TPrintFigure figure(9);
+    figure.MoveCopy = MovesOf(KoGame);
+    figure.BuildFigure(9, 11);
+
+    // Before move 9 stone 8 stands on (3, 3); 9 takes it on the real board but the figure
+    // makes no captures, so 10 lands on a stone without a number.
+    const std::vector<std::string> rows = FigureRows(figure.PrintPosition);
+    EXPECT_EQ(rows[1], "  .  .  X  O  .  .  .  .  .");
+    EXPECT_EQ(rows[2], "  .  X  O  9  O  .  .  .  .");
+    EXPECT_EQ(rows[3], "  .  .  X  O  .  .  .  .  .");
+    EXPECT_EQ(rows[8], "  .  .  .  .  .  .  .  .  .");
+    EXPECT_EQ(OverlapOf(figure), (std::vector<TOverlapSeen>{
+        {10, 1, 1, skCoordinates, 0, "( 3, 3)"},
+        {11, 5, 1, skBlackBracketed, 9, ""},
+    }));
+}
+
+TEST(BuildFigure, MoveOnASetupStonesPointIsListedWithItsCoordinates)
+{
+    // A white setup stone at (4, 16), surrounded and taken by black, then black fills in.
+    TPrintFigure figure(19);
+    figure.MoveCopy = MovesOf({{3, 16, 1}, {5, 16, 1}, {4, 15, 1}, {4, 17, 1}, {4, 16, 1}},
+                              {MakeMove(4, 16, 2, 0, 0)});
+    figure.BuildFigure(1, 5);
+
+    const TBoardCell setup = figure.PrintPosition.GetCell(4, 16);
+    EXPECT_EQ(setup.Color, 2);
+    EXPECT_EQ(setup.Moveno, 0);
+    EXPECT_EQ(OverlapOf(figure), (std::vector<TOverlapSeen>{
+        {5, 1, 1, skCoordinates, 0, "( 4,16)"},
+    }));
+}
+
+// A 19 x 19 figure whose overlap list holds count entries.
+TPrintFigure FigureWithOverlaps(int count)
+{
+    TPrintFigure figure(19);
+    for (int n = 1; n <= count; ++n) {
+        figure.OverlapList.SetMove(n, MakeMove(1 + n % 19, 1, 1 + n % 2, n, 0));
+    }
+    return figure;
+}
+
+TEST(LayoutOverlap, PageCounts)
+{
+    // Page 1 holds 6 rows of five entries, every later page 29 rows.
+    const struct {
+        int Entries;
+        int Pages;
+    } cases[] = {{0, 1}, {1, 1}, {30, 1}, {31, 2}, {175, 2}, {176, 3}, {320, 3}, {321, 4},
+                 {1000, 8}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FigureWithOverlaps(c.Entries).LayoutOverlap(940).PageCount, c.Pages)
+            << c.Entries << " entries";
+    }
+}
+
+TEST(LayoutOverlap, RowsOfFiveAndThePageBreaks)
+{
+    const TPrintFigure figure = FigureWithOverlaps(176);
+    const TOverlapLayout layout = figure.LayoutOverlap(940);
+    const TFigureLayout l = FigureLayout(19, 940);
+    ASSERT_EQ(layout.Entries.size(), 176u);
+
+    const struct {
+        int Index;
+        int Column;
+        int Row;
+        int OriginY;
+        int Page;
+    } cases[] = {
+        {0, 1, 1, l.OverlapTop, 1},
+        {4, 17, 1, l.OverlapTop, 1},
+        {5, 1, 2, l.OverlapTop, 1},
+        {29, 17, 6, l.OverlapTop, 1},
+        {30, 1, -16, l.OverlapTop + PageHeight - l.GridTop, 2},
+        {174, 17, 12, l.OverlapTop + PageHeight - l.GridTop, 2},
+        {175, 1, -16, l.OverlapTop + 2 * PageHeight - l.GridTop, 3},
+    };
+    for (const auto& c : cases) {
+        const TOverlapEntry& e = layout.Entries[c.Index];
+        EXPECT_EQ(e.Column, c.Column) << c.Index;
+        EXPECT_EQ(e.Row, c.Row) << c.Index;
+        EXPECT_EQ(e.OriginY, c.OriginY) << c.Index;
+        EXPECT_EQ(e.Page, c.Page) << c.Index;
+    }
+    // The first row of page 2 is centred 150 + d / 2 + s2 under the top of that page.
+    const TOverlapEntry& first = layout.Entries[30];
+    const int centre = first.OriginY + static_cast<int>((first.Row - 1) * l.OverlapSpacing);
+    EXPECT_NEAR(centre - PageHeight, 150 + l.StoneSize / 2 + l.OverlapSpacing, 2);
+}
+
+TEST(FigureLayout, NineteenAndTheSmallBoards)
+{
+    const TFigureLayout l = FigureLayout(19, 940);
+    EXPECT_EQ(l.GridLeft, 500);
+    EXPECT_EQ(l.GridWidth, 4075);
+    EXPECT_NEAR(l.Spacing, 226.39, 0.01);
+    EXPECT_EQ(l.StoneSize, 226);
+    EXPECT_EQ(l.GridTop, 1279);
+    EXPECT_NEAR(l.LineLength, 4075, 1);
+    EXPECT_EQ(l.FontHeight, 135);
+    EXPECT_EQ(l.OverlapStoneSize, 226);
+    EXPECT_NEAR(l.OverlapTop, 5617, 1);
+
+    // 2 and 3 take the spacing of a 4 x 4 board: a positive grid inside the page.
+    for (int size : {2, 3}) {
+        const TFigureLayout s = FigureLayout(size, 940);
+        const TFigureLayout four = FigureLayout(4, 940);
+        EXPECT_EQ(s.StoneSize, four.StoneSize) << size;
+        EXPECT_EQ(s.GridLeft, four.GridLeft) << size;
+        EXPECT_GT(s.LineLength, 0) << size;
+        EXPECT_LT(s.GridLeft + s.LineLength, PageWidth) << size;
+        EXPECT_GT(s.FontHeight, 100) << size;
+    }
+}
+
+// Draws an empty figure of a size onto a page-sized recording surface.
+void DrawEmpty(int size, TRecordingDevice& device)
+{
+    InstallFontSubstitutions();
+    TPrintFigure figure(size);
+    figure.BuildFigure(1, 0);
+    QPainter painter(&device);
+    EXPECT_EQ(figure.DrawFigure(painter, 940), 1);
+}
+
+TEST(DrawFigure, GridLabelsAndStarPoints)
+{
+    const struct {
+        int Size;
+        int StarPoints;
+        const char* LastColumn;
+    } cases[] = {{19, 9, "T"}, {13, 5, "N"}, {9, 1, "J"}, {7, 0, "G"}, {3, 0, "C"},
+                 {2, 0, "B"}};
+    for (const auto& c : cases) {
+        TRecordingDevice device(PageWidth, PageHeight);
+        DrawEmpty(c.Size, device);
+        const TRecordingEngine& drawn = device.Engine;
+        const TFigureLayout l = FigureLayout(c.Size, 940);
+        int stars = 0;
+        for (const TRecordedShape& e : drawn.Ellipses) {
+            stars += std::lround(e.Rect.width()) == 60 && e.Brush == Qt::black;
+        }
+        EXPECT_EQ(stars, c.StarPoints) << c.Size;
+        EXPECT_EQ(drawn.Lines.size(), 2u * c.Size) << c.Size;
+        for (const TRecordedLine& line : drawn.Lines) {
+            EXPECT_GE(line.Line.x1(), 0);
+            EXPECT_LE(line.Line.x2(), PageWidth);
+        }
+        // The top row carries the board size, the bottom row 1; the letter I is skipped.
+        const auto top = drawn.Find(QString::number(c.Size));
+        ASSERT_EQ(top.size(), 1u) << c.Size;
+        const QFontMetricsF fm(top[0].Font);
+        EXPECT_NEAR(top[0].TopLeft.y() + fm.height() / 2, l.RowY(1), 2) << c.Size;
+        EXPECT_EQ(drawn.Find("I").size(), 0u);
+        EXPECT_EQ(drawn.Find(c.LastColumn).size(), 1u) << c.Size;
+    }
+}
+
+TEST(DrawFigure, StonesNumbersAndTheOverlapEntries)
+{
+    InstallFontSubstitutions();
+    TPrintFigure figure(19);
+    TMoveInfo label = MakeMove(10, 10, 0, 0, 0);
+    label.Label = "A";
+    figure.MoveCopy = MovesOf({{3, 16, 1}, {5, 16, 1}, {4, 15, 1}, {4, 17, 1}, {4, 16, 1},
+                               {3, 16, 2}},
+                              {MakeMove(4, 16, 2, 0, 0), label});
+    figure.BuildFigure(1, 6);
+
+    TRecordingDevice device(PageWidth, PageHeight);
+    QPainter painter(&device);
+    EXPECT_EQ(figure.DrawFigure(painter, 940), 1);
+    painter.end();
+    const TRecordingEngine& drawn = device.Engine;
+    const TFigureLayout l = FigureLayout(19, 940);
+
+    auto centreOf = [](const TRecordedText& t) {
+        const QFontMetricsF fm(t.Font);
+        return QPointF(t.TopLeft.x() + fm.horizontalAdvance(t.Text) / 2,
+                       t.TopLeft.y() + fm.height() / 2);
+    };
+    // Move 1 on the board: white number on a black stone centred on its point.
+    const auto one = drawn.Find("1");
+    ASSERT_FALSE(one.empty());
+    const auto onBoard = std::find_if(one.begin(), one.end(), [&](const TRecordedText& t) {
+        return std::abs(centreOf(t).x() - l.ColumnX(3)) < 3;
+    });
+    ASSERT_NE(onBoard, one.end());
+    EXPECT_NEAR(centreOf(*onBoard).y(), l.RowY(16), 3);
+    EXPECT_EQ(onBoard->Color, QColor(Qt::white));
+    EXPECT_TRUE(onBoard->Font.bold());
+
+    // The label on an empty point: black on a white box.
+    const auto a = drawn.Find("A");
+    ASSERT_EQ(a.size(), 2u);  // the column label and the point's label
+    const TRecordedText& pointLabel = a[0].Font.bold() ? a[0] : a[1];
+    EXPECT_NEAR(centreOf(pointLabel).x(), l.ColumnX(10), 3);
+    EXPECT_NEAR(centreOf(pointLabel).y(), l.RowY(10), 3);
+    bool boxed = false;
+    for (const TRecordedShape& r : drawn.Rects) {
+        boxed |= r.Rect.contains(centreOf(pointLabel)) && r.Brush == Qt::white;
+    }
+    EXPECT_TRUE(boxed);
+
+    // The overlap row: 5 beside the coordinates of the setup stone, 6 beside [1].
+    const double s2 = l.OverlapSpacing;
+    const auto coordinates = drawn.Find("( 4,16)");
+    ASSERT_EQ(coordinates.size(), 1u);
+    EXPECT_NEAR(centreOf(coordinates[0]).x(), l.GridLeft + static_cast<int>(2 * s2), 3);
+    EXPECT_NEAR(centreOf(coordinates[0]).y(), l.OverlapTop, 3);
+    std::vector<TRecordedText> six;  // the stone's number, not the row label
+    for (const TRecordedText& t : drawn.Find("6")) {
+        if (t.Font.bold()) {
+            six.push_back(t);
+        }
+    }
+    ASSERT_EQ(six.size(), 1u);
+    EXPECT_NEAR(centreOf(six[0]).x(), l.GridLeft + static_cast<int>(4 * s2), 3);
+    EXPECT_NEAR(centreOf(six[0]).y(), l.OverlapTop, 3);
+    EXPECT_EQ(six[0].Color, QColor(Qt::black));  // a white stone
+    // The bracketed occupant sits 80 units left of column 7, its brackets 50 units outside.
+    const int occupantLeft =
+        l.GridLeft + static_cast<int>(6 * s2) - l.OverlapStoneSize / 2 - 80;
+    const auto open = drawn.Find("[");
+    const auto close = drawn.Find("]");
+    ASSERT_EQ(open.size(), 1u);
+    ASSERT_EQ(close.size(), 1u);
+    EXPECT_NEAR(centreOf(open[0]).x(), occupantLeft - 50, 3);
+    EXPECT_NEAR(centreOf(close[0]).x(), occupantLeft + l.OverlapStoneSize + 50, 3);
+    bool bracketedOne = false;
+    for (const TRecordedText& t : one) {
+        bracketedOne |= std::abs(centreOf(t).x() - (occupantLeft + l.OverlapStoneSize / 2)) < 3 &&
+                        std::abs(centreOf(t).y() - l.OverlapTop) < 3;
+    }
+    EXPECT_TRUE(bracketedOne);
+}
+
+}  // namespace

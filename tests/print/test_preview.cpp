@@ -1,0 +1,260 @@
+// The printed document and the preview window: the header block, the page mapping, the
+// caption and the "Page" command, and printing through the print dialog.
+#include <QAction>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/UsrUtils.h"
+#include "board/Goboard.h"
+#include "print/Prnpre.h"
+#include "record/VrkFiles.h"
+#include "tests/app/ScriptedPrompter.h"
+#include "tests/print/RecordingDevice.h"
+
+namespace {
+
+int PdfPageCount(const QByteArray& pdf)
+{
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    int count = 0;
+    auto it = page.globalMatch(QString::fromLatin1(pdf));
+    while (it.hasNext()) {
+        it.next();
+        ++count;
+    }
+    return count;
+}
+
+// A record whose moves 1 to count all go on one point: the first is on the board, every
+// other one in the overlap list (199 entries make 3 pages).
+void FillOnePoint(TVRKFile& record, int count)
+{
+    for (int n = 1; n <= count; ++n) {
+        record.Moves.SetMove(n, MakeMove(10, 10, 2 - n % 2, n, 0));
+    }
+}
+
+class PrintTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetEnvVar("Language", "English");
+        InstallFontSubstitutions();
+    }
+};
+
+TEST(MinutesText, HoursMinutesAndBoth)
+{
+    const struct {
+        int Minutes;
+        const char* Text;
+    } cases[] = {{0, "0 minutes"},  {45, "45 minutes"}, {-5, "-5 minutes"},
+                 {60, "1 hours"},   {120, "2 hours"},   {90, "1:30"},
+                 {65, "1:5"},       {125, "2:5"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(MinutesText(c.Minutes), c.Text) << c.Minutes;
+    }
+}
+
+TEST_F(PrintTest, HeaderLinesAreDrawnAtTheirPoints)
+{
+    TVRKFile record;
+    TVRKHeader& h = record.Header;
+    h.Date1 = {2001, 5, 12, 13, 30, 0};
+    h.TitleOrder = "  " + Utf8ToCp932("第1局");
+    h.Title = "Honinbo";
+    h.SubTitle = " \t";
+    h.Players[2].Name = "Kato";
+    h.Players[2].Rank = "9p";
+    h.Players[1].Name = Utf8ToCp932("本因坊");
+    h.Players[1].Rank = "8p";
+    h.Winner = "W";
+    h.Reason = "0";
+    h.Score = 6.5;
+    h.Writer = "me";
+    h.Place = "Tokyo";
+    h.Times[1].Minutes = 90;
+    h.Komi = 6.5;
+    FillOnePoint(record, 12);
+
+    const TPrintDocument document(record, 1, 12);
+    TRecordingDevice device(PageWidth, PageHeight);  // one logical unit a pixel
+    QPainter painter(&device);
+    EXPECT_EQ(document.DrawPage(painter, PageWidth, PageHeight), 1);
+    painter.end();
+    const TRecordingEngine& drawn = device.Engine;
+
+    const QFont font = CellHeightFont(QStringLiteral("Courier New"), 140, false);
+    const QFontMetricsF fm(font);
+    EXPECT_NEAR(fm.height(), 140, 2);
+    // Each line as the pieces that start from its point up to the next line on its row.
+    const struct {
+        int X;
+        int Y;
+        int Right;
+        const char* Text;
+    } lines[] = {
+        {150, 100, 5000, "[Date] 2001-5-12  [Subject] 第1局Honinbo"},
+        {150, 240, 2500, "[White]  Kato 9p"},
+        {150, 380, 2500, "[Black]  本因坊 8p"},
+        {150, 520, 5000, "[Result] White won by 6.5"},
+        {150, 660, 5000, "[Writer] me"},
+        {2500, 240, 5000, "[Place] Tokyo"},
+        {2500, 380, 5000, "[Time]  1:30  [Komi] 6.5"},
+    };
+    for (const auto& l : lines) {
+        const qreal baseline = l.Y + fm.ascent();
+        EXPECT_EQ(drawn.LineAt(baseline, l.X, l.Right).toStdString(), l.Text);
+        const auto first = drawn.LineAt(baseline, l.X, l.X + 1).isEmpty();
+        EXPECT_FALSE(first) << l.Text << ": nothing starts at " << l.X;
+    }
+    // The caption, centred on (2500, 800).
+    const auto caption = drawn.Find(QStringLiteral("(1-12)"));
+    ASSERT_EQ(caption.size(), 1u);
+    const QFontMetricsF cm(caption[0].Font);
+    EXPECT_NEAR(caption[0].TopLeft.x() + cm.horizontalAdvance("(1-12)") / 2, 2500, 2);
+    EXPECT_NEAR(caption[0].TopLeft.y() + cm.height() / 2, 800, 2);
+}
+
+TEST_F(PrintTest, PagesAreStretchedOntoTheDeviceAreaAndMovedByTheCaller)
+{
+    TVRKFile record;
+    record.Header.Date1 = {1900, 1, 1, 0, 0, 0};
+    FillOnePoint(record, 40);  // 39 overlap entries: 2 pages
+    const TPrintDocument document(record, 1, 40);
+
+    // Page 2 shown in a 1000 x 1414 area: page 1's header lies one area height above it.
+    TRecordingDevice device(1000, 1414);
+    QPainter painter(&device);
+    painter.translate(0, -1414);
+    EXPECT_EQ(document.DrawPage(painter, 1000, 1414), 2);
+    // The mapping is undone afterwards.
+    EXPECT_EQ(painter.worldTransform(), QTransform::fromTranslate(0, -1414));
+    painter.end();
+
+    const auto date = std::find_if(
+        device.Engine.Texts.begin(), device.Engine.Texts.end(),
+        [](const TRecordedText& t) { return t.Text.startsWith(QStringLiteral("[Date] ")); });
+    ASSERT_NE(date, device.Engine.Texts.end());
+    EXPECT_TRUE(date->Text.startsWith(QStringLiteral("[Date] 1900-1-1  [Subject] ")));
+    EXPECT_NEAR(date->TopLeft.x(), 150 * 1000.0 / 5000, 0.5);
+    EXPECT_NEAR(date->TopLeft.y(), 100 * 1414.0 / 7070 - 1414, 0.5);
+    // The last overlap entry (move 40) is drawn on page 2, inside the area.
+    const auto forty = device.Engine.Find(QStringLiteral("40"));
+    ASSERT_EQ(forty.size(), 1u);
+    EXPECT_GT(forty[0].TopLeft.y(), 0);
+    EXPECT_LT(forty[0].TopLeft.y(), 1414);
+}
+
+class PreviewTest : public PrintTest {
+protected:
+    void SetUp() override
+    {
+        PrintTest::SetUp();
+        auto prompter = std::make_unique<TScriptedPrompter>();
+        prompter_ = prompter.get();
+        SetPrompter(std::move(prompter));
+    }
+    void TearDown() override { SetPrompter(nullptr); }
+
+    // Paints the client area as the window system would.
+    static void Paint(TFormPreview& form) { form.PageArea()->grab(); }
+
+    TScriptedPrompter* prompter_ = nullptr;
+};
+
+TEST_F(PreviewTest, CaptionAndPageCycleThroughThePages)
+{
+    TVRKFile record;
+    FillOnePoint(record, 200);
+    TFormPreview form;
+    form.PreparePreview(record, 1, 200);
+    EXPECT_EQ(form.FigureCaption(), QStringLiteral("(1-200)"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Preview"));
+
+    // The client area has the proportions of the printer's page.
+    const QRectF page = form.Printer().pageRect(QPrinter::DevicePixel);
+    const QSize area = form.PageArea()->size();
+    EXPECT_NEAR(double(area.width()) / area.height(), page.width() / page.height(), 0.01);
+
+    Paint(form);
+    EXPECT_EQ(form.PageCount(), 3);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Preview (1/3)"));
+    EXPECT_TRUE(form.mnPage->isEnabled());
+    for (const char* expected : {"Preview (2/3)", "Preview (3/3)", "Preview (1/3)",
+                                 "Preview (2/3)"}) {
+        form.mnPage->trigger();
+        Paint(form);
+        EXPECT_EQ(form.windowTitle(), QString::fromLatin1(expected));
+    }
+    EXPECT_EQ(form.CurrentPage(), 1);
+}
+
+TEST_F(PreviewTest, ARecordWithoutMovesHasOnePageAndNoPageCommand)
+{
+    TVRKFile record;
+    TFormPreview form;
+    form.PreparePreview(record, 1, 0);
+    Paint(form);
+    EXPECT_EQ(form.FigureCaption(), QStringLiteral("(1-0)"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Preview (1/1)"));
+    EXPECT_FALSE(form.mnPage->isEnabled());
+    form.mnPage->trigger();  // disabled: nothing happens
+    EXPECT_EQ(form.CurrentPage(), 0);
+}
+
+TEST_F(PreviewTest, PrintWritesEveryPageAndClosesThePreview)
+{
+    QTemporaryDir dir;
+    TVRKFile record;
+    FillOnePoint(record, 200);
+    const struct {
+        bool Confirm;
+        QString File;
+        bool Written;
+        const char* Asked;  // what the user saw after the print dialog
+    } cases[] = {
+        {false, dir.filePath("cancelled.pdf"), false, nullptr},
+        {true, dir.filePath("printed.pdf"), true, nullptr},
+        {true, dir.filePath("no-such-folder/printed.pdf"), false, "error: Cannot write"},
+    };
+    for (const auto& c : cases) {
+        prompter_->Asked.clear();
+        prompter_->Confirmations = {c.Confirm};
+        TFormPreview form;
+        form.PreparePreview(record, 1, 200);
+        form.Printer().setOutputFormat(QPrinter::PdfFormat);
+        form.Printer().setOutputFileName(c.File);
+        form.mnPrinter->trigger();
+
+        ASSERT_GE(prompter_->Asked.size(), 1);
+        EXPECT_EQ(prompter_->Asked[0], QStringLiteral("print dialog"));
+        if (c.Asked) {
+            ASSERT_EQ(prompter_->Asked.size(), 2);
+            EXPECT_TRUE(prompter_->Asked[1].startsWith(QString::fromLatin1(c.Asked)))
+                << prompter_->Asked[1].toStdString();
+        } else {
+            EXPECT_EQ(prompter_->Asked.size(), 1);
+        }
+        EXPECT_EQ(form.result() == QDialog::Accepted, c.Written) << c.File.toStdString();
+        EXPECT_FALSE(form.pnlPrinting->isVisibleTo(form.PageArea()));
+        QFile pdf(c.File);
+        EXPECT_EQ(pdf.exists(), c.Written) << c.File.toStdString();
+        if (c.Written) {
+            ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+            const QByteArray bytes = pdf.readAll();
+            EXPECT_TRUE(bytes.startsWith("%PDF"));
+            EXPECT_EQ(PdfPageCount(bytes), 3);
+            EXPECT_EQ(form.Printer().pageLayout().orientation(), QPageLayout::Portrait);
+        }
+    }
+}
+
+}  // namespace

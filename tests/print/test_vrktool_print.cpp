@@ -1,0 +1,104 @@
+// vrktool print: the printed document of a record file as a PDF, its page count on stdout.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "record/VrkFiles.h"
+
+namespace {
+
+struct TRun {
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+
+TRun RunTool(const QStringList& args, const QString& folder)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral(VRKTOOL_PATH), QStringList{QStringLiteral("print")} + args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+int PdfPageCount(const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray pdf = f.readAll();
+    if (!pdf.startsWith("%PDF")) {
+        return -1;
+    }
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    int count = 0;
+    auto it = page.globalMatch(QString::fromLatin1(pdf));
+    while (it.hasNext()) {
+        it.next();
+        ++count;
+    }
+    return count;
+}
+
+TEST(VrktoolPrint, WritesThePdfAndPrintsThePageCount)
+{
+    QTemporaryDir dir;
+    // 200 moves on one point: 199 overlap entries, 3 pages.
+    TVRKFile record;
+    for (int n = 1; n <= 200; ++n) {
+        record.Moves.SetMove(n, MakeMove(10, 10, 2 - n % 2, n, 0));
+    }
+    record.SaveRecord(dir.filePath("game.vrk").toStdString());
+
+    const TRun byDefault = RunTool({"game.vrk"}, dir.path());
+    EXPECT_EQ(byDefault.ExitCode, 0) << byDefault.Err.toStdString();
+    EXPECT_EQ(byDefault.Out, QStringLiteral("3\n"));
+    EXPECT_EQ(PdfPageCount(dir.filePath("game.pdf")), 3);
+
+    const TRun named = RunTool({"game.vrk", "-o", "out/named.pdf"}, dir.path());
+    EXPECT_NE(named.ExitCode, 0);  // the folder does not exist
+    EXPECT_TRUE(named.Out.isEmpty());
+    EXPECT_TRUE(named.Err.contains(QStringLiteral("out/named.pdf"))) << named.Err.toStdString();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("out")));
+    EXPECT_TRUE(QDir(dir.filePath("out")).isEmpty());  // nothing partial was left
+
+    const TRun again = RunTool({"-o", "out/named.pdf", "game.vrk"}, dir.path());
+    EXPECT_EQ(again.ExitCode, 0) << again.Err.toStdString();
+    EXPECT_EQ(again.Out, QStringLiteral("3\n"));
+    EXPECT_EQ(PdfPageCount(dir.filePath("out/named.pdf")), 3);
+    EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::Files),
+              QStringList{QStringLiteral("named.pdf")});
+}
+
+TEST(VrktoolPrint, FailuresAndUsageErrors)
+{
+    QTemporaryDir dir;
+    const struct {
+        QStringList Args;
+        int ExitCode;
+    } cases[] = {
+        {{"missing.vrk"}, 1},
+        {{}, 2},
+        {{"a.vrk", "-o"}, 2},
+        {{"a.vrk", "--colour"}, 2},
+        {{"a.vrk", "b.vrk"}, 2},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunTool(c.Args, dir.path());
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Args.join(' ').toStdString();
+        EXPECT_TRUE(run.Out.isEmpty());
+        // One line of its own (Qt may add notes about the environment).
+        const QStringList own = run.Err.split('\n').filter(QRegularExpression("^vrktool: "));
+        EXPECT_EQ(own.size(), 1) << run.Err.toStdString();
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+}  // namespace
