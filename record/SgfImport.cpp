@@ -1,6 +1,7 @@
 #include "record/SgfImport.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -251,6 +252,9 @@ public:
     TImporter(TVRKFile& record, const std::string& fileName)
         : record_(record), fileName_(fileName)
     {
+        for (auto& column : setupIndex_) {
+            column.fill(-1);
+        }
     }
 
     void Run(const std::string& bytes);
@@ -261,6 +265,7 @@ private:
     void ReadHeader(int root);
     void ReadResult(const std::string& value);
     void ReadSetup(int node);
+    void AddSetupStone(int x, int y, int color);
     int ReadMove(int node, int moveno);
     void ReadComments(int node, int moveno);
     void StoreComments();
@@ -280,6 +285,8 @@ private:
     TSgfDecoding decoding_;
     int size_ = 19;
 
+    std::vector<TMoveInfo> setup_;
+    std::array<std::array<int, 19>, 19> setupIndex_;  // of each point in setup_, or -1
     // The comment lines of each move number that has any, in ascending order.
     std::vector<std::pair<int, std::vector<std::string>>> comments_;
 
@@ -319,6 +326,9 @@ void TImporter::Run(const std::string& bytes)
         // A node without a move keeps its comment with the move before it.
         moveno = std::max(moveno, ReadMove(node, moveno + 1));
         ReadComments(node, moveno);
+    }
+    for (const TMoveInfo& stone : setup_) {
+        record_.Moves.SetMove(0, stone);
     }
     record_.TrimTrailingPasses();
     StoreComments();
@@ -466,6 +476,18 @@ bool TImporter::ReadPoint(std::string_view value, int& x, int& y, bool& pass) co
     return true;
 }
 
+// A point holds one stone: a later setup stone on it replaces the earlier one.
+void TImporter::AddSetupStone(int x, int y, int color)
+{
+    int& index = setupIndex_[x - 1][y - 1];
+    if (index < 0) {
+        index = static_cast<int>(setup_.size());
+        setup_.push_back(MakeMove(x, y, color, 0, 0));
+    } else {
+        setup_[index].Color = color;
+    }
+}
+
 void TImporter::ReadSetup(int node)
 {
     const TSgfNode& n = sgf_.Nodes[node];
@@ -498,7 +520,7 @@ void TImporter::ReadSetup(int node)
             }
             for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) {
                 for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) {
-                    record_.Moves.SetMove(0, MakeMove(x, y, color, 0, 0));
+                    AddSetupStone(x, y, color);
                 }
             }
         }

@@ -13,6 +13,7 @@
 #include "app/UsrUtils.h"
 #include "engine/movelist.h"
 #include "record/VrkFiles.h"
+#include "tests/fuzz/SgfFuzzCheck.h"
 
 namespace {
 
@@ -269,6 +270,18 @@ TEST(SgfImport, ReadsEveryPropertyWhereverItStandsInANode)
                                "1: before the move",
                                "2: after the move|still move 2",
                            }));
+}
+
+TEST(SgfImport, ASetupStoneReplacesAnEarlierOneOnItsPoint)
+{
+    TVRKFile r;
+    Import(r, "(;SZ[3]AB[aa][bb]AW[aa];AB[cc]AW[bb];B[ca])");
+    EXPECT_EQ(Diagram(r), (std::vector<std::string>{
+                              ". . X",
+                              ". O .",
+                              "O . 1",
+                          }));
+    EXPECT_EQ(r.Moves.SetupCount(), 3);
 }
 
 TEST(SgfImport, SkipsMalformedPointsAndSaysSo)
@@ -616,21 +629,22 @@ TEST(SgfImport, LoadsAMillionMovesAndADeepVariationChain)
     EXPECT_EQ(d.Moves.LastMoveno(), depth);
 }
 
-// Inputs that once troubled the reader (found by fuzzing): each must load or be refused
-// with a load error, nothing else.
-TEST(SgfImport, SurvivesFuzzFindings)
+// The inputs that the fuzzer keeps, those that once troubled the reader among them, pass
+// its checks here too.
+TEST(SgfImport, PassesTheFuzzChecksOnTheSavedInputs)
 {
-    const std::string folder = SgfData + "fuzz";
-    if (!std::filesystem::exists(folder)) {
-        GTEST_SKIP() << "no findings";
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        TVRKFile r;
-        try {
-            ImportSgfBytes(r, ReadFile(entry.path().string()), "finding.sgf");
-        } catch (const TRecordError&) {
+    int count = 0;
+    for (const char* kind : {"corpus", "regressions"}) {
+        const std::filesystem::path folder = std::filesystem::path(VRK_FUZZ_DATA) / kind / "sgf";
+        if (!std::filesystem::is_directory(folder)) {
+            continue;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            EXPECT_EQ(SgfFuzzProblem(ReadFile(entry.path().string())), "") << entry.path();
+            ++count;
         }
     }
+    EXPECT_GT(count, 0);
 }
 
 }  // namespace
