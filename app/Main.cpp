@@ -23,6 +23,7 @@
 #include "app/UsrUtils.h"
 #include "app/Version.h"
 #include "board/Goboard.h"
+#include "print/Prnpre.h"
 #include "record/VrkFiles.h"
 
 namespace {
@@ -228,7 +229,6 @@ void TFormMain::CreateMenus()
     file->addSeparator();
     mnPrint = MenuEntry(file, QStringLiteral("mnPrint"), QStringLiteral("&Print"),
                         QKeySequence(Qt::CTRL | Qt::Key_P));
-    mnPrint->setEnabled(false);
     file->addSeparator();
     mnExit = MenuEntry(file, QStringLiteral("mnExit"), QStringLiteral("E&Xit"));
     connect(mnNewFile, &QAction::triggered, this, &TFormMain::mnNewFileClick);
@@ -427,6 +427,10 @@ void TFormMain::mnGameInfomationClick()
 
 void TFormMain::mnPrintClick()
 {
+    // The preview shows the moves on the board, also those not saved yet.
+    gameFile_->Moves.Assign(board_->MoveList());
+    TFormPreview preview(this);
+    preview.ShowPreview(*gameFile_, 1, board_->LastMoveno());
 }
 
 void TFormMain::About1Click()

@@ -67,7 +67,8 @@ public slots:
     void mnOpenClick();
     void mnSaveClick();
     void mnSaveAsClick();
-    // Filled by the printing; the entry stays disabled until then.
+    // Copies the board's moves into the record and shows the print preview of moves 1 to
+    // the board's last move.
     void mnPrintClick();
     void mnExitClick();
     // Both mode entries; sender is the chosen one.

@@ -77,6 +77,8 @@ public:
     bool PrintDocument(QString& error);
 
     QString FigureCaption() const;
+    // The document shown; none before PreparePreview and after ShowPreview.
+    const TPrintDocument* Document() const { return document_.get(); }
     int PageCount() const { return pageCount_; }
     int CurrentPage() const { return currentPage_; }
     // The printer of this preview: the system's default one, or PDF output when the system

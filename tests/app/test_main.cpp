@@ -292,9 +292,9 @@ TEST_F(MainWindowTest, HasTheComponentsAndEntriesByName)
     EXPECT_EQ(Child<QAction>("mnPrint")->shortcut(), QKeySequence("Ctrl+P"));
     EXPECT_EQ(Child<QAction>("mnUndoMove")->shortcut(), QKeySequence("Ctrl+U"));
     EXPECT_EQ(Child<QAction>("mnSaveAs")->text(), "Save&As");
-    // Filled by the game information dialog and the printing.
+    // Filled by the game information dialog.
     EXPECT_FALSE(Child<QAction>("mnGameInfomation")->isEnabled());
-    EXPECT_FALSE(Child<QAction>("mnPrint")->isEnabled());
+    EXPECT_TRUE(Child<QAction>("mnPrint")->isEnabled());
 
     Trigger("About1");
     EXPECT_EQ(prompter_->Asked, QStringList({"information: VRK Editor ver 1.03"}));

@@ -1,16 +1,19 @@
 // The printed document and the preview window: the header block, the page mapping, the
 // caption and the "Page" command, and printing through the print dialog.
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "app/Main.h"
 #include "app/UsrUtils.h"
 #include "board/Goboard.h"
 #include "print/Prnpre.h"
@@ -255,6 +258,36 @@ TEST_F(PreviewTest, PrintWritesEveryPageAndClosesThePreview)
             EXPECT_EQ(form.Printer().pageLayout().orientation(), QPageLayout::Portrait);
         }
     }
+}
+
+TEST_F(PreviewTest, PrintOfTheMainWindowShowsTheBoardsMovesNotYetSaved)
+{
+    QTemporaryDir dir;
+    TFormMain main(dir.path(), QString());
+    ASSERT_TRUE(main.findChild<QAction*>(QStringLiteral("mnPrint"))->isEnabled());
+    // Moves on the board that the record does not have yet.
+    main.Board()->MoveList().SetMove(1, MakeMove(4, 4, 1, 1, 0));
+    main.Board()->MoveList().SetMove(2, MakeMove(16, 16, 2, 2, 0));
+    main.Board()->MoveList().SetMove(3, MakeMove(4, 16, 1, 3, 0));
+    ASSERT_EQ(main.GameFile().Moves.LastMoveno(), 0);
+
+    QString caption;
+    std::vector<int> numbers;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<TFormPreview*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        caption = preview->FigureCaption();
+        const TMngMove& position = preview->Document()->Figure().PrintPosition;
+        for (auto [x, y] : {std::pair{4, 4}, {16, 16}, {4, 16}}) {
+            numbers.push_back(position.GetCell(x, y).Moveno);
+        }
+        preview->reject();
+    });
+    main.findChild<QAction*>(QStringLiteral("mnPrint"))->trigger();
+
+    EXPECT_EQ(caption, QStringLiteral("(1-3)"));
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(main.GameFile().Moves.LastMoveno(), 3);
 }
 
 }  // namespace
