@@ -364,6 +364,7 @@ void TFormMain::FormCreate(const QString& programFolder, const QString& fileName
 
     mnPrintNumber->setChecked(refs_->PrintNumber);
     board_->Cells().PrintNumber = refs_->PrintNumber;
+    starting_ = false;
 }
 
 bool TFormMain::IsViewMode() const

@@ -124,6 +124,7 @@ private:
     TVRKFig* curFig_ = nullptr;
     QString figTextShown_;    // the memo's text as loaded, to tell whether it was edited
     QString openDialogName_;  // where the open dialog starts
+    bool starting_ = true;    // FormCreate has not finished
 
     // Components.
     TGoBoard* board_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "app/Ref.h"
@@ -68,14 +69,23 @@ void TFormMain::OpenFile(const QString& path)
     board_->MoveList().Assign(gameFile_->Moves);
     board_->GotoMoveno(0);
 
-    if (!error.isEmpty()) {
-        Prompter().ShowError(this, error);
-    } else if (!gameFile_->LoadWarnings.empty()) {
-        QString text = path + QStringLiteral(":");
-        for (const std::string& w : gameFile_->LoadWarnings) {
-            text += QStringLiteral("\n") + QString::fromStdString(w);
+    // The warnings name the file themselves.
+    QStringList warnings;
+    for (const std::string& w : gameFile_->LoadWarnings) {
+        warnings << QString::fromStdString(w);
+    }
+    auto report = [this, error, warnings] {
+        if (!error.isEmpty()) {
+            Prompter().ShowError(this, error);
+        } else if (!warnings.isEmpty()) {
+            Prompter().ShowInformation(this, warnings.join(QLatin1Char('\n')));
         }
-        Prompter().ShowInformation(this, text);
+    };
+    if (starting_) {
+        // At start-up the message comes once the window is on the screen.
+        QTimer::singleShot(0, this, report);
+    } else {
+        report();
     }
 }
 

@@ -1,13 +1,20 @@
-// The editor: starts the application and its main window.
+// The editor: starts the application and its main window, which opens the record named by
+// the first argument.
 #include <QApplication>
-#include <QMainWindow>
+#include <QFileInfo>
+
+#include "app/Main.h"
+#include "board/Goboard.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("FormMain");
-    window.resize(640, 480);
-    window.show();
+    QApplication::setApplicationDisplayName(QStringLiteral("VRK Editor"));
+    InstallFontSubstitutions();
+
+    const QStringList args = QApplication::arguments();
+    const QString fileName = args.size() > 1 ? QFileInfo(args.at(1)).absoluteFilePath() : QString();
+    TFormMain form(QCoreApplication::applicationDirPath(), fileName);
+    form.show();
     return app.exec();
 }

@@ -127,6 +127,8 @@ protected:
         form_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
         form_->Board()->CalcLayout();
+        // What start-up has to tell comes once the window is shown.
+        QCoreApplication::processEvents();
         return *form_;
     }
 
