@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/UsrUtils.h"
+#include "board/Goboard.h"
 
 namespace {
 
@@ -169,6 +170,9 @@ TOverlapLayout TPrintFigure::LayoutOverlap(int top) const
 
 QFont CellHeightFont(const QString& family, int cellHeight, bool bold)
 {
+    // "Courier New" must be mapped before its metrics are measured and kept.
+    static const bool substituted = (InstallFontSubstitutions(), true);
+    Q_UNUSED(substituted);
     QFont font(family);
     font.setBold(bold);
     // Unhinted, so that extents scale exactly with the size on every device.

@@ -274,14 +274,17 @@ TEST_F(PreviewTest, PrintOfTheMainWindowShowsTheBoardsMovesNotYetSaved)
     QString caption;
     std::vector<int> numbers;
     QTimer::singleShot(0, [&] {
-        auto* preview = qobject_cast<TFormPreview*>(QApplication::activeModalWidget());
-        ASSERT_NE(preview, nullptr);
-        caption = preview->FigureCaption();
-        const TMngMove& position = preview->Document()->Figure().PrintPosition;
-        for (auto [x, y] : {std::pair{4, 4}, {16, 16}, {4, 16}}) {
-            numbers.push_back(position.GetCell(x, y).Moveno);
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* preview = qobject_cast<TFormPreview*>(modal)) {
+            caption = preview->FigureCaption();
+            const TMngMove& position = preview->Document()->Figure().PrintPosition;
+            for (auto [x, y] : {std::pair{4, 4}, {16, 16}, {4, 16}}) {
+                numbers.push_back(position.GetCell(x, y).Moveno);
+            }
         }
-        preview->reject();
+        if (modal != nullptr) {
+            modal->close();
+        }
     });
     main.findChild<QAction*>(QStringLiteral("mnPrint"))->trigger();
 
