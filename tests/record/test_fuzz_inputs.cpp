@@ -62,6 +62,9 @@ TEST(FuzzInputs, FixturesPassTheChecksAndASecondCycleChangesNothing)
     const std::vector<fs::path> files = FilesIn(fs::path(VRK_TEST_DATA) / "record");
     EXPECT_GE(files.size(), 4u);
     for (const fs::path& file : files) {
+        if (file.extension() != ".vrk" && file.extension() != ".vrj") {
+            continue;
+        }
         TVRKFile record;
         ASSERT_TRUE(record.LoadRecord(file.string())) << file;
         EXPECT_NO_THROW(CheckRecordBytes(ReadBytes(file))) << file;

@@ -1,0 +1,119 @@
+// vrktool dump, text and convert, run as the program itself.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "record/VrkFiles.h"
+#include "tests/record/RecordTestUtil.h"
+
+namespace {
+
+const std::string Data = std::string(VRK_TEST_DATA) + "/record";
+
+struct TRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+// Runs vrktool with arguments (already quoted) in the folder of the record fixtures.
+TRun Vrktool(const TScratchDir& dir, const std::string& arguments)
+{
+    const std::string out = (dir / "stdout").string();
+    const std::string err = (dir / "stderr").string();
+    const std::string command = "cd '" + Data + "' && '" + VRKTOOL + "' " + arguments + " >'" +
+                                out + "' 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+}
+
+size_t LineCount(const std::string& text)
+{
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+}  // namespace
+
+TEST(VrktoolRecord, DumpPrintsTheDocumentAsOneJsonObject)
+{
+    TLanguage english("English");
+    TScratchDir dir;
+    const TRun run = Vrktool(dir, "dump full.vrk");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, ReadBytes(Data + "/expected/full.dump.json"));
+    EXPECT_EQ(LineCount(run.out), 1u);
+
+    const TRun scrambled = Vrktool(dir, "dump scrambled-VRK.vrk");
+    EXPECT_NE(scrambled.out.find("\"cryptNo\": 1234, \"textLength\": 462, \"readOnly\": true"),
+              std::string::npos);
+}
+
+TEST(VrktoolRecord, TextWritesWhatSavingWrites)
+{
+    TLanguage japanese("Japanese");
+    TScratchDir dir;
+    for (const char* name : {"full.vrk", "scrambled-VRK2.vrk"}) {
+        const TRun run = Vrktool(dir, std::string("text ") + name);
+        EXPECT_EQ(run.exitCode, 0);
+        TVRKFile record;
+        ASSERT_TRUE(record.LoadRecord(Data + "/" + name));
+        EXPECT_EQ(run.out, record.PlainText()) << name;
+    }
+}
+
+TEST(VrktoolRecord, ConvertWritesANativeRecordOrSgf)
+{
+    TLanguage english("English");
+    TScratchDir dir;
+    const std::string native = (dir / "out.vrj").string();
+    EXPECT_EQ(Vrktool(dir, "convert scrambled-VRK3.vrk '" + native + "'").exitCode, 0);
+    TVRKFile record;
+    ASSERT_TRUE(record.LoadRecord(Data + "/scrambled-VRK3.vrk"));
+    EXPECT_EQ(ReadBytes(native), record.PlainText());
+
+    const std::string sgf = (dir / "out.SGF").string();
+    const TRun run = Vrktool(dir, "convert full.vrk '" + sgf + "'");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(ReadBytes(sgf).substr(0, 2), "(;");
+}
+
+TEST(VrktoolRecord, ErrorsAndUsage)
+{
+    TScratchDir dir;
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        const char* message;
+    };
+    const std::string target = (dir / "never.vrk").string();
+    const Case cases[] = {
+        {"dump", 2, "vrktool: missing arguments (usage: vrktool dump FILE)\n"},
+        {"text a b", 2, "vrktool: too many arguments (usage: vrktool text FILE)\n"},
+        {"dump missing.vrk", 1, "vrktool: cannot read 'missing.vrk': No such file or directory\n"},
+        {"convert missing.vrk '" + target + "'", 1,
+         "vrktool: cannot read 'missing.vrk': No such file or directory\n"},
+        {"convert full.vrk '" + (dir / "no" / "x.vrk").string() + "'", 1, nullptr},
+        {"convert full.vrk '" + dir.Path().string() + "'", 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        const TRun run = Vrktool(dir, c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
+        EXPECT_EQ(run.out, "") << c.arguments;
+        EXPECT_EQ(LineCount(run.err), 1u) << c.arguments;
+        if (c.message != nullptr) {
+            EXPECT_EQ(run.err, c.message);
+        } else {
+            EXPECT_EQ(run.err.rfind("vrktool: cannot write '", 0), 0u) << run.err;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(target));
+    // Nothing but the captured output is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
+}

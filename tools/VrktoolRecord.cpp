@@ -1,0 +1,251 @@
+// The record commands of vrktool: dump (the document as JSON), text (the file text that
+// saving writes) and convert (to a native record or to SGF).
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "record/SgfExport.h"
+#include "record/VrkFiles.h"
+#include "tools/vrktool.h"
+
+namespace {
+
+// Builds one JSON object line by line of fields: {"a": 1, "b": "x"}.
+class TJsonObject {
+public:
+    TJsonObject& Add(const char* key, const std::string& json)
+    {
+        text_ += (text_.empty() ? "{" : ", ") + JsonString(key) + ": " + json;
+        return *this;
+    }
+    std::string Text() const { return text_.empty() ? "{}" : text_ + "}"; }
+
+private:
+    std::string text_;
+};
+
+std::string JsonBool(bool value)
+{
+    return value ? "true" : "false";
+}
+
+std::string JsonInt(int value)
+{
+    return std::to_string(value);
+}
+
+template <class T, class F>
+std::string JsonArray(const T& items, F&& toJson)
+{
+    std::string text = "[";
+    bool first = true;
+    for (const auto& item : items) {
+        text += (first ? "" : ", ") + toJson(item);
+        first = false;
+    }
+    return text + "]";
+}
+
+std::string JsonTexts(const std::vector<std::string>& texts)
+{
+    return JsonArray(texts, [](const std::string& t) { return JsonCp932(t); });
+}
+
+std::string JsonDate(const TDateTime& value)
+{
+    return JsonString(FormatDate(value) + " " + FormatTime(value));
+}
+
+std::string JsonMoves(const TMoveList& list)
+{
+    std::vector<std::string> entries;
+    list.ForEach([&entries](const TMoveInfo& m) {
+        entries.push_back(TJsonObject()
+                              .Add("x", JsonInt(m.X))
+                              .Add("y", JsonInt(m.Y))
+                              .Add("color", JsonInt(m.Color))
+                              .Add("moveno", JsonInt(m.Moveno))
+                              .Add("label", JsonCp932(m.Label))
+                              .Add("time", JsonInt(m.Time))
+                              .Text());
+    });
+    return JsonArray(entries, [](const std::string& e) { return e; });
+}
+
+std::string JsonTime(const TPlayTime& t)
+{
+    return TJsonObject()
+        .Add("kind", JsonCp932(t.Kind))
+        .Add("minutes", JsonInt(t.Minutes))
+        .Add("extra1", JsonInt(t.Extra1))
+        .Add("extra2", JsonInt(t.Extra2))
+        .Add("used", JsonInt(t.Used))
+        .Text();
+}
+
+std::string JsonPlayer(const TPlayer& p)
+{
+    return TJsonObject()
+        .Add("absent", JsonBool(p.Absent))
+        .Add("extra", JsonCp932(p.Extra))
+        .Add("name", JsonCp932(p.Name))
+        .Add("rank", JsonCp932(p.Rank))
+        .Add("info", JsonCp932(p.Info))
+        .Text();
+}
+
+std::string JsonHeader(const TVRKHeader& h)
+{
+    return TJsonObject()
+        .Add("code", JsonCp932(h.Code))
+        .Add("codeNo", JsonInt(h.CodeNo))
+        .Add("version", JsonCp932(h.Version))
+        .Add("versionNo", JsonInt(h.VersionNo))
+        .Add("lang", JsonCp932(h.Lang))
+        .Add("titleOrder", JsonCp932(h.TitleOrder))
+        .Add("title", JsonCp932(h.Title))
+        .Add("subTitle", JsonCp932(h.SubTitle))
+        .Add("place", JsonCp932(h.Place))
+        .Add("date1", JsonDate(h.Date1))
+        .Add("date2", JsonDate(h.Date2))
+        .Add("rule", JsonCp932(h.Rule))
+        .Add("size", JsonInt(h.Size))
+        .Add("handicap", JsonInt(h.Handicap))
+        .Add("komi", JsonNumber(h.Komi))
+        .Add("times", "[" + JsonTime(h.Times[1]) + ", " + JsonTime(h.Times[2]) + "]")
+        .Add("winner", JsonCp932(h.Winner))
+        .Add("reason", JsonCp932(h.Reason))
+        .Add("score", JsonNumber(h.Score))
+        .Add("moveCount", JsonInt(h.MoveCount))
+        .Add("writer", JsonCp932(h.Writer))
+        .Add("copyright", JsonCp932(h.Copyright))
+        .Add("comment", JsonCp932(h.Comment))
+        .Add("coordinateType", JsonCp932(h.CoordinateType))
+        .Add("players", JsonArray(h.Players, JsonPlayer))
+        .Text();
+}
+
+std::string JsonFigure(const std::unique_ptr<TVRKFig>& figure)
+{
+    const TVRKFig& f = *figure;
+    return TJsonObject()
+        .Add("id", JsonInt(f.Id))
+        .Add("name", JsonCp932(f.Name))
+        .Add("moveno", JsonInt(f.Moveno))
+        .Add("bounds", "[" + JsonInt(f.Bounds.Left) + ", " + JsonInt(f.Bounds.Top) + ", " +
+                           JsonInt(f.Bounds.Right) + ", " + JsonInt(f.Bounds.Bottom) + "]")
+        .Add("moves", JsonMoves(f.Moves))
+        .Add("textLines", JsonTexts(f.TextLines))
+        .Add("hashLines", JsonTexts(f.HashLines))
+        .Text();
+}
+
+std::string JsonRemote(const TVRKRemoteFiles& r)
+{
+    return TJsonObject()
+        .Add("hostName", JsonCp932(r.HostName))
+        .Add("player", JsonCp932(r.Player))
+        .Add("photo", JsonArray(r.Photo, JsonCp932))
+        .Add("advertisingIcon", JsonCp932(r.AdvertisingIcon))
+        .Add("advertisingPage", JsonCp932(r.AdvertisingPage))
+        .Add("notice", JsonCp932(r.Notice))
+        .Add("noticePage", JsonCp932(r.NoticePage))
+        .Add("autoSpeed", JsonInt(r.AutoSpeed))
+        .Text();
+}
+
+void ExpectArguments(const std::vector<std::string>& args, size_t count, const char* usage)
+{
+    if (args.size() != count) {
+        throw TUsageError(std::string(args.size() < count ? "missing" : "too many") +
+                          " arguments (usage: vrktool " + usage + ")");
+    }
+}
+
+int RunDump(const std::vector<std::string>& args)
+{
+    ExpectArguments(args, 1, "dump FILE");
+    TVRKFile record;
+    LoadForTool(args[0], record);
+    // The modified test first: it is what the editor asks right after opening.
+    const bool modified = record.IsModified();
+    const std::string json =
+        TJsonObject()
+            .Add("loaded", JsonBool(true))
+            .Add("fileName", IsValidUtf8(record.FileName) ? JsonString(record.FileName)
+                                                          : JsonCp932(record.FileName))
+            .Add("cryptNo", JsonInt(record.CryptNo))
+            .Add("textLength", JsonInt(record.TextLength))
+            .Add("readOnly", JsonBool(record.ReadOnlyAttr))
+            .Add("header", JsonHeader(record.Header))
+            .Add("moves", JsonMoves(record.Moves))
+            .Add("firstMoveno", JsonInt(record.Moves.FirstMoveno()))
+            .Add("lastMoveno", JsonInt(record.Moves.LastMoveno()))
+            .Add("figureCount", JsonInt(record.FigureCount))
+            .Add("figures", JsonArray(record.Figures, JsonFigure))
+            .Add("remote", JsonRemote(record.Remote))
+            .Add("article", TJsonObject()
+                                .Add("headline", JsonCp932(record.Article.Headline))
+                                .Add("text", JsonCp932(record.Article.Text))
+                                .Text())
+            .Add("miscLines", JsonTexts(record.MiscLines))
+            .Add("filesLines", JsonTexts(record.FilesLines))
+            .Add("resultText", JsonCp932(record.ResultText()))
+            .Add("komiText", JsonCp932(record.KomiText()))
+            .Add("modified", JsonBool(modified))
+            .Text();
+    std::cout << json << "\n";
+    return 0;
+}
+
+int RunText(const std::vector<std::string>& args)
+{
+    ExpectArguments(args, 1, "text FILE");
+    TVRKFile record;
+    LoadForTool(args[0], record);
+    const std::string text = record.PlainText();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+bool HasSgfExtension(const std::string& fileName)
+{
+    const size_t slash = fileName.find_last_of('/');
+    const size_t dot = fileName.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return false;
+    }
+    std::string ext = fileName.substr(dot);
+    for (char& c : ext) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return ext == ".sgf";
+}
+
+int RunConvert(const std::vector<std::string>& args)
+{
+    ExpectArguments(args, 2, "convert IN OUT");
+    TVRKFile record;
+    LoadForTool(args[0], record);
+    const std::string& out = args[1];
+    if (HasSgfExtension(out)) {
+        WriteFileAtomically(out, ExportSgf(record));
+        return 0;
+    }
+    try {
+        record.SaveRecord(out);
+    } catch (const TRecordError& e) {
+        throw TToolFailure(e.what());
+    }
+    return 0;
+}
+
+const TRegisterCommand dumpCommand({"dump", "dump FILE", false, RunDump});
+const TRegisterCommand textCommand({"text", "text FILE", false, RunText});
+const TRegisterCommand convertCommand({"convert", "convert IN OUT", false, RunConvert});
+
+}  // namespace
