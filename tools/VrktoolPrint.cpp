@@ -59,7 +59,7 @@ int RunPrint(const std::vector<std::string>& args)
     const TPrintDocument document(record, 1, record.Moves.LastMoveno());
 
     // The page of the print-to-PDF printer of a system without printers: A4 portrait with
-    // margins of 10 mm.
+    // margins of 10 points.
     QByteArray bytes;
     int pages = 0;
     {
@@ -67,7 +67,7 @@ int RunPrint(const std::vector<std::string>& args)
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+                                         QMarginsF(10, 10, 10, 10), QPageLayout::Point));
         writer.setTitle(document.FigureCaption());
         writer.setCreator(QStringLiteral("vrktool ") + QString::fromLatin1(VrkVersion));
         QPainter painter;

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -186,6 +187,12 @@ TEST_F(PreviewTest, CaptionAndPageCycleThroughThePages)
     const QRectF page = form.Printer().pageRect(QPrinter::DevicePixel);
     const QSize area = form.PageArea()->size();
     EXPECT_NEAR(double(area.width()) / area.height(), page.width() / page.height(), 0.01);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        // No printer: PDF output on an A4 portrait page (595 x 842 points, margins of 10
+        // points), and still a preview.
+        EXPECT_EQ(form.Printer().outputFormat(), QPrinter::PdfFormat);
+        EXPECT_NEAR(double(area.width()) / area.height(), 575.3 / 821.9, 0.01);
+    }
 
     Paint(form);
     EXPECT_EQ(form.PageCount(), 3);
