@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/Hdinfo.h"
 #include "app/Ref.h"
 #include "app/UsrUtils.h"
 #include "app/Version.h"
@@ -298,7 +299,6 @@ void TFormMain::CreateMenus()
     option->setObjectName(QStringLiteral("mnOption"));
     mnGameInfomation = MenuEntry(option, QStringLiteral("mnGameInfomation"),
                                  QStringLiteral("Game Infomation"));
-    mnGameInfomation->setEnabled(false);
     connect(mnGameInfomation, &QAction::triggered, this, &TFormMain::mnGameInfomationClick);
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
@@ -424,6 +424,14 @@ void TFormMain::mnVerticalClick(QAction*)
 
 void TFormMain::mnGameInfomationClick()
 {
+    // The dialog edits a copy; the size stays as it is once the board holds any entry.
+    TVRKHeader header = gameFile_->Header;
+    {
+        TFormHeaderInfo form(this);
+        form.EditHeader(header, IsViewMode(), !board_->MoveList().Empty());
+    }
+    gameFile_->Header = header;
+    ShowHeader();
 }
 
 void TFormMain::mnPrintClick()

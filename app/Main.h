@@ -81,7 +81,7 @@ public slots:
     void N1801Click(QAction* sender);
     // Both mirror entries.
     void mnVerticalClick(QAction* sender);
-    // Filled by the game information dialog; the entry stays disabled until then.
+    // The game information dialog on the record's header (read-only in View mode).
     void mnGameInfomationClick();
     void About1Click();
     void btnAutoClick();

@@ -1,12 +1,19 @@
 // The game information dialog: what it shows of a header, what OK stores back (with the
-// normalisations of its lists and spin edits), the player tabs, the locks, OK and Cancel.
+// normalisations of its lists and spin edits), the player tabs, the locks, OK and Cancel;
+// and the main window's command that opens it.
 #include "app/Hdinfo.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <climits>
@@ -16,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Main.h"
+#include "board/Goboard.h"
 #include "tests/app/ScriptedPrompter.h"
 
 namespace {
@@ -527,6 +536,182 @@ TEST_F(HeaderInfoTest, OkTellsOfCharactersCp932CannotHold)
     });
     EXPECT_EQ(h.Writer, "Writer ?");
     EXPECT_TRUE(prompter->Asked.isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------
+// The main window's command
+
+class GameInfomationCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath("prog");
+        auto p = std::make_unique<TScriptedPrompter>();
+        prompter = p.get();
+        SetPrompter(std::move(p));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SetPrompter(nullptr);
+    }
+
+    // A record with a few moves, saved in the test's folder.
+    QString WriteRecord()
+    {
+        TVRKFile f;
+        f.Header = SampleHeader();
+        f.Moves.SetMove(1, MakeMove(4, 4, 1, 1, 0));
+        f.Moves.SetMove(2, MakeMove(16, 16, 2, 2, 0));
+        const QString path = dir.path() + "/game.vrk";
+        f.SaveRecord(QFile::encodeName(path).toStdString());
+        return path;
+    }
+
+    TFormMain& Start(const QString& fileName)
+    {
+        window = std::make_unique<TFormMain>(dir.path() + "/prog", fileName);
+        window->show();
+        QCoreApplication::processEvents();
+        return *window;
+    }
+
+    // Chooses "Game Infomation"; act works on the dialog and closes it.
+    void Command(const std::function<void(TFormHeaderInfo&)>& act)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            auto* form = qobject_cast<TFormHeaderInfo*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            ran = true;
+            act(*form);
+        });
+        QAction* entry = window->findChild<QAction*>("mnGameInfomation");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->isEnabled());
+        entry->trigger();
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+
+    QString Label(const char* name) const
+    {
+        QLabel* label = window->findChild<QLabel*>(name);
+        return label ? label->text() : QString("(no %1)").arg(name);
+    }
+
+    QTemporaryDir dir;
+    TScriptedPrompter* prompter = nullptr;
+    std::unique_ptr<TFormMain> window;
+};
+
+TEST_F(GameInfomationCommandTest, EditedFieldsReachTheWindowAndTheSavedFile)
+{
+    const QString path = WriteRecord();
+    TFormMain& main = Start(path);
+    window->findChild<QAction*>("mnEditMode")->trigger();
+    ASSERT_FALSE(main.IsViewMode());
+
+    Command([](TFormHeaderInfo& form) {
+        EXPECT_FALSE(form.edTitle->isReadOnly());
+        EXPECT_TRUE(form.spinBoardSize->isReadOnly());  // the board holds moves
+        form.edTOrder->setText(QString::fromUtf8("第48期"));
+        form.edTitle->setText(QString::fromUtf8("棋聖戦"));
+        form.edSubTitle->setText(QString::fromUtf8("第2局"));
+        form.edSDate->setText("2024/01/15");
+        form.edPlace->setText("Hakodate");
+        form.edMin->setValue(480);
+        form.edUBMin->setValue(470);
+        form.edUWMin->setValue(455);
+        form.edKomi->setText("7.5");
+        form.cbRule->setCurrentIndex(1);
+        form.cbWinner->setCurrentIndex(0);
+        form.cbWinReason->setCurrentIndex(0);
+        form.edDiff->setText("3.5");
+        form.edMoves->setValue(2);
+        form.edWriter->setText("Recorder");
+        form.edCopyright->setText("Association");
+        form.edComment->setText("Decisive game");
+        form.edPlayerName->setText(QString::fromUtf8("井山裕太"));
+        form.edPlayerRank->setText("9p");
+        form.edPlayerInfo->setText("Kisei");
+        form.tabPlayers->setCurrentIndex(1);
+        form.edPlayerName->setText(QString::fromUtf8("一力遼"));
+        form.edPlayerRank->setText("9p");
+        form.edPlayerInfo->setText("Challenger");
+        form.btnOk->click();
+    });
+
+    EXPECT_EQ(Label("lbWName"), QString::fromUtf8("井山裕太"));
+    EXPECT_EQ(Label("lbBName"), QString::fromUtf8("一力遼"));
+    EXPECT_EQ(Label("lbWRank"), "9p");
+    EXPECT_EQ(main.windowTitle(), QString::fromUtf8("第48期 棋聖戦 第2局"));
+    EXPECT_TRUE(main.StatusText(1).contains("7.5")) << main.StatusText(1).toStdString();
+    EXPECT_TRUE(main.GameFile().IsModified());
+
+    window->findChild<QAction*>("mnSave")->trigger();
+    EXPECT_TRUE(prompter->Asked.isEmpty()) << prompter->Asked.join('|').toStdString();
+    EXPECT_FALSE(main.GameFile().IsModified());
+
+    TVRKFile reopened;
+    ASSERT_TRUE(reopened.LoadRecord(QFile::encodeName(path).toStdString()));
+    const TVRKHeader& h = reopened.Header;
+    EXPECT_EQ(h.TitleOrder, Sjis("第48期"));
+    EXPECT_EQ(h.Title, Sjis("棋聖戦"));
+    EXPECT_EQ(h.SubTitle, Sjis("第2局"));
+    EXPECT_EQ(FormatDate(h.Date1), "2024/01/15");
+    EXPECT_EQ(h.Place, "Hakodate");
+    EXPECT_EQ(h.Times[1].Minutes, 480);
+    EXPECT_EQ(h.Times[2].Minutes, 480);
+    EXPECT_EQ(h.Times[1].Used, 470);
+    EXPECT_EQ(h.Times[2].Used, 455);
+    EXPECT_EQ(h.Komi, 7.5);
+    EXPECT_EQ(h.Rule, "CHN");
+    EXPECT_EQ(h.Size, 19);
+    EXPECT_EQ(h.Winner, "B");
+    EXPECT_EQ(h.Reason, "0");
+    EXPECT_EQ(h.Score, 3.5);
+    EXPECT_EQ(h.MoveCount, 2);
+    EXPECT_EQ(h.Writer, "Recorder");
+    EXPECT_EQ(h.Copyright, "Association");
+    EXPECT_EQ(h.Comment, "Decisive game");
+    EXPECT_EQ(h.Players[2].Name, Sjis("井山裕太"));
+    EXPECT_EQ(h.Players[2].Info, "Kisei");
+    EXPECT_EQ(h.Players[1].Name, Sjis("一力遼"));
+    EXPECT_EQ(h.Players[1].Rank, "9p");
+    EXPECT_EQ(h.Players[1].Info, "Challenger");
+    EXPECT_EQ(reopened.Moves.MoveCount(), 2);
+}
+
+TEST_F(GameInfomationCommandTest, SizeOfAnEmptyBoardChangesTheBoard)
+{
+    TFormMain& main = Start(QString());
+    ASSERT_FALSE(main.IsViewMode());
+    Command([](TFormHeaderInfo& form) {
+        EXPECT_FALSE(form.spinBoardSize->isReadOnly());
+        form.spinBoardSize->setValue(9);
+        form.btnOk->click();
+    });
+    EXPECT_EQ(main.GameFile().Header.Size, 9);
+    EXPECT_EQ(main.Board()->BoardSize(), 9);
+}
+
+TEST_F(GameInfomationCommandTest, ViewModeShowsReadOnlyAndCancelChangesNothing)
+{
+    TFormMain& main = Start(WriteRecord());
+    ASSERT_TRUE(main.IsViewMode());
+    const TVRKHeader before = main.GameFile().Header;
+    Command([](TFormHeaderInfo& form) {
+        EXPECT_TRUE(form.edTitle->isReadOnly());
+        EXPECT_FALSE(form.cbWinner->isEnabled());
+        form.tabPlayers->setCurrentIndex(1);
+        EXPECT_EQ(form.edPlayerName->text(), "Black Name");
+        form.btnCancel->click();
+    });
+    EXPECT_EQ(main.GameFile().Header, before);
+    EXPECT_FALSE(main.GameFile().IsModified());
+    EXPECT_EQ(Label("lbBName"), "Black Name");
 }
 
 }  // namespace

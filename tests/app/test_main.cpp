@@ -294,8 +294,7 @@ TEST_F(MainWindowTest, HasTheComponentsAndEntriesByName)
     EXPECT_EQ(Child<QAction>("mnPrint")->shortcut(), QKeySequence("Ctrl+P"));
     EXPECT_EQ(Child<QAction>("mnUndoMove")->shortcut(), QKeySequence("Ctrl+U"));
     EXPECT_EQ(Child<QAction>("mnSaveAs")->text(), "Save&As");
-    // Filled by the game information dialog.
-    EXPECT_FALSE(Child<QAction>("mnGameInfomation")->isEnabled());
+    EXPECT_TRUE(Child<QAction>("mnGameInfomation")->isEnabled());
     EXPECT_TRUE(Child<QAction>("mnPrint")->isEnabled());
 
     Trigger("About1");
