@@ -56,7 +56,8 @@ void TVRKFile::NewRecord()
     ReadOnlyAttr = false;
 
     Header = TVRKHeader();
-    Header.Title = IsEnglish() ? "(NoName)" : Utf8ToCp932("(無題)");
+    static const std::string untitled = Utf8ToCp932("(無題)");
+    Header.Title = IsEnglish() ? "(NoName)" : untitled;
     for (int person : {1, 2}) {
         Header.Players[person].Absent = false;
         Header.Players[person].Extra = "0";

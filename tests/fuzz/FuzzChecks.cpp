@@ -46,7 +46,8 @@ void CheckRecordBytes(const std::string& bytes)
         Require(a.Moveno == b.Moveno, "a figure moved to another move");
         Require(a.TextLines == b.TextLines, "the text of a figure changed");
         Require(a.HashLines == b.HashLines, "the hash lines of a figure changed");
-        Require(a.Bounds == b.Bounds, "the bounds of a figure changed");
+        // Bounds and name are written with a diagram only.
+        Require(a.Moves.Empty() || a.Bounds == b.Bounds, "the bounds of a figure changed");
     }
     Require(again.MiscLines == record.MiscLines, "the misc lines changed");
     Require(again.FilesLines == record.FilesLines, "the files lines changed");
