@@ -181,6 +181,8 @@ void TFormMain::CreateComponents()
     ScrollBar1->setFixedHeight(16);
     ScrollBar1->setPageStep(10);
     ScrollBar1->setRange(0, 0);
+    // Reached with Tab, the arrow and page keys move through the game.
+    ScrollBar1->setFocusPolicy(Qt::StrongFocus);
     panelLayout->addWidget(ScrollBar1);
     board_->SetScrollMoveno(ScrollBar1);
 

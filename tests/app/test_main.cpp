@@ -523,6 +523,28 @@ TEST_F(MainWindowTest, ClearMovesDeletesTheMovesAfterTheShownOneAfterAsking)
     EXPECT_EQ(prompter_->Asked.size(), 2);
 }
 
+TEST_F(MainWindowTest, TheScrollBarMovesThroughTheGame)
+{
+    TRecordSpec spec;
+    spec.Moves = FourteenMoves;
+    spec.Figures = {{11, Sjis("十一手目")}};
+    TFormMain& form = Start(Record("a.vrk", spec));
+    QScrollBar* bar = Child<QScrollBar>("ScrollBar1");
+    // The actions of the arrows, the trough and the keys of the bar.
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(Board().CurrentMoveno(), 1);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(Board().CurrentMoveno(), 11);
+    EXPECT_EQ(Child<QLabel>("lbMoveno")->text(), "11");
+    EXPECT_EQ(Memo(), QString::fromUtf8("十一手目"));
+    EXPECT_EQ(form.StatusText(2), "");
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(Board().CurrentMoveno(), 14);
+    EXPECT_EQ(form.StatusText(2),
+              QString::fromStdString(Cp932ToUtf8(form.GameFile().ResultText())));
+    EXPECT_EQ(Memo(), "");
+}
+
 // ---------------------------------------------------------------------------------------
 // Automatic replay
 
