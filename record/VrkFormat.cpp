@@ -187,11 +187,13 @@ std::string ProtectTextLine(const std::string& line, bool hashLine)
     if (IsSectionLine(line)) {
         return " " + line;
     }
-    const size_t first = FirstKept(line);
-    if (first == std::string::npos || line[first] != '.') {
+    // The reader trims the line before it looks at it; so does this test.
+    const std::string trimmed = Trim(line);
+    if (trimmed.empty() || trimmed[0] != '.') {
         return line;
     }
-    const TDotForm form = ReadDotForm(line.substr(first));
+    const size_t first = FirstKept(line);
+    const TDotForm form = ReadDotForm(trimmed);
     const bool protect = form.Keyword || (form.Hash && (!hashLine || form.Dots > 1));
     if (!protect) {
         return line;

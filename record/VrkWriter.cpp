@@ -241,6 +241,11 @@ bool TVRKFile::SaveRecord(const std::string& fileName)
     }
     const fs::file_status oldStatus = fs::status(target, ec);
     const bool hadFile = fs::is_regular_file(oldStatus);
+    // Renaming would replace a file that may not be written; refuse as writing in place
+    // would.
+    if (hadFile && ::access(target.c_str(), W_OK) != 0) {
+        throw TRecordError(WriteError(fileName, std::strerror(errno)));
+    }
 
     std::random_device random;
     fs::path temp;

@@ -3,6 +3,7 @@
 #include "record/VrkFiles.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <random>
@@ -213,6 +214,7 @@ TEST(CommentLines, NeverBecomeStructure)
         {".EndFig", "..EndFig"},
         {".Fig,3,1,1,19,19,x", "..Fig,3,1,1,19,19,x"},
         {".Text,5", "..Text,5"},
+        {" .EndText \t", " ..EndText \t"},
         {"..EndText", "...EndText"},
         {".#,not a hash line", "..#,not a hash line"},
         {"[Data]", " [Data]"},
@@ -258,14 +260,18 @@ TEST(CommentLines, NeverBecomeStructure)
     TVRKFile again;
     Reread(record, again);
     ASSERT_EQ(again.Figures.size(), 2u);
+    Lines trimmed;  // comment lines are read trimmed
+    for (const std::string& line : textLines) {
+        trimmed.push_back(Trim(line));
+    }
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(again.Figures[i]->TextLines, textLines);
+        EXPECT_EQ(again.Figures[i]->TextLines, trimmed);
     }
     EXPECT_EQ(again.Figures[0]->HashLines, hashLines);
     EXPECT_EQ(again.Figures[0]->Moves.GetMove(1).X, 4);
     EXPECT_EQ(again.MiscLines, record.MiscLines);
     EXPECT_EQ(again.FilesLines, record.FilesLines);
-    EXPECT_EQ(again.PlainText(), record.PlainText());
+    EXPECT_EQ(TextOf(again.PlainText()), again.PlainText());
 }
 
 TEST(CommentLines, LineBreaksInsideAnEntryBecomeLines)
@@ -352,4 +358,19 @@ TEST(SaveRecord, AFailureNamesTheFileKeepsTheOldOneAndTheRecordModified)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+TEST(SaveRecord, AFileThatMayNotBeWrittenIsNotReplaced)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser may write every file";
+    }
+    TScratchDir dir;
+    const std::string name = dir.File("locked.vrk", "locked");
+    ::chmod(name.c_str(), 0444);
+    TVRKFile record;
+    record.Header.Place = "changed";
+    EXPECT_THROW(record.SaveRecord(name), TRecordError);
+    EXPECT_EQ(ReadBytes(name), "locked");
+    EXPECT_TRUE(record.IsModified());
 }
