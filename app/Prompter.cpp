@@ -70,18 +70,12 @@ void TDialogPrompter::ShowInformation(QWidget* parent, const QString& text)
     QMessageBox::information(parent, Caption(), text);
 }
 
-QString TDialogPrompter::ChooseOpenFile(QWidget* parent, const QString& presetName,
-                                        const QString& filter)
-{
-    return QFileDialog::getOpenFileName(parent, QString(), presetName, filter);
-}
+namespace {
 
-QString TDialogPrompter::ChooseSaveFile(QWidget* parent, const QString& presetName,
-                                        const QString& filter, const QString& defaultSuffix)
+// Runs a file dialog that starts in the folder of presetName and, unless the preset's
+// name is a pattern such as "*.vrk", with that file selected.
+QString RunFileDialog(QFileDialog& dialog, const QString& presetName)
 {
-    QFileDialog dialog(parent, QString(), presetName, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(defaultSuffix);
     if (!presetName.isEmpty()) {
         QFileInfo info(presetName);
         dialog.setDirectory(info.absolutePath());
@@ -93,6 +87,26 @@ QString TDialogPrompter::ChooseSaveFile(QWidget* parent, const QString& presetNa
         return QString();
     }
     return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+QString TDialogPrompter::ChooseOpenFile(QWidget* parent, const QString& presetName,
+                                        const QString& filter)
+{
+    QFileDialog dialog(parent, QString(), QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return RunFileDialog(dialog, presetName);
+}
+
+QString TDialogPrompter::ChooseSaveFile(QWidget* parent, const QString& presetName,
+                                        const QString& filter, const QString& defaultSuffix)
+{
+    QFileDialog dialog(parent, QString(), QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    return RunFileDialog(dialog, presetName);
 }
 
 bool TDialogPrompter::AskInteger(QWidget* parent, const QString& title, const QString& label,
