@@ -251,8 +251,7 @@ bool TVRKFile::SaveRecord(const std::string& fileName)
     fs::path temp;
     std::FILE* out = nullptr;
     for (int attempt = 0; attempt < 100 && out == nullptr; ++attempt) {
-        temp = target;
-        temp += Format(".%08x.tmp", static_cast<unsigned>(random()));
+        temp = target.parent_path() / Format(".vrk-%08x.tmp", static_cast<unsigned>(random()));
         out = std::fopen(temp.c_str(), "wbx");
         if (out == nullptr && errno != EEXIST) {
             throw TRecordError(WriteError(fileName, std::strerror(errno)));
