@@ -171,17 +171,12 @@ void TGoBoard::SetScrollMoveno(QScrollBar* bar)
     QPointer<TGoBoard> board(this);
     SetScrollHandler(bar, [board, saved](QScrollBar* b, int position) {
         if (board) {
-            board->ScrollBarScrolled(position);
+            board->GotoMoveno(position);
         }
         if (saved) {
             saved(b, position);
         }
     });
-}
-
-void TGoBoard::ScrollBarScrolled(int position)
-{
-    GotoMoveno(position);
 }
 
 QString TGoBoard::ImageFolder()

@@ -12,7 +12,6 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "engine/MngMove.h"
@@ -172,7 +171,6 @@ private:
         }
     };
 
-    void ScrollBarScrolled(int position);
     void EnsureWorkPictures(qreal ratio);
     void MakeStonePictures();
     void DrawGrid();
