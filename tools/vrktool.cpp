@@ -24,6 +24,15 @@ std::vector<TToolCommand>& Commands()
     return commands;
 }
 
+// Qt's notes on the environment ("XDG_RUNTIME_DIR not set", font warnings) are not the
+// tool's output: scripts get only the tool's own lines on stderr.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::cerr << "vrktool: " << message.toStdString() << "\n";
+    }
+}
+
 void PrintUsage(std::ostream& out)
 {
     out << "usage: vrktool COMMAND [ARGS]\n\ncommands:\n";
@@ -167,6 +176,7 @@ int main(int argc, char** argv)
             std::getenv("WAYLAND_DISPLAY") == nullptr) {
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         }
+        qInstallMessageHandler(QuietQtMessages);
         app = std::make_unique<QApplication>(argc, argv);
     }
     try {
