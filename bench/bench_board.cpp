@@ -36,7 +36,8 @@ void MakeGame(TMoveList& list, int length)
 std::unique_ptr<TGoBoard> MakeBoard(int size, bool images)
 {
     auto board = std::make_unique<TGoBoard>();
-    board->SetImageFolder(images ? QStringLiteral(VRK_BOARD_IMAGES) : QStringLiteral("/nonexistent"));
+    board->SetImageFolder(images ? QStringLiteral(VRK_BOARD_IMAGES)
+                                 : QStringLiteral("/nonexistent"));
     board->LangCode = "US";
     board->PrintCoordinate = true;
     MakeGame(board->MoveList(), 260);

@@ -182,17 +182,17 @@ TPicture MakeStone(int d, bool white)
             const double hy = ly;
             const double hz = lz + 1.0;
             const double hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-            const double spec = std::max(0.0, (dx * hx + dy * hy + nz * hz) / (len * hl));
+            const double shine = std::max(0.0, (dx * hx + dy * hy + nz * hz) / (len * hl));
             const double edge = std::sqrt(r2);
             double v;
             if (white) {
-                v = 178 + 72 * diffuse + 20 * std::pow(spec, 30);
+                v = 178 + 72 * diffuse + 20 * std::pow(shine, 30);
                 if (edge > 0.9) {
                     v -= (edge - 0.9) * 220;  // a soft grey rim that reads on light wood
                 }
                 out = {Byte(v - 2), Byte(v - 1), Byte(v + 2)};
             } else {
-                v = 14 + 42 * std::pow(diffuse, 3) + 150 * std::pow(spec, 40);
+                v = 14 + 42 * std::pow(diffuse, 3) + 150 * std::pow(shine, 40);
                 out = {Byte(v), Byte(v), Byte(v + 3)};
             }
         }

@@ -261,7 +261,8 @@ protected:
     // Clicks the centre of the view point (vx, vy); 20 pixels per point from (10, 10).
     void Click(int vx, int vy, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mouseClick(&board, button, {}, QPoint(10 + (vx - 1) * 20 + 10, 10 + (vy - 1) * 20 + 10));
+        const QPoint centre(10 + (vx - 1) * 20 + 10, 10 + (vy - 1) * 20 + 10);
+        QTest::mouseClick(&board, button, {}, centre);
     }
 
     std::vector<TClick> clicks;
