@@ -84,6 +84,7 @@ TFormMain::~TFormMain()
 {
     // The board's events reach into the window; the window's parts go first.
     board_->OnMouseDown = nullptr;
+    board_->OnMouseMove = nullptr;
     board_->OnScroll = nullptr;
 }
 
@@ -213,6 +214,7 @@ void TFormMain::CreateComponents()
     };
     board_->OnScroll = [this](TGoBoard&) { BoardScroll(); };
     connect(btnAuto, &QPushButton::clicked, this, &TFormMain::btnAutoClick);
+    CreateComfortComponents();
 }
 
 void TFormMain::CreateMenus()
@@ -222,6 +224,7 @@ void TFormMain::CreateMenus()
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnFile"));
+    mnFile = file;
     mnNewFile = MenuEntry(file, QStringLiteral("mnNewFile"), QStringLiteral("&New File"));
     file->addSeparator();
     mnOpen = MenuEntry(file, QStringLiteral("mnOpen"), QStringLiteral("&Open"));
@@ -229,10 +232,12 @@ void TFormMain::CreateMenus()
     mnSave = MenuEntry(file, QStringLiteral("mnSave"), QStringLiteral("&Save"),
                        QKeySequence(Qt::CTRL | Qt::Key_S));
     mnSaveAs = MenuEntry(file, QStringLiteral("mnSaveAs"), QStringLiteral("Save&As"));
+    CreateExportEntries(file);
     file->addSeparator();
     mnPrint = MenuEntry(file, QStringLiteral("mnPrint"), QStringLiteral("&Print"),
                         QKeySequence(Qt::CTRL | Qt::Key_P));
     file->addSeparator();
+    CreateRecentEntries(file);
     mnExit = MenuEntry(file, QStringLiteral("mnExit"), QStringLiteral("E&Xit"));
     connect(mnNewFile, &QAction::triggered, this, &TFormMain::mnNewFileClick);
     connect(mnOpen, &QAction::triggered, this, &TFormMain::mnOpenClick);
@@ -258,6 +263,7 @@ void TFormMain::CreateMenus()
                            QKeySequence(Qt::CTRL | Qt::Key_U));
     connect(mnClearMoves, &QAction::triggered, this, &TFormMain::mnClearMovesClick);
     connect(mnUndoMove, &QAction::triggered, this, &TFormMain::mnUndoMoveClick);
+    CreateGotoEntry(edit);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnView"));
@@ -351,6 +357,8 @@ void TFormMain::FormCreate(const QString& programFolder, const QString& fileName
     // Before the record exists, so that it takes its English texts.
     SetEnvVar("Language", "English");
     gameFile_ = std::make_unique<TVRKFile>();
+    recentFiles_.Load(*refs_);
+    UpdateRecentMenu();
 
     OpenFile(fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath());
     SetViewMode(!gameFile_->FileName.empty());
@@ -376,7 +384,7 @@ bool TFormMain::IsViewMode() const
 
 QString TFormMain::StatusText(int panel) const
 {
-    return panel >= 0 && panel < 3 ? StatusPanels[panel]->text() : QString();
+    return panel >= 0 && panel < 4 ? StatusPanels[panel]->text() : QString();
 }
 
 void TFormMain::SetViewMode(bool view)

@@ -3,6 +3,7 @@
 // comment text of the shown move, the move number, automatic replay and the scroll bar,
 // and the menus that open, save, replay and edit the one record of the run.
 
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 #include <memory>
@@ -10,11 +11,19 @@
 #include <vector>
 
 #include "app/Prompter.h"
+#include "app/RecentFiles.h"
 
 class QAction;
+class QByteArray;
 class QActionGroup;
 class QCloseEvent;
 class QContextMenuEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QKeyEvent;
+class QMimeData;
+class QWheelEvent;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -47,7 +56,8 @@ public:
     // The figure whose text the memo shows.
     TVRKFig* CurFig() const { return curFig_; }
     bool IsViewMode() const;
-    // The text of status bar panel 0 (mode), 1 (komi) or 2 (result or "Pass").
+    // The text of status bar panel 0 (mode), 1 (komi), 2 (result or "Pass") or 3 (the
+    // point under the mouse).
     QString StatusText(int panel) const;
 
     // The header of the record into the side panel, the caption, the komi panel and the
@@ -61,6 +71,17 @@ public:
     // Yes: written. No: nothing to write or declined. Cancel: cancelled, or the write
     // failed (reported to the user; the record stays modified).
     TPrompter::TAnswer SaveFile(const QString& path, bool ask);
+
+    // "Save?" as before Open, then OpenFile(path) unless the user cancelled. Used by drops
+    // and the recent files.
+    void OpenAfterSave(const QString& path);
+    // The name of board point (cx, cy) as the shown labels give it ("D4" in the "US" style),
+    // column letter first, after the view's turn and mirrors.
+    QString CoordinateText(int cx, int cy) const;
+    const TRecentFiles& RecentFiles() const { return recentFiles_; }
+    // The board as shown, at least minSide pixels square (a whole multiple of its size on
+    // the screen); a null image when the board has no size.
+    QImage BoardImage(int minSide) const;
 
 public slots:
     void mnNewFileClick();
@@ -91,14 +112,36 @@ public slots:
     // One step of the automatic replay; stops at the last move.
     void tmAutoTimer();
     void UndoMove1Click();
+    // The recent files' entries; the entry's data is the path.
+    void mnRecentClick(QAction* sender);
+    // The record, with the board's moves and the memo's text, as an SGF file.
+    void mnExportSgfClick();
+    // The board as shown as a PNG picture.
+    void mnExportImageClick();
+    // Asks for a move number and shows it.
+    void mnGotoMoveClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // A record file (.vrk, .vrj, .sgf, .mgt) dropped on the window is opened.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // The board's and the scroll bar's keys, the wheel and the leaving mouse over the
+    // board, record files dropped on the memo.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateComponents();
     void CreateMenus();
+    // The additions of MainComfort.cpp: the export entries after "Save As", the recent
+    // files before "Exit", "Go to Move" in the Edit menu; the coordinate panel, the board's
+    // focus and the event filters.
+    void CreateExportEntries(QMenu* file);
+    void CreateRecentEntries(QMenu* file);
+    void CreateGotoEntry(QMenu* edit);
+    void CreateComfortComponents();
     void FormCreate(const QString& programFolder, const QString& fileName);
     // "Save?" (Cancel or a failed save keeps the window open), placement, settings file.
     void FormClose(QCloseEvent* event);
@@ -106,6 +149,29 @@ private:
     // The board's events.
     void BoardMouseDown(Qt::MouseButton button, int cx, int cy, int phase, int& newphase);
     void BoardScroll();
+    void BoardMouseMove(int cx, int cy);
+
+    // Left/Right one move, PageUp/PageDown ten, Home/End the first and last position;
+    // false for other keys.
+    bool NavigationKey(QKeyEvent* event);
+    // One move per notch (120 eighths of a degree), smaller steps added up.
+    void BoardWheel(QWheelEvent* event);
+    // The first local record file of a drag, or an empty text.
+    static QString DroppedRecord(const QMimeData* mime);
+    // Takes a drag (as a copy) when it carries a record file.
+    bool AcceptRecordDrag(QDropEvent* event);
+    // Opens the dropped record once the drop is over, so that the drag's source is not
+    // held by the "Save?" question.
+    bool DropRecord(QDropEvent* event);
+
+    // path to the front of the recent files and their menu entries.
+    void AddRecent(const QString& path);
+    void UpdateRecentMenu();
+    // The name an export dialog starts with: the record's name with suffix (and tail
+    // before it), or the data folder with "*." + suffix.
+    QString ExportPreset(const QString& tail, const QString& suffix) const;
+    // Writes bytes through a temporary file renamed to path; false (reported) on failure.
+    bool WriteExport(const QString& path, const QByteArray& bytes);
 
     void SetViewMode(bool view);
     void SetAutoInterval(int milliseconds);
@@ -145,7 +211,9 @@ private:
     QPushButton* btnAuto = nullptr;
     QScrollBar* ScrollBar1 = nullptr;
     QStatusBar* StatusBar = nullptr;
-    QLabel* StatusPanels[3] = {nullptr, nullptr, nullptr};
+    QLabel* StatusPanels[4] = {nullptr, nullptr, nullptr, nullptr};
+    TRecentFiles recentFiles_;
+    int wheelDelta_ = 0;      // wheel movement not yet turned into moves
     QTimer* tmAuto = nullptr;
 
     QMenu* PopupMenu1 = nullptr;
@@ -178,4 +246,10 @@ private:
     QAction* mnVertical = nullptr;
     QAction* mnGameInfomation = nullptr;
     QAction* About1 = nullptr;
+    QMenu* mnFile = nullptr;
+    QAction* mnExportSgf = nullptr;
+    QAction* mnExportImage = nullptr;
+    QAction* mnRecent[TRecentFiles::MaxCount] = {};
+    QAction* RecentSeparator = nullptr;
+    QAction* mnGotoMove = nullptr;
 };

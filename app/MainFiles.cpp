@@ -63,6 +63,9 @@ void TFormMain::OpenFile(const QString& path)
         // The record has been reset: the window shows a new record.
         error = QString::fromStdString(e.what());
     }
+    if (error.isEmpty() && !gameFile_->FileName.empty()) {
+        AddRecent(path);
+    }
     ShowHeader();
     curFig_ = &gameFile_->FindFigure(0, 1);
     LoadFigureText();
@@ -123,6 +126,7 @@ TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
         Prompter().ShowError(this, QString::fromStdString(e.what()));
         return TPrompter::Cancel;
     }
+    AddRecent(name);
     return TPrompter::Yes;
 }
 
@@ -235,6 +239,9 @@ void TFormMain::FormClose(QCloseEvent* event)
         return;
     }
     refs_->StorePlacement(1, x(), y(), width(), height());
+    if (recentFiles_.Changed()) {
+        recentFiles_.Save(*refs_);
+    }
     std::string error;
     if (!refs_->SaveSettings(&error)) {
         Prompter().ShowError(this, QString::fromStdString(error) +
