@@ -374,8 +374,8 @@ void TFormMain::mnExportSgfClick()
     StoreFigureText(lost);
     ReportLostCharacters(lost);
 
-    const QString name = Prompter().ChooseSaveFile(this, ExportPreset(QString(), QStringLiteral("sgf")),
-                                                   SgfFilter, QStringLiteral("sgf"));
+    const QString name = Prompter().ChooseSaveFile(
+        this, ExportPreset(QString(), QStringLiteral("sgf")), SgfFilter, QStringLiteral("sgf"));
     if (name.isEmpty()) {
         return;
     }
@@ -414,10 +414,10 @@ QImage TFormMain::BoardImage(int minSide) const
 
 void TFormMain::mnExportImageClick()
 {
-    const QString name = Prompter().ChooseSaveFile(
-        this, ExportPreset(QStringLiteral("-%1").arg(board_->CurrentMoveno()),
-                                   QStringLiteral("png")),
-        PngFilter, QStringLiteral("png"));
+    // The shown move in the name, so that pictures of several moves do not collide.
+    const QString preset =
+        ExportPreset(QStringLiteral("-%1").arg(board_->CurrentMoveno()), QStringLiteral("png"));
+    const QString name = Prompter().ChooseSaveFile(this, preset, PngFilter, QStringLiteral("png"));
     if (name.isEmpty()) {
         return;
     }
