@@ -113,21 +113,30 @@ locale_t CLocale()
     return c;
 }
 
+// The number part of t for std::from_chars, which takes no "+": after one leading "+",
+// unless a sign follows it. False when nothing is left.
+bool NumberRange(const std::string& t, const char*& first, const char*& last)
+{
+    first = t.data();
+    last = t.data() + t.size();
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && *first == '-') {
+            return false;
+        }
+    }
+    return first != last;
+}
+
 }  // namespace
 
 bool TryStrToInt(const std::string& text, int& value)
 {
     std::string t = StripBlanks(text);
-    if (t.empty()) {
+    const char* first = nullptr;
+    const char* last = nullptr;
+    if (!NumberRange(t, first, last)) {
         return false;
-    }
-    const char* first = t.data();
-    const char* last = t.data() + t.size();
-    if (*first == '+') {
-        ++first;
-        if (first == last || *first == '-') {
-            return false;
-        }
     }
     int result = 0;
     auto [end, ec] = std::from_chars(first, last, result, 10);
@@ -148,16 +157,10 @@ int StrToIntDef(const std::string& text, int def)
 double StrToFloatDef(const std::string& text, double def)
 {
     std::string t = StripBlanks(text);
-    if (t.empty()) {
+    const char* first = nullptr;
+    const char* last = nullptr;
+    if (!NumberRange(t, first, last)) {
         return def;
-    }
-    const char* first = t.data();
-    const char* last = t.data() + t.size();
-    if (*first == '+') {
-        ++first;
-        if (first == last || *first == '-') {
-            return def;
-        }
     }
     double result = 0;
     auto [end, ec] = std::from_chars(first, last, result, std::chars_format::general);
