@@ -480,14 +480,22 @@ void TGoBoard::InvalidateChangedCells()
     const QPoint origin = layout_.BoardRect.topLeft();
     for (int y = 1; y <= size; ++y) {
         for (int x = 1; x <= size; ++x) {
-            if (!cells_.GetCell(x, y).Changed) {
+            const TBoardCell c = cells_.GetCell(x, y);
+            if (!c.Changed) {
                 continue;
             }
             int vx = x;
             int vy = y;
             cells_.MapToView(vx, vy);
             const QRect r = PointRect(vx, vy).translated(origin);
-            update(QRect(r.left() - 2, r.top() - 2, layout_.CellSize + 4, layout_.CellSize + 4));
+            QRect area(r.left() - 2, r.top() - 2, layout_.CellSize + 4, layout_.CellSize + 4);
+            if (!c.Label.empty() || !c.Snapshot.Label.empty()) {
+                // A label and its background may be wider and a little higher than its
+                // point: repaint the whole line of points around it.
+                const int margin = layout_.CellSize / 4 + 2;
+                area = QRect(0, r.top() - margin, width(), layout_.CellSize + 2 * margin);
+            }
+            update(area);
         }
     }
 }

@@ -584,6 +584,32 @@ TEST(BoardRepaint, AStepRepaintsOnlyThePointsThatChanged)
     EXPECT_FALSE(board.Painted.contains(corner - QPoint(1, 1)));
 }
 
+TEST(BoardRepaint, AChangedLabelRepaintsItsWholeLineOfPoints)
+{
+    // A label's background may be wider than its point; nothing of it may stay behind.
+    InstallFontSubstitutions();
+    TSpyBoard board;
+    board.resize(400, 400);
+    TMoveInfo label = MakeMove(5, 5, 0, 0, 0);
+    label.Label = "AB";
+    board.MoveList().SetMove(0, label);
+    board.MoveList().SetMove(1, MakeMove(5, 5, 1, 1, 0));
+    board.GotoMoveno(0);
+    board.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
+    QApplication::processEvents();
+
+    auto centre = [&board](int x, int y) {
+        return board.BoardRect().topLeft() + QPoint((x - 1) * 20 + 10, (y - 1) * 20 + 10);
+    };
+    board.Painted = QRegion();
+    board.GotoMoveno(1);  // the stone covers the label's background
+    QApplication::processEvents();
+    EXPECT_TRUE(board.Painted.contains(centre(4, 5)));
+    EXPECT_TRUE(board.Painted.contains(centre(6, 5)));
+    EXPECT_FALSE(board.Painted.contains(centre(5, 3)));
+}
+
 // ---------------------------------------------------------------------------------------
 // What the points show.
 
