@@ -125,10 +125,10 @@ void TFormHeaderInfo::BuildControls()
     cbWinner = MakeList("cbWinner", this,
                         {"Black won", "WHite won", "Drew", "Playing", "Adjourned", "No Game",
                          "Both Lost", "Others", ""});
-    cbWinReason = MakeList("cbWinReason", this,
-                           {"Score", "Resign", "Abort", "Rule (2 moves)", "Rule (Ko)",
-                            "Rule (Remove)", "Rule (illeagl move)", "Rule (Ohters)",
-                            "Timeout", "Ohters"});
+    cbWinReason =
+        MakeList("cbWinReason", this,
+                 {"Score", "Resign", "Abort", "Rule (2 moves)", "Rule (Ko)", "Rule (Remove)",
+                  "Rule (illeagl move)", "Rule (Ohters)", "Timeout", "Ohters"});
     edDiff = MakeEdit("edDiff", this);
     edMoves = MakeSpin("edMoves", this, INT_MIN, INT_MAX);
     edWriter = MakeEdit("edWriter", this);
@@ -293,10 +293,10 @@ void TFormHeaderInfo::BuildControls()
 
     // The keyboard follows the rows, top to bottom, left to right.
     const QList<QWidget*> order = {
-        edTOrder, edTitle,       edSubTitle,  edSDate,  edPlace,    edMin,
-        edUBMin,  edUWMin,       edKomi,      cbRule,   spinBoardSize, cbWinner,
-        cbWinReason, edDiff,     edMoves,     edWriter, edCopyright, edComment,
-        tabPlayers, edPlayerName, edPlayerRank, edPlayerInfo, btnOk, btnCancel};
+        edTOrder,    edTitle,      edSubTitle,   edSDate,      edPlace,       edMin,
+        edUBMin,     edUWMin,      edKomi,       cbRule,       spinBoardSize, cbWinner,
+        cbWinReason, edDiff,       edMoves,      edWriter,     edCopyright,   edComment,
+        tabPlayers,  edPlayerName, edPlayerRank, edPlayerInfo, btnOk,         btnCancel};
     for (int k = 1; k < order.size(); ++k) {
         setTabOrder(order[k - 1], order[k]);
     }
@@ -336,8 +336,10 @@ void TFormHeaderInfo::EditHeader(TVRKHeader& header, bool ViewOnly, bool SizeLoc
             chars += (chars.isEmpty() ? "" : " ") + QString::fromStdString(c);
         }
         QWidget* owner = parentWidget() ? parentWidget() : this;
-        Prompter().ShowInformation(owner, "These characters cannot be stored in a record file "
-                                          "and were replaced by \"?\": " + chars);
+        Prompter().ShowInformation(owner,
+                                   "These characters cannot be stored in a record file "
+                                   "and were replaced by \"?\": " +
+                                       chars);
     }
 }
 
@@ -356,8 +358,8 @@ void TFormHeaderInfo::LockControls(bool ViewOnly)
     cbWinReason->setEnabled(!ViewOnly);
     edDiff->setReadOnly(ViewOnly);
     edMoves->setReadOnly(ViewOnly);
-    for (QLineEdit* edit : {edWriter, edCopyright, edComment, edPlayerName, edPlayerRank,
-                            edPlayerInfo}) {
+    for (QLineEdit* edit :
+         {edWriter, edCopyright, edComment, edPlayerName, edPlayerRank, edPlayerInfo}) {
         edit->setReadOnly(ViewOnly);
     }
 }

@@ -149,13 +149,11 @@ void TFormMain::CreateComponents()
         panelLayout->addWidget(box);
         return box;
     };
-    GroupBox1 = playerBox(QStringLiteral("GroupBox1"), QStringLiteral("White"),
-                          QStringLiteral("W"), QStringLiteral("Label2"), lbWName, lbWRank,
-                          lbWCaptured);
+    GroupBox1 = playerBox(QStringLiteral("GroupBox1"), QStringLiteral("White"), QStringLiteral("W"),
+                          QStringLiteral("Label2"), lbWName, lbWRank, lbWCaptured);
     Label2 = GroupBox1->findChild<QLabel*>(QStringLiteral("Label2"));
-    GroupBox2 = playerBox(QStringLiteral("GroupBox2"), QStringLiteral("Black"),
-                          QStringLiteral("B"), QStringLiteral("Label4"), lbBName, lbBRank,
-                          lbBCaptured);
+    GroupBox2 = playerBox(QStringLiteral("GroupBox2"), QStringLiteral("Black"), QStringLiteral("B"),
+                          QStringLiteral("Label4"), lbBName, lbBRank, lbBCaptured);
     Label4 = GroupBox2->findChild<QLabel*>(QStringLiteral("Label4"));
 
     mmFigText = new QPlainTextEdit(Panel1);
@@ -208,8 +206,7 @@ void TFormMain::CreateComponents()
     tmAuto->setInterval(0);
     connect(tmAuto, &QTimer::timeout, this, &TFormMain::tmAutoTimer);
 
-    board_->OnMouseDown = [this](Qt::MouseButton button, int cx, int cy, int phase,
-                                 int& newphase) {
+    board_->OnMouseDown = [this](Qt::MouseButton button, int cx, int cy, int phase, int& newphase) {
         BoardMouseDown(button, cx, cy, phase, newphase);
     };
     board_->OnScroll = [this](TGoBoard&) { BoardScroll(); };
@@ -285,8 +282,8 @@ void TFormMain::CreateMenus()
                   {&Right1, "Right1", "Right", mapaRight},
                   {&N1801, "N1801", "180", mapa180}};
     for (const auto& a : angles) {
-        QAction* action = MenuEntry(angle, QString::fromLatin1(a.name),
-                                    QString::fromLatin1(a.caption));
+        QAction* action =
+            MenuEntry(angle, QString::fromLatin1(a.name), QString::fromLatin1(a.caption));
         action->setCheckable(true);
         action->setData(a.tag);
         AngleGroup->addAction(action);
@@ -305,8 +302,8 @@ void TFormMain::CreateMenus()
 
     QMenu* option = bar->addMenu(QStringLiteral("&Option"));
     option->setObjectName(QStringLiteral("mnOption"));
-    mnGameInfomation = MenuEntry(option, QStringLiteral("mnGameInfomation"),
-                                 QStringLiteral("Game Infomation"));
+    mnGameInfomation =
+        MenuEntry(option, QStringLiteral("mnGameInfomation"), QStringLiteral("Game Infomation"));
     connect(mnGameInfomation, &QAction::triggered, this, &TFormMain::mnGameInfomationClick);
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
@@ -338,8 +335,8 @@ void TFormMain::CreateMenus()
                   {&Slow1, "Slow1", "Slow", 10000},
                   {&Stop1, "Stop1", "Stop", 0}};
     for (const auto& s : speeds) {
-        QAction* action = MenuEntry(PopupMenu2, QString::fromLatin1(s.name),
-                                    QString::fromLatin1(s.caption));
+        QAction* action =
+            MenuEntry(PopupMenu2, QString::fromLatin1(s.name), QString::fromLatin1(s.caption));
         action->setCheckable(true);
         action->setData(s.tag);
         SpeedGroup->addAction(action);

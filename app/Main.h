@@ -45,8 +45,7 @@ public:
     // Creates the window and runs FormCreate: the settings of programFolder, then the
     // record fileName (made absolute against the current folder; empty or missing gives a
     // new record in Edit mode, a loaded record is shown in View mode).
-    TFormMain(const QString& programFolder, const QString& fileName,
-              QWidget* parent = nullptr);
+    TFormMain(const QString& programFolder, const QString& fileName, QWidget* parent = nullptr);
     ~TFormMain() override;
 
     // The one record of the run, reset in place for every new or opened record.
@@ -213,7 +212,7 @@ private:
     QStatusBar* StatusBar = nullptr;
     QLabel* StatusPanels[4] = {nullptr, nullptr, nullptr, nullptr};
     TRecentFiles recentFiles_;
-    int wheelDelta_ = 0;      // wheel movement not yet turned into moves
+    int wheelDelta_ = 0;  // wheel movement not yet turned into moves
     QTimer* tmAuto = nullptr;
 
     QMenu* PopupMenu1 = nullptr;

@@ -12,8 +12,7 @@
 #include "board/Goboard.h"
 #include "record/VrkFiles.h"
 
-void TFormMain::BoardMouseDown(Qt::MouseButton button, int cx, int cy, int phase,
-                               int& newphase)
+void TFormMain::BoardMouseDown(Qt::MouseButton button, int cx, int cy, int phase, int& newphase)
 {
     if (button == Qt::RightButton || phase == -1) {
         return;

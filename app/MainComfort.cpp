@@ -33,9 +33,9 @@
 namespace {
 
 constexpr int CoordinateWidth = 50;
-constexpr int WheelNotch = 120;       // eighths of a degree per notch of a mouse wheel
-constexpr int PageMoves = 10;         // the scroll bar's page step
-constexpr int RecentEntryWidth = 480; // pixels of the menu a recent path may take
+constexpr int WheelNotch = 120;        // eighths of a degree per notch of a mouse wheel
+constexpr int PageMoves = 10;          // the scroll bar's page step
+constexpr int RecentEntryWidth = 480;  // pixels of the menu a recent path may take
 
 const QString SgfFilter = QStringLiteral("SGF Files (*.sgf);;All Files (*)");
 const QString PngFilter = QStringLiteral("PNG Images (*.png);;All Files (*)");
@@ -357,8 +357,7 @@ bool TFormMain::WriteExport(const QString& path, const QByteArray& bytes)
     // QSaveFile writes a temporary file beside path and renames it on commit, so a failed
     // export leaves an earlier file of that name as it was.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         Prompter().ShowError(
             this, QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
         return false;
@@ -391,9 +390,8 @@ QImage TFormMain::BoardImage(int minSide) const
         return QImage();
     }
     // A whole factor keeps every line of the board as sharp as on the screen.
-    const int factor =
-        std::max({1, (minSide + side - 1) / side,
-                  static_cast<int>(std::ceil(board_->devicePixelRatioF()))});
+    const int factor = std::max(
+        {1, (minSide + side - 1) / side, static_cast<int>(std::ceil(board_->devicePixelRatioF()))});
     QImage image(w * factor, h * factor, QImage::Format_RGB32);
     if (image.isNull()) {
         return image;
@@ -406,8 +404,8 @@ QImage TFormMain::BoardImage(int minSide) const
     // The board made its pictures for the export's scale; the screen needs its own again.
     board_->update();
     // The square in the middle holds the board, its coordinates and a narrow edge.
-    QImage square = image.copy(((w - side) / 2) * factor, ((h - side) / 2) * factor,
-                               side * factor, side * factor);
+    QImage square = image.copy(((w - side) / 2) * factor, ((h - side) / 2) * factor, side * factor,
+                               side * factor);
     square.setDevicePixelRatio(1.0);
     return square;
 }
@@ -428,8 +426,8 @@ void TFormMain::mnExportImageClick()
         buffer.open(QIODevice::WriteOnly);
         if (image.isNull() || !image.save(&buffer, "PNG")) {
             Prompter().ShowError(
-                this, QStringLiteral("Cannot write \"%1\": the picture could not be made.")
-                          .arg(name));
+                this,
+                QStringLiteral("Cannot write \"%1\": the picture could not be made.").arg(name));
             return;
         }
     }

@@ -32,8 +32,8 @@ public:
     virtual QString ChooseSaveFile(QWidget* parent, const QString& presetName,
                                    const QString& filter, const QString& defaultSuffix) = 0;
     // A whole number from min to max, preset to value; false when the user cancels.
-    virtual bool AskInteger(QWidget* parent, const QString& title, const QString& label,
-                            int& value, int min, int max) = 0;
+    virtual bool AskInteger(QWidget* parent, const QString& title, const QString& label, int& value,
+                            int min, int max) = 0;
     // Runs the print dialog on printer; false when the user cancels.
     virtual bool RunPrintDialog(QWidget* parent, QPrinter& printer) = 0;
 };

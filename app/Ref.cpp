@@ -242,8 +242,7 @@ std::string TProfileFile::ReadString(const std::string& section, const std::stri
     return value;
 }
 
-int TProfileFile::ReadInteger(const std::string& section, const std::string& key,
-                              int def) const
+int TProfileFile::ReadInteger(const std::string& section, const std::string& key, int def) const
 {
     int value = def;
     if (!ParseInteger(ReadString(section, key, std::string()), value)) {
@@ -252,8 +251,7 @@ int TProfileFile::ReadInteger(const std::string& section, const std::string& key
     return value;
 }
 
-bool TProfileFile::ReadBool(const std::string& section, const std::string& key,
-                            bool def) const
+bool TProfileFile::ReadBool(const std::string& section, const std::string& key, bool def) const
 {
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }

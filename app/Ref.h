@@ -36,8 +36,7 @@ public:
 
     // Replaces the key's line (keeping the spelling of its name) or adds one at the end of
     // the section; adds the section at the end of the file when it is missing.
-    void WriteString(const std::string& section, const std::string& key,
-                     const std::string& value);
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
     // Removes the key's line; nothing when it is missing.
@@ -109,8 +108,7 @@ public:
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& def) const;
     // Sets a key; it is written to the file by SaveSettings.
-    void WriteString(const std::string& section, const std::string& key,
-                     const std::string& value);
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
     // The non-empty values of the keys prefix1 .. prefix<count>, in key order.
     std::vector<std::string> ReadList(const std::string& section, const std::string& prefix,
                                       int count) const;

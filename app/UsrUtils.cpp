@@ -13,7 +13,8 @@
 // ---------------------------------------------------------------------------------------
 // TArgv
 
-TArgv::TArgv(std::string delimiters) : delimiters_(std::move(delimiters)) {}
+TArgv::TArgv(std::string delimiters) : delimiters_(std::move(delimiters))
+{}
 
 void TArgv::SetArg(int index, const std::string& text)
 {
@@ -255,16 +256,15 @@ namespace {
 
 // Splits text at sep into at most maxFields numbers of 1 to 4 digits each. False when a
 // field is empty, too long or not all digits, or the count is outside min..max.
-bool ReadNumberFields(const std::string& text, char sep, int minFields, int maxFields,
-                      int* fields, int& count)
+bool ReadNumberFields(const std::string& text, char sep, int minFields, int maxFields, int* fields,
+                      int& count)
 {
     std::string t = StripBlanks(text);
     count = 0;
     size_t from = 0;
     while (true) {
         size_t at = t.find(sep, from);
-        std::string part = t.substr(from, at == std::string::npos ? std::string::npos
-                                                                  : at - from);
+        std::string part = t.substr(from, at == std::string::npos ? std::string::npos : at - from);
         if (part.empty() || part.size() > 4 || count == maxFields) {
             return false;
         }
@@ -397,8 +397,7 @@ std::string Trim(const std::string& text)
     return text.substr(b, e - b);
 }
 
-const std::string& IfThenStr(bool flag, const std::string& whenTrue,
-                             const std::string& whenFalse)
+const std::string& IfThenStr(bool flag, const std::string& whenTrue, const std::string& whenFalse)
 {
     return flag ? whenTrue : whenFalse;
 }

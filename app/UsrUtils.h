@@ -119,8 +119,7 @@ std::string ReplaceAll(const std::string& source, const std::string& find,
 std::string EscapeText(const std::string& text);
 // Text without leading and trailing blanks and control characters (bytes up to 32).
 std::string Trim(const std::string& text);
-const std::string& IfThenStr(bool flag, const std::string& whenTrue,
-                             const std::string& whenFalse);
+const std::string& IfThenStr(bool flag, const std::string& whenTrue, const std::string& whenFalse);
 // The byte's code minus 64 ("A" is 1). No range check.
 int LetterToNum(char letter);
 // The byte whose code is number plus 64 (1 is "A"). No range check.

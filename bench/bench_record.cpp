@@ -21,9 +21,10 @@ std::string MoveLine(int n)
 // tenth also a diagram of ten moves.
 std::string RecordFile(int moves, int figures)
 {
-    std::string text = "[Header]\r\nVer=VRK3,200\r\nLang=SJIS\r\nCrypt=0,PLAIN_VRK_FILE,"
-                       "READ_WRITE\r\nTitle=,Benchmark,\r\nSize=19\r\nHdcp=0,6.50\r\n"
-                       "PlayerB=Black,9p,0,\r\nPlayerW=White,9p,0,\r\n[Data]\r\n";
+    std::string text =
+        "[Header]\r\nVer=VRK3,200\r\nLang=SJIS\r\nCrypt=0,PLAIN_VRK_FILE,"
+        "READ_WRITE\r\nTitle=,Benchmark,\r\nSize=19\r\nHdcp=0,6.50\r\n"
+        "PlayerB=Black,9p,0,\r\nPlayerW=White,9p,0,\r\n[Data]\r\n";
     for (int n = 1; n <= moves; ++n) {
         text += MoveLine(n) + "\r\n";
     }
@@ -39,8 +40,9 @@ std::string RecordFile(int moves, int figures)
         } else {
             text += ".Text," + std::to_string(moveno) + "\r\n";
         }
-        text += "A comment on this move, long enough to be a real one.\r\n"
-                "A second line of the comment.\r\n.#,a hash line\r\n.EndText\r\n";
+        text +=
+            "A comment on this move, long enough to be a real one.\r\n"
+            "A second line of the comment.\r\n.#,a hash line\r\n.EndText\r\n";
         if (f % 10 == 0) {
             text += ".EndFig\r\n";
         }

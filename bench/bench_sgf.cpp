@@ -25,9 +25,10 @@ std::string Point(std::mt19937& rng)
 std::string Game300()
 {
     std::mt19937 rng(300);
-    std::string sgf = "(;FF[4]CA[UTF-8]GM[1]SZ[19]KM[6.5]HA[0]RU[Japanese]"
-                      "PB[井山 裕太]BR[9p]PW[山下 敬吾]WR[9p]GN[第40期 名人戦 第3局]"
-                      "PC[東京]DT[2015-09-10]RE[B+R]C[解説: 序盤から激しい戦い。]\n";
+    std::string sgf =
+        "(;FF[4]CA[UTF-8]GM[1]SZ[19]KM[6.5]HA[0]RU[Japanese]"
+        "PB[井山 裕太]BR[9p]PW[山下 敬吾]WR[9p]GN[第40期 名人戦 第3局]"
+        "PC[東京]DT[2015-09-10]RE[B+R]C[解説: 序盤から激しい戦い。]\n";
     for (int i = 0; i < 300; ++i) {
         sgf += (i % 2 == 0 ? ";B[" : ";W[") + Point(rng) + "]";
         if (i % 10 == 9) {

@@ -16,8 +16,8 @@ QString FindFileNoCase(const QString& folder, const QString& relative)
     for (int i = 0; i < parts.size(); ++i) {
         const bool last = i == parts.size() - 1;
         QDir dir(current.isEmpty() ? QStringLiteral(".") : current);
-        const QStringList entries = dir.entryList(
-            (last ? QDir::Files : QDir::Dirs) | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList entries = dir.entryList((last ? QDir::Files : QDir::Dirs) | QDir::Hidden |
+                                                  QDir::System | QDir::NoDotAndDotDot);
         QString found;
         for (const QString& entry : entries) {
             if (entry == parts[i]) {

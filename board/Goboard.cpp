@@ -14,10 +14,18 @@ int NextTurnAfter(const TMoveList& list, int moveno, bool pairGo)
     const TMoveInfo m = list.GetMove(moveno);
     int next = 1;
     switch (m.Color) {
-    case 1: next = 2; break;
-    case 2: next = 3; break;
-    case 3: next = 4; break;
-    default: next = 1; break;
+    case 1:
+        next = 2;
+        break;
+    case 2:
+        next = 3;
+        break;
+    case 3:
+        next = 4;
+        break;
+    default:
+        next = 1;
+        break;
     }
     return pairGo ? next : StoneColor(next);
 }

@@ -52,14 +52,14 @@ TScrollHandler GetScrollHandler(QScrollBar* bar);
 
 // Where the board lies in a control of a given size.
 struct TBoardLayout {
-    int Width = 0;         // the control's size and board size it was made for
+    int Width = 0;  // the control's size and board size it was made for
     int Height = 0;
     int BoardSize = 0;
-    int Band = 0;          // pixels kept left of and below the board for coordinates
-    int Side = 0;          // side of the board square, a multiple of 19
-    QRect BoardRect;       // the board square in control pixels
-    double Pitch = 1.0;    // Side / board size: the distance of two lines
-    int CellSize = 0;      // whole pixels per point
+    int Band = 0;        // pixels kept left of and below the board for coordinates
+    int Side = 0;        // side of the board square, a multiple of 19
+    QRect BoardRect;     // the board square in control pixels
+    double Pitch = 1.0;  // Side / board size: the distance of two lines
+    int CellSize = 0;    // whole pixels per point
 };
 
 // The layout of a board of boardSize points in a width x height control; Side 0 when the
@@ -74,14 +74,14 @@ public:
     ~TGoBoard() override;
 
     // Display settings: plain values, read at the next paint.
-    int BoardColor = 33023;      // board face without a board picture; label background
-    int BackColor = 32768;       // around the board
-    QString NumFontName;         // "ＭＳ ゴシック"
+    int BoardColor = 33023;  // board face without a board picture; label background
+    int BackColor = 32768;   // around the board
+    QString NumFontName;     // "ＭＳ ゴシック"
     TFontStyles NumFontStyle = 0;
-    double NumFontHeightR = 1.0; // factor on the height of move numbers
+    double NumFontHeightR = 1.0;  // factor on the height of move numbers
     bool PrintCoordinate = false;
-    bool PairGoFlag = false;     // the turn runs through all four colour codes
-    bool ReadOnly = false;       // clicks are ignored
+    bool PairGoFlag = false;  // the turn runs through all four colour codes
+    bool ReadOnly = false;    // clicks are ignored
     // "JP": full-width coordinate labels in "ＭＳ ゴシック"; anything else: Latin labels in
     // "Courier New".
     std::string LangCode = "JP";
@@ -187,13 +187,13 @@ private:
     bool showDebug_ = false;
 
     TBoardLayout layout_;
-    bool workPictures_ = false;   // made by the first paint
-    qreal ratio_ = 1.0;           // device pixels per control pixel of the pictures
-    int imagesGeneration_ = -1;   // the shared images the stone pictures were made from
+    bool workPictures_ = false;  // made by the first paint
+    qreal ratio_ = 1.0;          // device pixels per control pixel of the pictures
+    int imagesGeneration_ = -1;  // the shared images the stone pictures were made from
     bool gridStale_ = true;
     TGridKey gridKey_;
     QImage backBuffer_;
     QImage grid_;
-    QImage stones_[3];            // 1 black, 2 white: the stone with its mask as alpha
+    QImage stones_[3];  // 1 black, 2 white: the stone with its mask as alpha
     int stoneImageSize_ = 0;
 };

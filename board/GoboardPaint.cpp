@@ -91,8 +91,8 @@ TBoardLayout CalcBoardLayout(int width, int height, int boardSize, bool printCoo
     l.Band = printCoordinate ? CoordinateBand : 0;
     // The largest multiple of 19 that fits, whatever the board size.
     l.Side = std::max(0, (a - l.Band) - (a - l.Band) % 19);
-    l.BoardRect = QRect(l.Band + (width - l.Side - l.Band) / 2,
-                        (height - l.Side - l.Band) / 2, l.Side, l.Side);
+    l.BoardRect = QRect(l.Band + (width - l.Side - l.Band) / 2, (height - l.Side - l.Band) / 2,
+                        l.Side, l.Side);
     l.Pitch = static_cast<double>(l.Side) / l.BoardSize;
     l.CellSize = l.Side / l.BoardSize;
     return l;
@@ -195,7 +195,8 @@ void TGoBoard::MakeStonePictures()
 
 QFont TGoBoard::LabelFont(int pixelHeight) const
 {
-    QFont font(LangCode == "JP" ? QString::fromUtf8("ＭＳ ゴシック") : QStringLiteral("Courier New"));
+    QFont font(LangCode == "JP" ? QString::fromUtf8("ＭＳ ゴシック")
+                                : QStringLiteral("Courier New"));
     font.setPixelSize(std::max(1, pixelHeight));
     font.setBold(true);
     return font;

@@ -30,7 +30,7 @@ struct TBoardCell {
     int PrintNo = 0;      // number drawn on the stone; 0 draws none
     int TakenMoveno = 0;  // number of a stone captured here by the latest real placement
     std::string Label;
-    int Mark = 0;         // 0 none, 1 frame, 2 query, 3 last move
+    int Mark = 0;  // 0 none, 1 frame, 2 query, 3 last move
     bool Changed = false;
     TCellSnapshot Snapshot;
 
@@ -40,14 +40,14 @@ struct TBoardCell {
 
 // Flags of TMngMove::ResetCells, applied to each cell in the order listed.
 enum TResetFlag : int {
-    rcColor = 1,        // Color := 0
-    rcMoveno = 2,       // Moveno and PrintNo := 0
-    rcPrintNo = 4,      // PrintNo := 0
-    rcMark = 8,         // Mark := 0
-    rcLabel = 16,       // Label := empty
-    rcUnchanged = 64,   // Changed := false
-    rcCompare = 128,    // Changed := the look differs from the snapshot
-    rcSnapshot = 32,    // Snapshot := the look (applied last)
+    rcColor = 1,       // Color := 0
+    rcMoveno = 2,      // Moveno and PrintNo := 0
+    rcPrintNo = 4,     // PrintNo := 0
+    rcMark = 8,        // Mark := 0
+    rcLabel = 16,      // Label := empty
+    rcUnchanged = 64,  // Changed := false
+    rcCompare = 128,   // Changed := the look differs from the snapshot
+    rcSnapshot = 32,   // Snapshot := the look (applied last)
 };
 
 enum TMapAngle : int { mapaNone = 0, mapaLeft = 1, mapaRight = 2, mapa180 = 3 };

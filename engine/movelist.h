@@ -20,7 +20,7 @@ struct TMoveInfo {
     int Color = 0;   // colour code 0..4
     int Moveno = 0;  // 1 and up for moves, 0 for setup entries
     std::string Label;
-    int Time = 0;    // kept with the move, never interpreted
+    int Time = 0;  // kept with the move, never interpreted
 
     bool operator==(const TMoveInfo& o) const;
     bool operator!=(const TMoveInfo& o) const { return !(*this == o); }

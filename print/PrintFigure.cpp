@@ -151,8 +151,7 @@ TOverlapLayout TPrintFigure::LayoutOverlap(int top) const
         e.Page = page;
         const TBoardCell occupant = PrintPosition.GetCell(move.X, move.Y);
         if (occupant.Moveno > 0) {
-            e.OccupantKind = StoneColor(occupant.Color) == 2 ? skWhiteBracketed
-                                                               : skBlackBracketed;
+            e.OccupantKind = StoneColor(occupant.Color) == 2 ? skWhiteBracketed : skBlackBracketed;
             e.OccupantNumber = occupant.Moveno;
         } else {
             e.OccupantKind = skCoordinates;

@@ -21,10 +21,10 @@ inline constexpr int PageHeight = 7070;
 
 // Stone kinds of DrawStone beyond the colour codes 1 to 4.
 enum TStoneKind : int {
-    skText = 0,           // no stone, text on a white box
-    skBlackBracketed = 5, // black stone between brackets
-    skWhiteBracketed = 6, // white stone between brackets
-    skCoordinates = 8,    // no stone, text on a white box
+    skText = 0,            // no stone, text on a white box
+    skBlackBracketed = 5,  // black stone between brackets
+    skWhiteBracketed = 6,  // white stone between brackets
+    skCoordinates = 8,     // no stone, text on a white box
 };
 
 // Where column 1, row 1 of a grid lies (the centre of that point) and how large things are.
@@ -37,17 +37,17 @@ struct TGridContext {
 
 // The layout quantities of the figure for a board size, in logical units.
 struct TFigureLayout {
-    int Size = 19;             // N, the board size laid out
-    int GridLeft = 0;          // X0
-    int GridWidth = 0;         // W
-    double Spacing = 0;        // s
-    int StoneSize = 0;         // d
-    int GridTop = 0;           // Y0
-    int LineLength = 0;        // L
-    int FontHeight = 0;        // labels and numbers on the board
-    double OverlapSpacing = 0; // s2
-    int OverlapStoneSize = 0;  // d2
-    int OverlapTop = 0;        // T on the first page
+    int Size = 19;              // N, the board size laid out
+    int GridLeft = 0;           // X0
+    int GridWidth = 0;          // W
+    double Spacing = 0;         // s
+    int StoneSize = 0;          // d
+    int GridTop = 0;            // Y0
+    int LineLength = 0;         // L
+    int FontHeight = 0;         // labels and numbers on the board
+    double OverlapSpacing = 0;  // s2
+    int OverlapStoneSize = 0;   // d2
+    int OverlapTop = 0;         // T on the first page
 
     int ColumnX(int k) const { return GridLeft + static_cast<int>((k - 1) * Spacing); }
     int RowY(int k) const { return GridTop + static_cast<int>((k - 1) * Spacing); }

@@ -28,7 +28,7 @@ constexpr int HeaderFontHeight = 140;
 constexpr int FigureTop = HeaderFontHeight + 800;
 
 // Where the header lines go (their top-left corners), in the order of HeaderLines.
-const QPoint HeaderPoints[] = {{150, 100}, {150, 240}, {150, 380}, {150, 520},
+const QPoint HeaderPoints[] = {{150, 100}, {150, 240},  {150, 380}, {150, 520},
                                {150, 660}, {2500, 240}, {2500, 380}};
 
 // The proportions of an A4 portrait page, for a system without a printer.

@@ -11,9 +11,9 @@ struct TTexts {
     std::string LoserTable;
     std::string WinnerTable;
     std::string WonByResign;
-    std::string WonByHalf;     // Japanese only
-    std::string PointsAndHalf; // Japanese: "n and a half points won"
-    std::string Points;        // Japanese: "n points won"
+    std::string WonByHalf;      // Japanese only
+    std::string PointsAndHalf;  // Japanese: "n and a half points won"
+    std::string Points;         // Japanese: "n points won"
     std::string Won;
 };
 

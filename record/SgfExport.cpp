@@ -64,10 +64,10 @@ std::string ResultValue(const TVRKHeader& h)
 class TExporter {
 public:
     explicit TExporter(const TVRKFile& record)
-        : record_(record), size_(std::clamp(record.Header.Size, 2, 19)),
+        : record_(record),
+          size_(std::clamp(record.Header.Size, 2, 19)),
           qmt_(record.Header.CoordinateType == "QMT")
-    {
-    }
+    {}
 
     std::string Run();
 
@@ -171,8 +171,7 @@ std::string TExporter::Run()
             continue;
         }
         const size_t node =
-            std::upper_bound(movenos.begin(), movenos.end(), figure->Moveno) - movenos.begin() -
-            1;
+            std::upper_bound(movenos.begin(), movenos.end(), figure->Moveno) - movenos.begin() - 1;
         std::vector<std::string>& lines = comments[node];
         lines.insert(lines.end(), figure->TextLines.begin(), figure->TextLines.end());
     }

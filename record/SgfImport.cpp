@@ -77,8 +77,7 @@ TCharsetChoice ChooseCharset(const std::string& declared)
 
 bool IsSgfBoundary(char c)
 {
-    return c == ']' || c == ';' || c == '(' || c == ' ' || c == '\t' || c == '\r' ||
-           c == '\n';
+    return c == ']' || c == ';' || c == '(' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 // The value of the first "CA" property in the raw bytes. The bytes cannot be parsed before
@@ -90,8 +89,8 @@ std::string FindDeclaredCharset(const std::string& bytes)
     while ((at = bytes.find("CA", at)) != std::string::npos) {
         size_t p = at + 2;
         if (at == 0 || IsSgfBoundary(bytes[at - 1])) {
-            while (p < bytes.size() && (bytes[p] == ' ' || bytes[p] == '\t' ||
-                                        bytes[p] == '\r' || bytes[p] == '\n')) {
+            while (p < bytes.size() &&
+                   (bytes[p] == ' ' || bytes[p] == '\t' || bytes[p] == '\r' || bytes[p] == '\n')) {
                 ++p;
             }
             if (p < bytes.size() && bytes[p] == '[') {
@@ -249,8 +248,7 @@ bool IsControl(char c)
 
 class TImporter {
 public:
-    TImporter(TVRKFile& record, const std::string& fileName)
-        : record_(record), fileName_(fileName)
+    TImporter(TVRKFile& record, const std::string& fileName) : record_(record), fileName_(fileName)
     {
         for (auto& column : setupIndex_) {
             column.fill(-1);
@@ -545,8 +543,8 @@ int TImporter::ReadMove(int node, int moveno)
             ++badPoints_;
             return moveno - 1;
         }
-        record_.Moves.SetMove(moveno, pass ? MakePass(color, moveno, 0)
-                                           : MakeMove(x, y, color, moveno, 0));
+        record_.Moves.SetMove(moveno,
+                              pass ? MakePass(color, moveno, 0) : MakeMove(x, y, color, moveno, 0));
         return moveno;
     }
     return moveno - 1;
@@ -580,8 +578,7 @@ void TImporter::StoreComments()
             continue;
         }
         const int at = std::min(moveno, last);
-        if (!record_.Figures.empty() && record_.Figures.back()->Moveno == at &&
-            moveno > last) {
+        if (!record_.Figures.empty() && record_.Figures.back()->Moveno == at && moveno > last) {
             std::vector<std::string>& text = record_.Figures.back()->TextLines;
             text.insert(text.end(), lines.begin(), lines.end());
             continue;
@@ -675,9 +672,9 @@ void TImporter::AddWarnings(int root)
         if (lostChars_.size() > 5) {
             examples += " ...";
         }
-        w.push_back(prefix + Plural(lostCount_, "character", "characters") +
-                    " that the record's character set (CP932) cannot hold became \"?\": " +
-                    examples);
+        w.push_back(
+            prefix + Plural(lostCount_, "character", "characters") +
+            " that the record's character set (CP932) cannot hold became \"?\": " + examples);
     }
     if (badPoints_ > 0) {
         w.push_back(prefix + Plural(badPoints_, "move or stone", "moves or stones") +

@@ -22,8 +22,7 @@ public:
     TParser(std::string_view text, TSgfCollection& out, std::vector<uint32_t>& offsets,
             std::vector<uint32_t>& lengths, std::string& pool)
         : text_(text), out_(out), offsets_(offsets), lengths_(lengths), pool_(pool)
-    {
-    }
+    {}
 
     void Run();
 

@@ -4,8 +4,8 @@
 
 bool TPlayTime::operator==(const TPlayTime& o) const
 {
-    return Kind == o.Kind && Minutes == o.Minutes && Extra1 == o.Extra1 &&
-           Extra2 == o.Extra2 && Used == o.Used;
+    return Kind == o.Kind && Minutes == o.Minutes && Extra1 == o.Extra1 && Extra2 == o.Extra2 &&
+           Used == o.Used;
 }
 
 bool TPlayer::operator==(const TPlayer& o) const
@@ -18,12 +18,11 @@ bool TVRKHeader::operator==(const TVRKHeader& o) const
 {
     return CodeNo == o.CodeNo && Code == o.Code && Version == o.Version &&
            VersionNo == o.VersionNo && Lang == o.Lang && TitleOrder == o.TitleOrder &&
-           Title == o.Title && SubTitle == o.SubTitle && Place == o.Place &&
-           Date1 == o.Date1 && Date2 == o.Date2 && Rule == o.Rule && Size == o.Size &&
-           Handicap == o.Handicap && Komi == o.Komi && Times == o.Times &&
-           Winner == o.Winner && Reason == o.Reason && Score == o.Score &&
-           MoveCount == o.MoveCount && Players == o.Players && Writer == o.Writer &&
-           Copyright == o.Copyright && Comment == o.Comment &&
+           Title == o.Title && SubTitle == o.SubTitle && Place == o.Place && Date1 == o.Date1 &&
+           Date2 == o.Date2 && Rule == o.Rule && Size == o.Size && Handicap == o.Handicap &&
+           Komi == o.Komi && Times == o.Times && Winner == o.Winner && Reason == o.Reason &&
+           Score == o.Score && MoveCount == o.MoveCount && Players == o.Players &&
+           Writer == o.Writer && Copyright == o.Copyright && Comment == o.Comment &&
            CoordinateType == o.CoordinateType;
 }
 
@@ -34,8 +33,7 @@ bool TRect::operator==(const TRect& o) const
 
 TVRKFig::TVRKFig(int id, int moveno, int boardSize)
     : Id(id), Moveno(moveno), Bounds{1, 1, boardSize, boardSize}
-{
-}
+{}
 
 bool TVRKFig::IsEmpty() const
 {
@@ -135,9 +133,7 @@ void TVRKFile::StoreFigure(TVRKFig& figure)
         auto from = figure.Moveno >= 0 && !deferFigureOrder_
                         ? std::lower_bound(Figures.begin(), place, figure.Moveno, MovenoLess)
                         : Figures.begin();
-        auto hasId = [&figure](const std::unique_ptr<TVRKFig>& f) {
-            return f->Id == figure.Id;
-        };
+        auto hasId = [&figure](const std::unique_ptr<TVRKFig>& f) { return f->Id == figure.Id; };
         found = std::find_if(from, place, hasId);
         if (found == place) {
             found = std::find_if(Figures.begin(), from, hasId);

@@ -111,9 +111,9 @@ public:
     // Bounds (1, 1, size, size), empty name and lists.
     TVRKFig(int id, int moveno, int boardSize);
 
-    int Id;            // -1 for the work figure; 1, 2, 3 ... as stored
+    int Id;  // -1 for the work figure; 1, 2, 3 ... as stored
     std::string Name;
-    int Moveno;        // 0 before the first move; negative: not to be stored
+    int Moveno;  // 0 before the first move; negative: not to be stored
     TRect Bounds;
     TMoveList Moves;
     std::vector<std::string> TextLines;
@@ -130,10 +130,10 @@ public:
 
     std::string FileName;  // empty for a new record
     int CryptNo = 0;
-    int TextLength = 0;    // part of the scrambler seed of the oldest version
+    int TextLength = 0;  // part of the scrambler seed of the oldest version
     bool ReadOnlyAttr = false;
     std::vector<std::unique_ptr<TVRKFig>> Figures;  // ascending Moveno, stable
-    int FigureCount = 0;                             // the last Id given
+    int FigureCount = 0;                            // the last Id given
     TMoveList Moves;
     std::string SavedText;  // the plain text as last loaded or saved (CR LF line ends)
     TVRKHeader Header;

@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const SectionNames[] = {"[Header]", "[Data]",  "[Figure]", "[Remote]",
+const char* const SectionNames[] = {"[Header]",  "[Data]", "[Figure]", "[Remote]",
                                     "[Article]", "[Misc]", "[Files]"};
 
 const char* const FigureKeywords[] = {"Fig", "EndFig", "Text", "EndText"};
@@ -46,9 +46,8 @@ TDotForm ReadDotForm(const std::string& trimmed)
         return form;
     }
     const size_t comma = trimmed.find(',', form.Dots);
-    const std::string rest = trimmed.substr(form.Dots, comma == std::string::npos
-                                                            ? std::string::npos
-                                                            : comma - form.Dots);
+    const std::string rest = trimmed.substr(
+        form.Dots, comma == std::string::npos ? std::string::npos : comma - form.Dots);
     for (const char* keyword : FigureKeywords) {
         if (rest == keyword) {
             form.Keyword = true;

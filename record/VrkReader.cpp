@@ -167,8 +167,16 @@ void TVRKFile::ReadNative(const std::string& bytes)
     std::vector<std::string> lines = SplitFileLines(bytes, &totalLength);
     TextLength = static_cast<int>(static_cast<std::uint32_t>(totalLength));
 
-    enum TSection { None, HeaderSection, DataSection, FigureSection, RemoteSection,
-                    ArticleSection, MiscSection, FilesSection };
+    enum TSection {
+        None,
+        HeaderSection,
+        DataSection,
+        FigureSection,
+        RemoteSection,
+        ArticleSection,
+        MiscSection,
+        FilesSection
+    };
     std::vector<std::string> header, data, figures, remote, article;
     TSection current = None;
     for (std::string& line : lines) {
@@ -176,22 +184,37 @@ void TVRKFile::ReadNative(const std::string& bytes)
         // section, so that a comment such as "[Note] ..." is not lost.
         if (IsSectionLine(line)) {
             static const std::unordered_map<std::string, TSection> sections = {
-                {"[Header]", HeaderSection}, {"[Data]", DataSection},
-                {"[Figure]", FigureSection}, {"[Remote]", RemoteSection},
+                {"[Header]", HeaderSection},   {"[Data]", DataSection},
+                {"[Figure]", FigureSection},   {"[Remote]", RemoteSection},
                 {"[Article]", ArticleSection}, {"[Misc]", MiscSection},
                 {"[Files]", FilesSection}};
             current = sections.at(line);
             continue;
         }
         switch (current) {
-        case None: break;
-        case HeaderSection: header.push_back(std::move(line)); break;
-        case DataSection: data.push_back(std::move(line)); break;
-        case FigureSection: figures.push_back(std::move(line)); break;
-        case RemoteSection: remote.push_back(std::move(line)); break;
-        case ArticleSection: article.push_back(std::move(line)); break;
-        case MiscSection: MiscLines.push_back(UnprotectRawLine(line)); break;
-        case FilesSection: FilesLines.push_back(UnprotectRawLine(line)); break;
+        case None:
+            break;
+        case HeaderSection:
+            header.push_back(std::move(line));
+            break;
+        case DataSection:
+            data.push_back(std::move(line));
+            break;
+        case FigureSection:
+            figures.push_back(std::move(line));
+            break;
+        case RemoteSection:
+            remote.push_back(std::move(line));
+            break;
+        case ArticleSection:
+            article.push_back(std::move(line));
+            break;
+        case MiscSection:
+            MiscLines.push_back(UnprotectRawLine(line));
+            break;
+        case FilesSection:
+            FilesLines.push_back(UnprotectRawLine(line));
+            break;
         }
     }
     lines.clear();
@@ -320,8 +343,7 @@ void TVRKFile::ReadHeader(const std::vector<std::string>& lines, TCrypt& crypt)
 
     static const char* const playerKeys[] = {"Commentator", "PlayerB", "PlayerW", "PlayerB2",
                                              "PlayerW2"};
-    static const char* const memberKeys[] = {"Commentator", "BMemb1", "WMemb1", "BMemb2",
-                                             "WMemb2"};
+    static const char* const memberKeys[] = {"Commentator", "BMemb1", "WMemb1", "BMemb2", "WMemb2"};
     const bool members = !keys.Get("BMemb1").empty();
     for (int person = 0; person <= 4; ++person) {
         const std::vector<std::string> value =

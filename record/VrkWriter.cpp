@@ -20,8 +20,7 @@ void AddKey(std::vector<std::string>& lines, const char* key, const std::string&
 
 std::string PersonValue(const TPlayer& p)
 {
-    return EscapeText(p.Name) + "," + EscapeText(p.Rank) + "," + p.Extra + "," +
-           EscapeText(p.Info);
+    return EscapeText(p.Name) + "," + EscapeText(p.Rank) + "," + p.Extra + "," + EscapeText(p.Info);
 }
 
 std::string TimeValue(const std::array<TPlayTime, 3>& times)
@@ -150,8 +149,7 @@ void TVRKFile::WriteHeader(std::vector<std::string>& lines)
     AddKey(lines, "Size", Format("%d", h.Size));
     AddKey(lines, "Hdcp", Format("%d,", h.Handicap) + FormatFixed2(h.Komi));
     AddKey(lines, "Ptime", TimeValue(h.Times));
-    AddKey(lines, "Winner",
-           h.Winner + "," + (h.Reason == "0" ? FormatFixed2(h.Score) : h.Reason));
+    AddKey(lines, "Winner", h.Winner + "," + (h.Reason == "0" ? FormatFixed2(h.Score) : h.Reason));
     AddKey(lines, "Moves", Format("%d", h.MoveCount));
     AddKey(lines, "Writer", h.Writer);
     AddKey(lines, "Copyright", h.Copyright);
@@ -267,8 +265,7 @@ bool TVRKFile::SaveRecord(const std::string& fileName)
     const int closeErrno = errno;
     if (!written || !closed) {
         fs::remove(temp, ec);
-        throw TRecordError(WriteError(fileName, std::strerror(!written ? writeErrno
-                                                                       : closeErrno)));
+        throw TRecordError(WriteError(fileName, std::strerror(!written ? writeErrno : closeErrno)));
     }
     if (hadFile) {
         fs::permissions(temp, oldStatus.permissions(), ec);

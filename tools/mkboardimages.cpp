@@ -141,8 +141,7 @@ TPicture MakeBoard(int size)
             const double lines = std::pow(ring, 14) + 0.35 * std::pow(ring, 3);
             const double fibre = Noise(x * 0.7, y / 18.0) - 0.5;
             const double cloud = Fbm(x / 220.0 + 11, y / 220.0 + 5) - 0.5;
-            const double t =
-                std::clamp(0.5 * lines + 0.35 * cloud + 0.10 * fibre + 0.18, 0.0, 1.0);
+            const double t = std::clamp(0.5 * lines + 0.35 * cloud + 0.10 * fibre + 0.18, 0.0, 1.0);
             TRgb& c = picture.At(x, y);
             c.R = Byte(light[0] + (dark[0] - light[0]) * t);
             c.G = Byte(light[1] + (dark[1] - light[1]) * t);
