@@ -36,20 +36,8 @@ fi
 out=$(realpath -m "${1:-$top/docs/screenshot.png}")
 BUILD_DIR=$build "$top/scripts/setup.sh"
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-missing=()
-for p in xdotool imagemagick; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    "${as_root[@]}" apt-get update -q
-    "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+. "$top/scripts/packages.sh"
+install_missing xdotool imagemagick
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -4,34 +4,19 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+. "$top/scripts/packages.sh"
 
-packages=(
-    build-essential cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
-    fonts-ipafont-gothic fonts-liberation2
+install_missing \
+    build-essential cmake ninja-build pkg-config \
+    qt6-base-dev libgl-dev \
+    libgtest-dev libgmock-dev libbenchmark-dev \
+    xvfb xauth \
+    fonts-ipafont-gothic fonts-liberation2 \
     poppler-utils locales
-)
-
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    "${as_root[@]}" apt-get update -q
-    "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
 
 # A locale with a decimal comma, for the test that files read the same in every locale.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
-    "${as_root[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "note: could not generate de_DE.UTF-8"
+    as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "note: could not generate de_DE.UTF-8"
 fi
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
