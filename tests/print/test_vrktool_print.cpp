@@ -1,31 +1,15 @@
 // vrktool print: the printed document of a record file as a PDF, its page count on stdout.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "record/VrkFiles.h"
+#include "tests/VrktoolRun.h"
 
 namespace {
-
-struct TRun {
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
-};
-
-TRun RunTool(const QStringList& args, const QString& folder)
-{
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    p.start(QStringLiteral(VRKTOOL_PATH), QStringList{QStringLiteral("print")} + args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 int PdfPageCount(const QString& fileName)
 {
@@ -57,21 +41,21 @@ TEST(VrktoolPrint, WritesThePdfAndPrintsThePageCount)
     }
     record.SaveRecord(dir.filePath("game.vrk").toStdString());
 
-    const TRun byDefault = RunTool({"game.vrk"}, dir.path());
+    const TRun byDefault = RunTool({"print", "game.vrk"}, dir.path());
     EXPECT_EQ(byDefault.ExitCode, 0) << byDefault.Err.toStdString();
-    EXPECT_EQ(byDefault.Out, QStringLiteral("3\n"));
+    EXPECT_EQ(byDefault.Out, QByteArray("3\n"));
     EXPECT_EQ(PdfPageCount(dir.filePath("game.pdf")), 3);
 
-    const TRun named = RunTool({"game.vrk", "-o", "out/named.pdf"}, dir.path());
+    const TRun named = RunTool({"print", "game.vrk", "-o", "out/named.pdf"}, dir.path());
     EXPECT_NE(named.ExitCode, 0);  // the folder does not exist
     EXPECT_TRUE(named.Out.isEmpty());
     EXPECT_TRUE(named.Err.contains(QStringLiteral("out/named.pdf"))) << named.Err.toStdString();
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("out")));
     EXPECT_TRUE(QDir(dir.filePath("out")).isEmpty());  // nothing partial was left
 
-    const TRun again = RunTool({"-o", "out/named.pdf", "game.vrk"}, dir.path());
+    const TRun again = RunTool({"print", "-o", "out/named.pdf", "game.vrk"}, dir.path());
     EXPECT_EQ(again.ExitCode, 0) << again.Err.toStdString();
-    EXPECT_EQ(again.Out, QStringLiteral("3\n"));
+    EXPECT_EQ(again.Out, QByteArray("3\n"));
     EXPECT_EQ(PdfPageCount(dir.filePath("out/named.pdf")), 3);
     EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::Files),
               QStringList{QStringLiteral("named.pdf")});
@@ -91,12 +75,12 @@ TEST(VrktoolPrint, FailuresAndUsageErrors)
         {{"a.vrk", "b.vrk"}, 2},
     };
     for (const auto& c : cases) {
-        const TRun run = RunTool(c.Args, dir.path());
+        const TRun run = RunTool(QStringList{QStringLiteral("print")} + c.Args, dir.path());
         EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Args.join(' ').toStdString();
         EXPECT_TRUE(run.Out.isEmpty());
-        // One line of its own (Qt may add notes about the environment).
-        const QStringList own = run.Err.split('\n').filter(QRegularExpression("^vrktool: "));
-        EXPECT_EQ(own.size(), 1) << run.Err.toStdString();
+        // One line, the tool's own (Qt's notes about the environment are kept off it).
+        EXPECT_TRUE(run.Err.startsWith(QStringLiteral("vrktool: "))) << run.Err.toStdString();
+        EXPECT_EQ(run.Err.count('\n'), 1) << run.Err.toStdString();
     }
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
