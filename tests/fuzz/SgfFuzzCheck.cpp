@@ -7,19 +7,9 @@
 #include "record/SgfExport.h"
 #include "record/SgfImport.h"
 #include "record/VrkFiles.h"
+#include "tests/record/SgfTestUtil.h"
 
 namespace {
-
-std::vector<std::vector<std::string>> Texts(const TVRKFile& r)
-{
-    std::vector<std::vector<std::string>> out;
-    for (const auto& f : r.Figures) {
-        std::vector<std::string> entry{std::to_string(f->Moveno)};
-        entry.insert(entry.end(), f->TextLines.begin(), f->TextLines.end());
-        out.push_back(entry);
-    }
-    return out;
-}
 
 std::vector<std::string> Sorted(const std::vector<TMoveInfo>& entries)
 {

@@ -15,18 +15,9 @@
 #include "record/SgfImport.h"
 #include "record/SgfParser.h"
 #include "record/VrkFiles.h"
+#include "tests/record/SgfTestUtil.h"
 
 namespace {
-
-const std::string SgfData = std::string(VRK_TEST_DATA) + "/sgf/";
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // CP932 from UTF-8, for record texts written in the test source.
 std::string J(const std::string& utf8)
@@ -153,17 +144,6 @@ TEST(SgfExport, WritesResults)
 
 // ---------------------------------------------------------------------------------------
 // Round trips
-
-std::vector<std::vector<std::string>> Texts(const TVRKFile& r)
-{
-    std::vector<std::vector<std::string>> out;
-    for (const auto& f : r.Figures) {
-        std::vector<std::string> entry{std::to_string(f->Moveno)};
-        entry.insert(entry.end(), f->TextLines.begin(), f->TextLines.end());
-        out.push_back(entry);
-    }
-    return out;
-}
 
 std::unique_ptr<TVRKFile> Reimport(const TVRKFile& r)
 {

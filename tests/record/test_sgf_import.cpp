@@ -13,19 +13,10 @@
 #include "app/UsrUtils.h"
 #include "engine/movelist.h"
 #include "record/VrkFiles.h"
+#include "tests/record/SgfTestUtil.h"
 #include "tests/fuzz/SgfFuzzCheck.h"
 
 namespace {
-
-const std::string SgfData = std::string(VRK_TEST_DATA) + "/sgf/";
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The stones of the record as stored (row 1 at the top): X and O for setup stones, the
 // move number's last digit for a move of either colour, "." for an empty point.
