@@ -23,6 +23,7 @@
 #include "app/UsrUtils.h"
 #include "board/Goboard.h"
 #include "record/VrkFiles.h"
+#include "tests/app/MainWindowFixture.h"
 #include "tests/app/ScriptedPrompter.h"
 
 QT_BEGIN_NAMESPACE
@@ -66,27 +67,8 @@ std::string ManyMoves(int n)
     return s;
 }
 
-class ComfortTest : public ::testing::Test {
+class ComfortTest : public TMainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        QDir(dir_.path()).mkpath(QStringLiteral("prog"));
-        auto prompter = std::make_unique<TScriptedPrompter>();
-        prompter_ = prompter.get();
-        SetPrompter(std::move(prompter));
-    }
-    void TearDown() override
-    {
-        form_.reset();
-        EXPECT_TRUE(prompter_->Answers.empty()) << "unused answers";
-        EXPECT_TRUE(prompter_->FileNames.empty()) << "unused file names";
-        EXPECT_TRUE(prompter_->Integers.empty()) << "unused numbers";
-        SetPrompter(nullptr);
-    }
-
-    QString Program() const { return dir_.path() + QStringLiteral("/prog"); }
-    QString Path(const QString& name) const { return dir_.path() + "/" + name; }
     QString Record(const QString& name, const std::string& moves,
                    const std::vector<std::pair<int, std::string>>& figures = {})
     {
@@ -94,28 +76,7 @@ protected:
         WriteRecord(path, moves, figures);
         return path;
     }
-
-    TFormMain& Start(const QString& fileName = QString())
-    {
-        form_ = std::make_unique<TFormMain>(Program(), fileName);
-        form_->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-        form_->Board()->CalcLayout();
-        QCoreApplication::processEvents();
-        return *form_;
-    }
-
-    template <class T>
-    T* Child(const QString& name) const
-    {
-        T* child = form_->findChild<T*>(name);
-        EXPECT_NE(child, nullptr) << name.toStdString();
-        return child;
-    }
-    void Trigger(const QString& action) { Child<QAction>(action)->trigger(); }
-    TGoBoard& Board() const { return *form_->Board(); }
     int Moveno() const { return Board().CurrentMoveno(); }
-    QString FileName() const { return QFile::decodeName(form_->GameFile().FileName.c_str()); }
 
     // The centre of the view's point (vx, vy) in board pixels.
     QPoint ViewPoint(int vx, int vy) const
@@ -178,9 +139,6 @@ protected:
         return entries;
     }
 
-    QTemporaryDir dir_;
-    TScriptedPrompter* prompter_ = nullptr;
-    std::unique_ptr<TFormMain> form_;
 };
 
 // ---------------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 
 #include "app/Main.h"
 #include "board/Goboard.h"
+#include "tests/app/MainWindowFixture.h"
 #include "tests/app/ScriptedPrompter.h"
 
 namespace {
@@ -541,22 +542,8 @@ TEST_F(HeaderInfoTest, OkTellsOfCharactersCp932CannotHold)
 // ---------------------------------------------------------------------------------------
 // The main window's command
 
-class GameInfomationCommandTest : public ::testing::Test {
+class GameInfomationCommandTest : public TMainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkpath("prog");
-        auto p = std::make_unique<TScriptedPrompter>();
-        prompter = p.get();
-        SetPrompter(std::move(p));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        SetPrompter(nullptr);
-    }
-
     // A record with a few moves, saved in the test's folder.
     QString WriteRecord()
     {
@@ -564,30 +551,22 @@ protected:
         f.Header = SampleHeader();
         f.Moves.SetMove(1, MakeMove(4, 4, 1, 1, 0));
         f.Moves.SetMove(2, MakeMove(16, 16, 2, 2, 0));
-        const QString path = dir.path() + "/game.vrk";
+        const QString path = dir_.path() + "/game.vrk";
         f.SaveRecord(QFile::encodeName(path).toStdString());
         return path;
-    }
-
-    TFormMain& Start(const QString& fileName)
-    {
-        window = std::make_unique<TFormMain>(dir.path() + "/prog", fileName);
-        window->show();
-        QCoreApplication::processEvents();
-        return *window;
     }
 
     // Chooses "Game Infomation"; act works on the dialog and closes it.
     void Command(const std::function<void(TFormHeaderInfo&)>& act)
     {
         bool ran = false;
-        QTimer::singleShot(0, window.get(), [&] {
+        QTimer::singleShot(0, form_.get(), [&] {
             auto* form = qobject_cast<TFormHeaderInfo*>(QApplication::activeModalWidget());
             ASSERT_NE(form, nullptr);
             ran = true;
             act(*form);
         });
-        QAction* entry = window->findChild<QAction*>("mnGameInfomation");
+        QAction* entry = form_->findChild<QAction*>("mnGameInfomation");
         ASSERT_NE(entry, nullptr);
         EXPECT_TRUE(entry->isEnabled());
         entry->trigger();
@@ -597,20 +576,16 @@ protected:
 
     QString Label(const char* name) const
     {
-        QLabel* label = window->findChild<QLabel*>(name);
+        QLabel* label = form_->findChild<QLabel*>(name);
         return label ? label->text() : QString("(no %1)").arg(name);
     }
-
-    QTemporaryDir dir;
-    TScriptedPrompter* prompter = nullptr;
-    std::unique_ptr<TFormMain> window;
 };
 
 TEST_F(GameInfomationCommandTest, EditedFieldsReachTheWindowAndTheSavedFile)
 {
     const QString path = WriteRecord();
     TFormMain& main = Start(path);
-    window->findChild<QAction*>("mnEditMode")->trigger();
+    form_->findChild<QAction*>("mnEditMode")->trigger();
     ASSERT_FALSE(main.IsViewMode());
 
     Command([](TFormHeaderInfo& form) {
@@ -650,8 +625,8 @@ TEST_F(GameInfomationCommandTest, EditedFieldsReachTheWindowAndTheSavedFile)
     EXPECT_TRUE(main.StatusText(1).contains("7.5")) << main.StatusText(1).toStdString();
     EXPECT_TRUE(main.GameFile().IsModified());
 
-    window->findChild<QAction*>("mnSave")->trigger();
-    EXPECT_TRUE(prompter->Asked.isEmpty()) << prompter->Asked.join('|').toStdString();
+    form_->findChild<QAction*>("mnSave")->trigger();
+    EXPECT_TRUE(prompter_->Asked.isEmpty()) << prompter_->Asked.join('|').toStdString();
     EXPECT_FALSE(main.GameFile().IsModified());
 
     TVRKFile reopened;

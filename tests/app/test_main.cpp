@@ -23,6 +23,7 @@
 #include "app/UsrUtils.h"
 #include "board/Goboard.h"
 #include "record/VrkFiles.h"
+#include "tests/app/MainWindowFixture.h"
 #include "tests/app/ScriptedPrompter.h"
 
 namespace {
@@ -93,27 +94,8 @@ QByteArray FileBytes(const QString& path)
 const char* const FiveMoves = "CC DD EE FF GG";
 const char* const FourteenMoves = "AA SS BB RR CC QQ DD PP EE OO FF NN GG MM";
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public TMainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        QDir(dir_.path()).mkpath(QStringLiteral("prog"));
-        auto prompter = std::make_unique<TScriptedPrompter>();
-        prompter_ = prompter.get();
-        SetPrompter(std::move(prompter));
-    }
-    void TearDown() override
-    {
-        form_.reset();
-        EXPECT_TRUE(prompter_->Answers.empty()) << "unused answers";
-        EXPECT_TRUE(prompter_->FileNames.empty()) << "unused file names";
-        EXPECT_TRUE(prompter_->Confirmations.empty()) << "unused confirmations";
-        SetPrompter(nullptr);
-    }
-
-    QString Program() const { return dir_.path() + QStringLiteral("/prog"); }
-    QString Path(const char* name) const { return dir_.path() + "/" + QString::fromUtf8(name); }
     QString Record(const char* name, const TRecordSpec& spec)
     {
         QString path = Path(name);
@@ -121,25 +103,6 @@ protected:
         return path;
     }
 
-    TFormMain& Start(const QString& fileName = QString())
-    {
-        form_ = std::make_unique<TFormMain>(Program(), fileName);
-        form_->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-        form_->Board()->CalcLayout();
-        // What start-up has to tell comes once the window is shown.
-        QCoreApplication::processEvents();
-        return *form_;
-    }
-
-    template <class T>
-    T* Child(const char* name) const
-    {
-        T* child = form_->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
-    void Trigger(const char* action) { Child<QAction>(action)->trigger(); }
     QString Memo() const { return Child<QPlainTextEdit>("mmFigText")->toPlainText(); }
     void SetMemo(const QString& text) { Child<QPlainTextEdit>("mmFigText")->setPlainText(text); }
     TGoBoard& Board() const { return *form_->Board(); }
@@ -168,9 +131,6 @@ protected:
         return s;
     }
 
-    QTemporaryDir dir_;
-    TScriptedPrompter* prompter_ = nullptr;
-    std::unique_ptr<TFormMain> form_;
 };
 
 // ---------------------------------------------------------------------------------------
