@@ -20,21 +20,10 @@
 #include "print/Prnpre.h"
 #include "record/VrkFiles.h"
 #include "tests/app/ScriptedPrompter.h"
+#include "tests/print/PdfPages.h"
 #include "tests/print/RecordingDevice.h"
 
 namespace {
-
-int PdfPageCount(const QByteArray& pdf)
-{
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
-    int count = 0;
-    auto it = page.globalMatch(QString::fromLatin1(pdf));
-    while (it.hasNext()) {
-        it.next();
-        ++count;
-    }
-    return count;
-}
 
 // A record whose moves 1 to count all go on one point: the first is on the board, every
 // other one in the overlap list (199 entries make 3 pages).

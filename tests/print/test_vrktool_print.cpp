@@ -8,28 +8,9 @@
 
 #include "record/VrkFiles.h"
 #include "tests/VrktoolRun.h"
+#include "tests/print/PdfPages.h"
 
 namespace {
-
-int PdfPageCount(const QString& fileName)
-{
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QByteArray pdf = f.readAll();
-    if (!pdf.startsWith("%PDF")) {
-        return -1;
-    }
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
-    int count = 0;
-    auto it = page.globalMatch(QString::fromLatin1(pdf));
-    while (it.hasNext()) {
-        it.next();
-        ++count;
-    }
-    return count;
-}
 
 TEST(VrktoolPrint, WritesThePdfAndPrintsThePageCount)
 {
@@ -44,7 +25,7 @@ TEST(VrktoolPrint, WritesThePdfAndPrintsThePageCount)
     const TRun byDefault = RunTool({"print", "game.vrk"}, dir.path());
     EXPECT_EQ(byDefault.ExitCode, 0) << byDefault.Err.toStdString();
     EXPECT_EQ(byDefault.Out, QByteArray("3\n"));
-    EXPECT_EQ(PdfPageCount(dir.filePath("game.pdf")), 3);
+    EXPECT_EQ(PdfFilePageCount(dir.filePath("game.pdf")), 3);
 
     const TRun named = RunTool({"print", "game.vrk", "-o", "out/named.pdf"}, dir.path());
     EXPECT_NE(named.ExitCode, 0);  // the folder does not exist
@@ -56,7 +37,7 @@ TEST(VrktoolPrint, WritesThePdfAndPrintsThePageCount)
     const TRun again = RunTool({"print", "-o", "out/named.pdf", "game.vrk"}, dir.path());
     EXPECT_EQ(again.ExitCode, 0) << again.Err.toStdString();
     EXPECT_EQ(again.Out, QByteArray("3\n"));
-    EXPECT_EQ(PdfPageCount(dir.filePath("out/named.pdf")), 3);
+    EXPECT_EQ(PdfFilePageCount(dir.filePath("out/named.pdf")), 3);
     EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::Files),
               QStringList{QStringLiteral("named.pdf")});
 }
