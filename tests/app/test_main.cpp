@@ -35,7 +35,7 @@ std::string Sjis(const char* utf8)
 
 // What a test record holds: moves as points "CC DD" (black first, alternating; "YA" is a
 // pass), black setup stones, and comment texts by move number.
-struct TRecordSpec {
+struct TRecordPlan {
     std::string Moves;
     std::string Setup;
     std::vector<std::pair<int, std::string>> Figures;  // CP932 texts, one line each
@@ -43,25 +43,25 @@ struct TRecordSpec {
     std::string White = Sjis("鈴木");
 };
 
-void WriteRecord(const QString& path, const TRecordSpec& spec)
+void WriteRecord(const QString& path, const TRecordPlan& plan)
 {
     TVRKFile f;
-    f.Header.Players[1].Name = spec.Black;
+    f.Header.Players[1].Name = plan.Black;
     f.Header.Players[1].Rank = "3d";
-    f.Header.Players[2].Name = spec.White;
+    f.Header.Players[2].Name = plan.White;
     f.Header.Players[2].Rank = "9p";
     f.Header.Title = Sjis("本因坊戦");
-    for (size_t i = 0; i + 1 < spec.Setup.size(); i += 3) {
-        f.Moves.SetMove(0, MakeMove(LetterToNum(spec.Setup[i]), LetterToNum(spec.Setup[i + 1]),
+    for (size_t i = 0; i + 1 < plan.Setup.size(); i += 3) {
+        f.Moves.SetMove(0, MakeMove(LetterToNum(plan.Setup[i]), LetterToNum(plan.Setup[i + 1]),
                                     1, 0, 0));
     }
     int n = 1;
-    for (size_t i = 0; i + 1 < spec.Moves.size(); i += 3, ++n) {
+    for (size_t i = 0; i + 1 < plan.Moves.size(); i += 3, ++n) {
         const int color = n % 2 == 1 ? 1 : 2;
-        f.Moves.SetMove(n, MakeMove(LetterToNum(spec.Moves[i]), LetterToNum(spec.Moves[i + 1]),
+        f.Moves.SetMove(n, MakeMove(LetterToNum(plan.Moves[i]), LetterToNum(plan.Moves[i + 1]),
                                     color, n, 0));
     }
-    for (const auto& [moveno, text] : spec.Figures) {
+    for (const auto& [moveno, text] : plan.Figures) {
         TVRKFig& w = f.ResetWorkFigure(moveno);
         w.TextLines = {text};
         f.StoreFigure(w);
@@ -96,10 +96,10 @@ const char* const FourteenMoves = "AA SS BB RR CC QQ DD PP EE OO FF NN GG MM";
 
 class MainWindowTest : public TMainWindowFixture {
 protected:
-    QString Record(const char* name, const TRecordSpec& spec)
+    QString Record(const char* name, const TRecordPlan& plan)
     {
         QString path = Path(name);
-        WriteRecord(path, spec);
+        WriteRecord(path, plan);
         return path;
     }
 
@@ -161,10 +161,10 @@ TEST_F(MainWindowTest, StartsWithANewRecordWithoutAFileOrWithAMissingOne)
 
 TEST_F(MainWindowTest, StartsWithARecordInViewModeShowingItsJapaneseTexts)
 {
-    TRecordSpec spec;
-    spec.Moves = FiveMoves;
-    spec.Figures = {{0, Sjis("黒の先番です")}};
-    TFormMain& form = Start(Record("game.vrk", spec));
+    TRecordPlan plan;
+    plan.Moves = FiveMoves;
+    plan.Figures = {{0, Sjis("黒の先番です")}};
+    TFormMain& form = Start(Record("game.vrk", plan));
     EXPECT_EQ(FileName(), Path("game.vrk"));
     EXPECT_TRUE(form.IsViewMode());
     EXPECT_TRUE(Board().ReadOnly);
@@ -281,11 +281,11 @@ TEST_F(MainWindowTest, NewOpenAndCloseAskSaveWhenModified)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.answer));
-        TRecordSpec spec;
-        spec.Moves = FiveMoves;
-        const QString a = Record("a.vrk", spec);
-        spec.Moves = "CC";
-        const QString b = Record("b.vrk", spec);
+        TRecordPlan plan;
+        plan.Moves = FiveMoves;
+        const QString a = Record("a.vrk", plan);
+        plan.Moves = "CC";
+        const QString b = Record("b.vrk", plan);
         TFormMain& form = Start(a);
         Trigger("mnEditMode");
         Trigger("mnUndoMove");  // the record now has four moves: modified
@@ -323,12 +323,12 @@ TEST_F(MainWindowTest, NewOpenAndCloseAskSaveWhenModified)
 
 TEST_F(MainWindowTest, NewAndOpenAskNothingWhenNotModified)
 {
-    TRecordSpec spec;
-    spec.Moves = FiveMoves;
+    TRecordPlan plan;
+    plan.Moves = FiveMoves;
     // Comment bytes that do not survive a round trip through Unicode: looking at them
     // must not make the record modified.
-    spec.Figures = {{0, "\xED\x40"}, {2, Sjis("二手目")}};
-    const QString a = Record("a.vrk", spec);
+    plan.Figures = {{0, "\xED\x40"}, {2, Sjis("二手目")}};
+    const QString a = Record("a.vrk", plan);
     TFormMain& form = Start(a);
     Board().GotoMoveno(2);
     Board().GotoMoveno(0);
@@ -399,9 +399,9 @@ TEST_F(MainWindowTest, AFailedSaveKeepsTheRecordModifiedAndTheWindowOpen)
 
 TEST_F(MainWindowTest, AClickAtAnEarlierPositionJumpsToTheLastAndASecondOnePlays)
 {
-    TRecordSpec spec;
-    spec.Moves = "BA SS AB";  // black surrounds the corner: white may not play at AA
-    Start(Record("a.vrk", spec));
+    TRecordPlan plan;
+    plan.Moves = "BA SS AB";  // black surrounds the corner: white may not play at AA
+    Start(Record("a.vrk", plan));
     Click(3, 3);
     EXPECT_EQ(Board().LastMoveno(), 3) << "View mode takes no clicks";
 
@@ -447,12 +447,12 @@ TEST_F(MainWindowTest, UndoTakesBackTheLastMoveOrTheSetupStones)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action + std::string(" ") + c.moves);
-        TRecordSpec spec;
-        spec.Moves = c.moves;
-        spec.Setup = c.setup;
-        Start(Record("a.vrk", spec));
+        TRecordPlan plan;
+        plan.Moves = c.moves;
+        plan.Setup = c.setup;
+        Start(Record("a.vrk", plan));
         Trigger(c.action);
-        EXPECT_EQ(Board().LastMoveno(), spec.Moves.empty() ? 0 : 5) << "not in View mode";
+        EXPECT_EQ(Board().LastMoveno(), plan.Moves.empty() ? 0 : 5) << "not in View mode";
         Trigger("mnEditMode");
         Trigger(c.action);
         EXPECT_EQ(Board().LastMoveno(), c.lastAfter);
@@ -464,9 +464,9 @@ TEST_F(MainWindowTest, UndoTakesBackTheLastMoveOrTheSetupStones)
 
 TEST_F(MainWindowTest, ClearMovesDeletesTheMovesAfterTheShownOneAfterAsking)
 {
-    TRecordSpec spec;
-    spec.Moves = FiveMoves;
-    Start(Record("a.vrk", spec));
+    TRecordPlan plan;
+    plan.Moves = FiveMoves;
+    Start(Record("a.vrk", plan));
     Trigger("mnEditMode");
     Board().GotoMoveno(2);
     prompter_->Confirmations = {false};
@@ -485,10 +485,10 @@ TEST_F(MainWindowTest, ClearMovesDeletesTheMovesAfterTheShownOneAfterAsking)
 
 TEST_F(MainWindowTest, TheScrollBarMovesThroughTheGame)
 {
-    TRecordSpec spec;
-    spec.Moves = FourteenMoves;
-    spec.Figures = {{11, Sjis("十一手目")}};
-    TFormMain& form = Start(Record("a.vrk", spec));
+    TRecordPlan plan;
+    plan.Moves = FourteenMoves;
+    plan.Figures = {{11, Sjis("十一手目")}};
+    TFormMain& form = Start(Record("a.vrk", plan));
     QScrollBar* bar = Child<QScrollBar>("ScrollBar1");
     // The actions of the arrows, the trough and the keys of the bar.
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -510,9 +510,9 @@ TEST_F(MainWindowTest, TheScrollBarMovesThroughTheGame)
 
 TEST_F(MainWindowTest, AutomaticReplayRunsTickByTickToTheLastMoveAndStops)
 {
-    TRecordSpec spec;
-    spec.Moves = "CC YA DD EE FF";
-    TFormMain& form = Start(Record("a.vrk", spec));
+    TRecordPlan plan;
+    plan.Moves = "CC YA DD EE FF";
+    TFormMain& form = Start(Record("a.vrk", plan));
     QTimer* timer = Child<QTimer>("tmAuto");
     Trigger("Quick1");
     EXPECT_TRUE(timer->isActive());
@@ -560,9 +560,9 @@ TEST_F(MainWindowTest, AutomaticReplayRunsTickByTickToTheLastMoveAndStops)
 
 TEST_F(MainWindowTest, TextTypedAtAMoveBecomesItsFigureAndIsSavedOnce)
 {
-    TRecordSpec spec;
-    spec.Moves = FourteenMoves;
-    const QString a = Record("a.vrk", spec);
+    TRecordPlan plan;
+    plan.Moves = FourteenMoves;
+    const QString a = Record("a.vrk", plan);
     TFormMain& form = Start(a);
     Trigger("mnEditMode");
     Board().GotoMoveno(12);
@@ -584,10 +584,10 @@ TEST_F(MainWindowTest, TextTypedAtAMoveBecomesItsFigureAndIsSavedOnce)
 
 TEST_F(MainWindowTest, AnEmptiedFigureIsRemovedFromTheNextSavedFile)
 {
-    TRecordSpec spec;
-    spec.Moves = FiveMoves;
-    spec.Figures = {{3, "three"}, {4, "four"}};
-    const QString a = Record("a.vrk", spec);
+    TRecordPlan plan;
+    plan.Moves = FiveMoves;
+    plan.Figures = {{3, "three"}, {4, "four"}};
+    const QString a = Record("a.vrk", plan);
     Start(a);
     Trigger("mnEditMode");
     Board().GotoMoveno(3);
@@ -623,9 +623,9 @@ TEST_F(MainWindowTest, TypedCharactersThatCp932CannotHoldAreReportedAndBecomeQue
 
 TEST_F(MainWindowTest, ViewMenuSetsNumbersRotationAndMirrors)
 {
-    TRecordSpec spec;
-    spec.Moves = FiveMoves;
-    TFormMain& form = Start(Record("a.vrk", spec));
+    TRecordPlan plan;
+    plan.Moves = FiveMoves;
+    TFormMain& form = Start(Record("a.vrk", plan));
     Board().GotoMoveno(5);
     EXPECT_FALSE(Child<QAction>("mnPrintNumber")->isChecked());
     EXPECT_EQ(Board().Cells().GetCell(3, 3).PrintNo, 0);
