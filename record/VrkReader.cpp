@@ -134,18 +134,15 @@ bool TVRKFile::LoadRecord(const std::string& fileName)
         return false;
     }
     FileName = NativeFileName(fileName);
-    // A failure below leaves a new record that does not count as modified.
-    SavedText = PlainText();
     try {
         const std::string ext = LowerAscii(Extension(fileName));
         if (ext != ".vrk" && ext != ".vrj") {
-            const bool imported = ImportSgf(*this, fileName);
-            SavedText = PlainText();
-            return imported;
+            return ImportSgf(*this, fileName);  // which sets SavedText
         }
         const std::string bytes = ReadWholeFile(fileName);
         ReadNative(bytes);
     } catch (...) {
+        // A failure leaves a new, unnamed record that does not count as modified.
         NewRecord();
         SavedText = PlainText();
         throw;
