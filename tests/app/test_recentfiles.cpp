@@ -3,51 +3,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "app/Ref.h"
+#include "tests/app/ProgramFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using TList = std::vector<std::string>;
-
-// A program folder of its own for the settings file.
-class ProgramFolder {
-public:
-    ProgramFolder()
-    {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() /
-                ("vrk_recent_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ProgramFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string Folder() const { return path_.string() + "/"; }
-    void WriteIni(const std::string& bytes) const
-    {
-        std::ofstream(path_ / "OAK.INI", std::ios::binary) << bytes;
-    }
-    std::string ReadIni() const
-    {
-        std::ifstream in(path_ / "OAK.INI", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-private:
-    fs::path path_;
-};
 
 TRecentFiles Added(const TList& paths)
 {
@@ -98,7 +64,7 @@ TEST(RecentFiles, RemoveAndTheChangedFlag)
     EXPECT_FALSE(recent.Remove("/b.vrk"));
     EXPECT_EQ(recent.Files(), TList({"/c.vrk", "/a.vrk"}));
 
-    ProgramFolder dir;
+    TempProgramFolder dir;
     TRefs refs(dir.Folder());
     recent.Save(refs);
     EXPECT_FALSE(recent.Changed());
@@ -111,7 +77,7 @@ TEST(RecentFiles, RemoveAndTheChangedFlag)
 
 TEST(RecentFiles, KeptAsRecent1ToRecent8OfTheEditorSection)
 {
-    ProgramFolder dir;
+    TempProgramFolder dir;
     dir.WriteIni("[VRK Editor]\r\nRecent1=/x.vrk\r\nRecent2=\r\nRecent3=/y.sgf\r\n"
                  "Recent4=/x.vrk\r\nRecent8=/z.vrk\r\nPrintNumber=1\r\n");
     {

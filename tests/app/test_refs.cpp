@@ -4,51 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "tests/app/ProgramFolder.h"
+
 namespace fs = std::filesystem;
-
-namespace {
-
-// A fresh program folder under the system's temporary folder, removed afterwards.
-class TempProgramFolder {
-public:
-    TempProgramFolder()
-    {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() /
-                ("vrk_refs_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempProgramFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string Folder() const { return path_.string() + "/"; }
-    std::string Ini() const { return (path_ / "OAK.INI").string(); }
-
-    void WriteIni(const std::string& bytes) const
-    {
-        std::ofstream(Ini(), std::ios::binary) << bytes;
-    }
-    std::string ReadIni() const
-    {
-        std::ifstream in(Ini(), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-private:
-    fs::path path_;
-};
-
-}  // namespace
 
 TEST(Refs, WithoutFileGivesDefaultsAndWritesExactlyItsKeys)
 {
