@@ -78,8 +78,7 @@ private:
     // The comment lines of each move number that has any, in ascending order.
     std::vector<std::pair<int, std::vector<std::string>>> comments_;
 
-    int lostCount_ = 0;
-    std::vector<std::string> lostChars_;
+    int referencedCount_ = 0;  // characters kept as references "&#xHHHH;"
     int badPoints_ = 0;
     int lateSetup_ = 0;
 };
@@ -386,16 +385,9 @@ std::string TImporter::ToCp932(const std::string& utf8)
     if (IsAscii(utf8)) {
         return utf8;
     }
-    std::vector<std::string> lost;
-    std::string out = Utf8ToCp932(utf8, &lost);
-    // Only characters that were lost turn into "?": count those that were not "?" before.
-    lostCount_ += static_cast<int>(std::count(out.begin(), out.end(), '?') -
-                                   std::count(utf8.begin(), utf8.end(), '?'));
-    for (std::string& c : lost) {
-        if (std::find(lostChars_.begin(), lostChars_.end(), c) == lostChars_.end()) {
-            lostChars_.push_back(std::move(c));
-        }
-    }
+    int referenced = 0;
+    std::string out = Utf8ToCp932(utf8, nullptr, &referenced);
+    referencedCount_ += referenced;
     return out;
 }
 
@@ -454,17 +446,11 @@ void TImporter::AddWarnings(int root)
     for (const std::string& text : decoding_.Warnings) {
         w.push_back(prefix + text);
     }
-    if (lostCount_ > 0) {
-        std::string examples;
-        for (size_t k = 0; k < lostChars_.size() && k < 5; ++k) {
-            examples += (k == 0 ? "" : " ") + lostChars_[k];
-        }
-        if (lostChars_.size() > 5) {
-            examples += " ...";
-        }
-        w.push_back(
-            prefix + Plural(lostCount_, "character", "characters") +
-            " that the record's character set (CP932) cannot hold became \"?\": " + examples);
+    if (referencedCount_ > 0) {
+        w.push_back(prefix + "the record holds " +
+                    Plural(referencedCount_, "character", "characters") +
+                    " that its character set (CP932) has no place for; they are kept, and "
+                    "older programs show them as references such as &#xAC00;");
     }
     if (badPoints_ > 0) {
         w.push_back(prefix + Plural(badPoints_, "move or stone", "moves or stones") +
