@@ -93,7 +93,9 @@ namespace {
 // The code point of the UTF-8 sequence of length n at p (already known to be valid).
 uint32_t CodePoint(const char* p, size_t n)
 {
-    const auto b = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(p[k])); };
+    const auto b = [&](size_t k) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(p[k]));
+    };
     switch (n) {
     case 2:
         return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
@@ -139,8 +141,7 @@ bool Cp932Holds(const std::string& utf8)
     size_t left = utf8.size();
     char* dst = buffer;
     size_t room = sizeof buffer;
-    return iconv(ToCp932().Get(), &src, &left, &dst, &room) != static_cast<size_t>(-1) &&
-           left == 0;
+    return iconv(ToCp932().Get(), &src, &left, &dst, &room) != static_cast<size_t>(-1) && left == 0;
 }
 
 int HexDigit(char c)
