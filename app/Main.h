@@ -203,10 +203,12 @@ private:
     TVRKFig* curFig_ = nullptr;
     QString figTextShown_;    // the memo's text as loaded, to tell whether it was edited
     QString openDialogName_;  // where the open dialog starts
-    QString sgfSource_;       // the SGF file the record was imported from, or empty
-    int sgfCharsetIndex_ = 0; // the character set last chosen to reopen it in
-    QAction* mnReopenEncoding = nullptr;
     bool starting_ = true;    // FormCreate has not finished
+    // The SGF file the record was imported from (empty for a native record or a new one),
+    // and the character set last chosen to reopen it in.
+    QString sgfSource_;
+    int sgfCharsetIndex_ = 0;
+    QAction* mnReopenEncoding = nullptr;
 
     // Components.
     TGoBoard* board_ = nullptr;
