@@ -1,6 +1,7 @@
 // Guessing the character set of an SGF file, and closing unterminated ISO-2022-JP text.
 #include "record/SgfCharset.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_set>
 
@@ -150,7 +151,7 @@ double TextPlausibility(const std::string& utf8)
                 (IsAsciiLetter(cps[end]) ? ascii : latin) += 1;
                 ++end;
             }
-            score += ascii > 0 ? latin : -latin;
+            score += ascii > 0 ? latin : -0.5 * latin;
             // An ideograph wedged between the letters of a word is an accented letter
             // misread as the lead byte of a double-byte character.
             if (end < cps.size() && IsCjk(cps[end]) && end + 1 < cps.size() &&
@@ -177,7 +178,12 @@ std::string GuessCharset(const std::string& bytes, std::string& charset, int& ba
         if (!ConvertToUtf8(bytes, set, text, &bad)) {
             continue;
         }
-        const double score = TextPlausibility(text);
+        // A set that takes the SGF brackets for the second bytes of its characters breaks
+        // the file's structure; a true reading rarely does.
+        const auto brackets = [](const std::string& t) {
+            return static_cast<double>(std::count(t.begin(), t.end(), ']'));
+        };
+        const double score = TextPlausibility(text) - 2 * (brackets(bytes) - brackets(text));
         if (first || bad < badCount || (bad == badCount && score > bestScore)) {
             best = std::move(text);
             bestScore = score;

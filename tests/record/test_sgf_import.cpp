@@ -522,6 +522,8 @@ TEST(SgfDecoding, GuessesTheSetOfAFileThatNamesNone)
     } cases[] = {
         {"French in Windows-1252", "(;PB[R\xE9mi Coulom]C[Partie cr\xE9\xE9" "e \xE0 Paris])",
          "(;PB[Rémi Coulom]C[Partie créée à Paris])", "CP1252"},
+        {"German in Windows-1252, one letter alone", "(;PB[J\xF6rg Wei\xDF]PW[\xD8])",
+         "(;PB[Jörg Weiß]PW[Ø])", "CP1252"},
         {"Korean in EUC-KR",
          "(;PB[\xC0\xCC\xBC\xBC\xB5\xB9]C[\xB9\xD9\xB5\xCF\xC0\xBA "
          "\xC0\xE7\xB9\xCC\xC0\xD6\xB4\xD9])",
