@@ -16,7 +16,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -25,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/FileWriter.h"
 #include "app/Ref.h"
 #include "board/Goboard.h"
 #include "record/SgfExport.h"
@@ -354,12 +354,13 @@ QString TFormMain::ExportPreset(const QString& tail, const QString& suffix) cons
 
 bool TFormMain::WriteExport(const QString& path, const QByteArray& bytes)
 {
-    // QSaveFile writes a temporary file beside path and renames it on commit, so a failed
-    // export leaves an earlier file of that name as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Prompter().ShowError(
-            this, QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    // The one writer of the programs: a failed export leaves an earlier file of that name
+    // as it was, and a device, a FIFO or a read-only file is refused.
+    try {
+        WriteFileSafely(LocalPath(path), bytes.toStdString());
+    } catch (const TWriteError& e) {
+        Prompter().ShowError(this, QStringLiteral("Cannot write \"%1\": %2")
+                                       .arg(path, QString::fromLocal8Bit(e.Reason().c_str())));
         return false;
     }
     return true;
