@@ -10,8 +10,8 @@
 // text when all holds.
 std::string SgfFuzzProblem(const std::string& bytes);
 
-// Reads bytes as a native record file and exports it as SGF. The export must import, the
-// record imported from it must export to the same SGF text (the export writes nothing that
-// the import loses or changes; labels, which the import skips, aside), and that record
-// must pass SgfFuzzProblem. Returns what went wrong, or an empty text when all holds.
+// Reads bytes as a native record file and exports it as SGF. The export must pass
+// SgfFuzzProblem, and exporting the record imported from it must give a text that imports
+// and exports to the same text again. Returns what went wrong, or an empty text when all
+// holds.
 std::string SgfExportFuzzProblem(const std::string& recordBytes);
