@@ -168,8 +168,7 @@ void WriteAll(int fd, const std::string& bytes, const std::string& fileName)
 
 // Creates a new file under a fresh temporary name, exclusively (a link or anything else
 // already at the name makes it try another), and locks it. Returns the name.
-std::string CreateNamed(int folder, const std::string& base, const std::string& fileName,
-                        TFd& file)
+std::string CreateNamed(int folder, const std::string& base, const std::string& fileName, TFd& file)
 {
     for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
         const std::string name = TemporaryName(base);
@@ -198,8 +197,7 @@ std::string CreateNamed(int folder, const std::string& base, const std::string& 
 
 // Gives the locked, complete unnamed file a fresh temporary name. Returns an empty name
 // when the system cannot name it (the caller then writes through a named file).
-std::string NameUnnamed(int folder, const std::string& base, const std::string& fileName,
-                        int fd)
+std::string NameUnnamed(int folder, const std::string& base, const std::string& fileName, int fd)
 {
     const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
