@@ -85,6 +85,14 @@ std::string TemporaryName(const std::string& base)
     return "." + base.substr(0, MaxNameInTemporary) + "." + random + ".tmp";
 }
 
+// The name an unnamed file takes for the moment between being named and renamed. It is
+// fixed, so that the next write finds what a kill in that moment left without reading the
+// whole folder.
+std::string SlotName(const std::string& base)
+{
+    return "." + base.substr(0, MaxNameInTemporary) + "." + std::string(RandomLength, '0') + ".tmp";
+}
+
 // Follows the links at fileName to the file they name. Fills st with the state of that
 // file and sets exists; a missing file is a new one.
 std::string ResolveTarget(const std::string& fileName, struct stat& st, bool& exists)
@@ -115,10 +123,28 @@ std::string ResolveTarget(const std::string& fileName, struct stat& st, bool& ex
     }
 }
 
-// Removes the temporaries of base in the folder that no writer holds any more: a writer
-// keeps its temporary locked from before it has a name until it is renamed, so an
-// unlocked one belongs to a write that was killed. Only the user's own regular files are
-// touched.
+// Removes the temporary name of the folder when no writer holds it any more: a writer
+// keeps its temporary locked from before it has a name until it is renamed, so an unlocked
+// one belongs to a write that was killed. Only the user's own regular files are touched.
+void RemoveIfStale(int folder, const char* name)
+{
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    TFd fd(::openat(folder, name, O_RDONLY | flags));
+    if (fd.Get() < 0) {
+        fd.Reset(::openat(folder, name, O_WRONLY | flags));
+    }
+    struct stat held {};
+    struct stat named {};
+    if (fd.Get() >= 0 && ::fstat(fd.Get(), &held) == 0 && S_ISREG(held.st_mode) &&
+        held.st_uid == ::geteuid() && ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino) {
+        ::unlinkat(folder, name, 0);
+    }
+}
+
+// Removes every stale temporary of base in the folder. Reading a large folder costs, so
+// this runs only where temporaries live under a random name for a whole write.
 void RemoveStaleTemporaries(int folder, const std::string& base)
 {
     const int listFd = ::dup(folder);
@@ -130,22 +156,12 @@ void RemoveStaleTemporaries(int folder, const std::string& base)
         ::close(listFd);
         return;
     }
+    const std::string prefix = "." + base.substr(0, MaxNameInTemporary) + ".";
     while (const dirent* entry = ::readdir(dir)) {
-        if (!IsTemporaryNameFor(entry->d_name, base)) {
-            continue;
-        }
-        const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-        TFd fd(::openat(folder, entry->d_name, O_RDONLY | flags));
-        if (fd.Get() < 0) {
-            fd.Reset(::openat(folder, entry->d_name, O_WRONLY | flags));
-        }
-        struct stat held {};
-        struct stat named {};
-        if (fd.Get() >= 0 && ::fstat(fd.Get(), &held) == 0 && S_ISREG(held.st_mode) &&
-            held.st_uid == ::geteuid() && ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
-            ::unlinkat(folder, entry->d_name, 0);
+        // Most entries fail the first test; only candidates pay for the whole one.
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0 &&
+            IsTemporaryNameFor(entry->d_name, base)) {
+            RemoveIfStale(folder, entry->d_name);
         }
     }
     ::closedir(dir);
@@ -170,6 +186,7 @@ void WriteAll(int fd, const std::string& bytes, const std::string& fileName)
 // already at the name makes it try another), and locks it. Returns the name.
 std::string CreateNamed(int folder, const std::string& base, const std::string& fileName, TFd& file)
 {
+    RemoveStaleTemporaries(folder, base);
     for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
         const std::string name = TemporaryName(base);
         file.Reset(::openat(folder, name.c_str(),
@@ -195,13 +212,17 @@ std::string CreateNamed(int folder, const std::string& base, const std::string& 
     Fail(fileName, EEXIST);
 }
 
-// Gives the locked, complete unnamed file a fresh temporary name. Returns an empty name
-// when the system cannot name it (the caller then writes through a named file).
+// Gives the locked, complete unnamed file a temporary name: the target's slot name first,
+// else a fresh random one. Returns an empty name when the system cannot name it (the caller
+// then writes through a named file).
 std::string NameUnnamed(int folder, const std::string& base, const std::string& fileName, int fd)
 {
     const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+    const std::string slot = SlotName(base);
     for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
-        const std::string name = TemporaryName(base);
+        // The slot is taken while another writer holds it, or when something was planted
+        // there; linkat never follows a link at the new name.
+        const std::string name = attempt == 0 ? slot : TemporaryName(base);
         if (::linkat(AT_FDCWD, procPath.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
             ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) {
             return name;
@@ -258,7 +279,6 @@ void WriteFileSafely(const std::string& fileName, const std::string& bytes)
     if (folder.Get() < 0) {
         Fail(fileName, errno);
     }
-    RemoveStaleTemporaries(folder.Get(), base);
 
     // The new file is best made without a name, so that a write killed before the rename
     // leaves nothing behind; it gets its temporary name only when it is complete.
@@ -268,6 +288,11 @@ void WriteFileSafely(const std::string& fileName, const std::string& bytes)
     if (!namedTemporaries) {
         file.Reset(::openat(folder.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
         unnamed = file.Get() >= 0;
+    }
+    if (unnamed) {
+        // Only a write killed between naming its file and renaming it leaves a name behind,
+        // and that name is the slot.
+        RemoveIfStale(folder.Get(), SlotName(base).c_str());
     }
     struct TRemover {
         int folder;

@@ -27,12 +27,16 @@ private:
 //   target's folder (never through a link planted there), get the old file's permissions
 //   (and owner, where allowed), reach the disk (fsync), and are then renamed over the
 //   target; on any failure the old file stays and nothing of the new one is left;
-// - temporary files of earlier writes of the same target that were killed are removed.
+// - temporary files of earlier writes of the same target that were killed are removed
+//   (a write with a random name reads the folder for them; one through the slot needs
+//   only the slot).
 // Throws TWriteError.
 void WriteFileSafely(const std::string& fileName, const std::string& bytes);
 
-// The temporary name that WriteFileSafely may give the new file of target while writing:
-// ".NAME.XXXXXXXX.tmp" in the target's folder, XXXXXXXX being random letters and digits.
+// The temporary names that WriteFileSafely may give the new file of target: ".NAME.XXXXXXXX.tmp"
+// in the target's folder, XXXXXXXX being eight letters or digits. A new file made without a
+// name takes the slot ".NAME.00000000.tmp" for the moment between being named and renamed
+// (a random name when the slot is taken); a file named from the start takes a random name.
 // True when fileName (a name without folder) is one for target (a name without folder).
 bool IsTemporaryNameFor(const std::string& fileName, const std::string& target);
 

@@ -122,11 +122,14 @@ TEST_P(FileWriterBothWays, AFailedWriteKeepsTheOldFileAndLeavesNothing)
     EXPECT_EQ(Names(), std::vector<std::string>{"game.vrk"});
 }
 
-// The temporaries of killed writes of the same target go; a temporary that a running
-// writer holds, those of other targets, and anything that is not a plain file stay.
+// The temporaries of killed writes of the same target go: the slot always, those under
+// random names where the writer itself uses random names (and reads the folder). A
+// temporary that a running writer holds, those of other targets, and anything that is not
+// a plain file stay.
 TEST_P(FileWriterBothWays, RemovesOnlyTheStaleTemporariesOfItsTarget)
 {
-    WriteFile(At(".game.sgf.Stale123.tmp"), "killed write");
+    WriteFile(At(".game.sgf.00000000.tmp"), "killed while in the slot");
+    WriteFile(At(".game.sgf.Stale123.tmp"), "killed write with a random name");
     WriteFile(At(".game.sgf.Running1.tmp"), "running write");
     WriteFile(At(".other.sgf.Stale123.tmp"), "another target");
     WriteFile(At(".game.sgf.TooLong12.tmp"), "not our scheme");
@@ -137,11 +140,13 @@ TEST_P(FileWriterBothWays, RemovesOnlyTheStaleTemporariesOfItsTarget)
 
     WriteFileSafely(At("game.sgf").string(), "new");
     ::close(running);
-    EXPECT_EQ(Names(), (std::vector<std::string>{".game.sgf.LinkLink.tmp",
-                                                 ".game.sgf.Running1.tmp",
-                                                 ".game.sgf.TooLong12.tmp",
-                                                 ".other.sgf.Stale123.tmp", "game.sgf",
-                                                 "victim"}));
+    std::vector<std::string> kept{".game.sgf.LinkLink.tmp", ".game.sgf.Running1.tmp",
+                                  ".game.sgf.TooLong12.tmp", ".other.sgf.Stale123.tmp",
+                                  "game.sgf", "victim"};
+    if (!GetParam()) {
+        kept.insert(kept.begin() + 2, ".game.sgf.Stale123.tmp");
+    }
+    EXPECT_EQ(Names(), kept);
     EXPECT_EQ(ReadFile(At("victim")), "victim");
 }
 
@@ -149,6 +154,7 @@ TEST_P(FileWriterBothWays, RemovesOnlyTheStaleTemporariesOfItsTarget)
 TEST_P(FileWriterBothWays, NeverWritesThroughALinkAtTheTemporaryName)
 {
     WriteFile(At("victim"), "victim");
+    fs::create_symlink(At("victim"), At(".out.sgf.00000000.tmp"));  // the slot
     fs::create_symlink(At("victim"), At(".out.sgf.Planted1.tmp"));
     fs::create_symlink(At("nowhere"), At(".out.sgf.Planted2.tmp"));
     std::vector<std::string> names{"Planted1", "Planted2", "Planted1", "FreeName"};
@@ -159,6 +165,7 @@ TEST_P(FileWriterBothWays, NeverWritesThroughALinkAtTheTemporaryName)
     EXPECT_EQ(ReadFile(At("victim")), "victim");
     EXPECT_FALSE(fs::exists(At("nowhere")));
     EXPECT_TRUE(fs::is_symlink(At(".out.sgf.Planted1.tmp")));
+    EXPECT_TRUE(fs::is_symlink(At(".out.sgf.00000000.tmp")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, FileWriterBothWays, testing::Bool(), WayName);

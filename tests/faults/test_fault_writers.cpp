@@ -119,8 +119,9 @@ std::string CaseName(const testing::TestParamInfo<TCase>& info)
            (std::get<1>(info.param) ? "NamedTemporary" : "UnnamedTemporary");
 }
 
-// The attacker plants links at the names the writer will try (here: at the first twenty;
-// in real life at a guess): each is passed over, none is followed or removed.
+// The attacker plants links at the names the writer will try (here: at the slot and the
+// first twenty random names; in real life at a guess): each is passed over, none is
+// followed or removed.
 TEST_P(FaultWriters, PassesOverLinksPlantedAtItsTemporaryNames)
 {
     WriteFile(dir_ / "victim", "victim");
@@ -134,6 +135,8 @@ TEST_P(FaultWriters, PassesOverLinksPlantedAtItsTemporaryNames)
         }
     }
     names.push_back("FreeName");
+    // The slot, which a file made without a name tries first.
+    fs::create_symlink(dir_ / "victim", dir_ / ("." + Writer().file + ".00000000.tmp"));
     size_t next = 0;
     FileWriterTesting::SetNameSource([&] { return names[std::min(next++, names.size() - 1)]; });
 
