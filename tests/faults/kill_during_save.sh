@@ -45,5 +45,6 @@ for ext in vrk sgf; do
         expect_no_temporaries "$out" ".$ext: the save after a kill" "game.$ext"
     done
 done
-echo "$((2 * iterations)) saves, $kills killed while running, $leftovers left a temporary until the next save"
+echo "$((2 * iterations)) saves, $kills killed while running," \
+    "$leftovers left a temporary until the next save"
 finish

@@ -51,7 +51,8 @@ expect_same() {
 
 # temporaries DIR: the temporary files of the writer's naming scheme in DIR, one a line.
 temporaries() {
-    find "$1" -maxdepth 1 -name '.*.tmp' -printf '%f\n' | grep -E '^\..+\.[A-Za-z0-9]{8}\.tmp$' || true
+    find "$1" -maxdepth 1 -name '.*.tmp' -printf '%f\n' |
+        grep -E '^\..+\.[A-Za-z0-9]{8}\.tmp$' || true
 }
 
 # expect_no_temporaries DIR WHAT [NAME...]: DIR holds no temporary of the writer's naming
@@ -75,13 +76,17 @@ make_record() {
         ORS = "\r\n"
         print "[Header]"; print "Ver=VRK3,200"; print "Size=19"; print "[Data]"
         for (n = 1; n <= moves; n++) {
-            printf "%c%c,%s,%d,0\r\n", 65 + (n * 7 + shift) % 19, 65 + (n * 11) % 19, (n % 2 ? "B1" : "W1"), n
+            x = 65 + (n * 7 + shift) % 19
+            y = 65 + (n * 11) % 19
+            printf "%c%c,%s,%d,0\r\n", x, y, (n % 2 ? "B1" : "W1"), n
         }
         if (lines > 0) {
             print "[Figure]"
             for (n = 1; n <= moves; n++) {
                 printf ".Text,%d\r\n", n
-                for (k = 0; k < lines; k++) printf "comment %d of move %d, long enough to weigh\r\n", k, n
+                for (k = 0; k < lines; k++) {
+                    printf "comment %d of move %d, long enough to weigh\r\n", k, n
+                }
                 print ".EndText"
             }
         }

@@ -8,19 +8,18 @@ make_record "$WORK/in.vrk" 3
 ln -s "$WORK/loop2.vrk" "$WORK/loop1.vrk"
 ln -s "$WORK/loop1.vrk" "$WORK/loop2.vrk"
 long="$WORK/$(printf 'n%.0s' {1..300}).vrk"
-mkdir -m 1777 "$WORK/said"
 
 # check REASON COMMAND...: the command fails with exit code 1 and the one line
 # "vrktool: cannot read|write 'FILE': REASON".
 check() {
     local reason=$1 verb=$2 file=$3
     shift 3
-    "$@" >/dev/null 2>"$WORK/said/err"
+    "$@" >/dev/null 2>"$WORK/err"
     local code=$?
     [ "$code" -eq 1 ] || fail "$*: exit code $code, not 1"
     local expected="vrktool: cannot $verb '$file': $reason"
-    [ "$(cat "$WORK/said/err")" = "$expected" ] ||
-        fail "$*: said \"$(cat "$WORK/said/err")\", not \"$expected\""
+    [ "$(cat "$WORK/err")" = "$expected" ] ||
+        fail "$*: said \"$(cat "$WORK/err")\", not \"$expected\""
 }
 
 check "Too many levels of symbolic links" read "$WORK/loop1.vrk" "$VRKTOOL" text "$WORK/loop1.vrk"

@@ -38,7 +38,9 @@ for spec in "${WRITERS[@]}"; do
     for target in "$WORK/fifo" "$WORK/folder" $device; do
         reason="not a regular file"
         [ "$target" = "$WORK/folder" ] && reason="Is a directory"
-        timeout 20 "${BASH}" -c "$(declare -f run_writer); VRKTOOL=$VRKTOOL; run_writer '$spec' '$WORK/in.vrk' '$target' '$WORK/err'"
+        # shellcheck disable=SC2046
+        timeout 20 "$VRKTOOL" $(writer_args "$spec" "$WORK/in.vrk" "$target") \
+            >/dev/null 2>"$WORK/err"
         code=$?
         [ "$code" -eq 1 ] || fail "$name to $target: exit code $code, not 1"
         expected="vrktool: cannot write '$target': $reason"

@@ -8,14 +8,19 @@ WRITERS=(
     "pdf print|out.pdf|print {in} -o {out}"
 )
 
-# run_writer SPEC IN OUT ERR: runs the writer of SPEC (a line of WRITERS) from IN to OUT,
-# stdout discarded, stderr to ERR; returns vrktool's exit code.
-run_writer() {
+# writer_args SPEC IN OUT: the arguments of the writer of SPEC (a line of WRITERS) from IN
+# to OUT, to be split at blanks (the folders of the cases have none).
+writer_args() {
     local args=${1##*|}
     args=${args//\{in\}/$2}
-    args=${args//\{out\}/$3}
-    # The arguments are split at blanks: folders of the cases have none.
-    "$VRKTOOL" $args >/dev/null 2>"$4"
+    echo "${args//\{out\}/$3}"
+}
+
+# run_writer SPEC IN OUT ERR: runs the writer of SPEC from IN to OUT, stdout discarded,
+# stderr to ERR; returns vrktool's exit code.
+run_writer() {
+    # shellcheck disable=SC2046
+    "$VRKTOOL" $(writer_args "$1" "$2" "$3") >/dev/null 2>"$4"
 }
 writer_name() { echo "${1%%|*}"; }
 writer_file() {
