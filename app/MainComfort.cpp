@@ -22,7 +22,9 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <sys/stat.h>
 
 #include "app/FileWriter.h"
 #include "app/Ref.h"
@@ -328,7 +330,10 @@ void TFormMain::mnRecentClick(QAction* sender)
     if (path.isEmpty()) {
         return;
     }
-    if (!QFileInfo(path).isFile()) {
+    // Only a file that is gone is taken from the list; one that cannot be reached (a
+    // folder without permission, a loop of links) stays, and opening it tells why.
+    struct stat st {};
+    if (::stat(LocalPath(path).c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         recentFiles_.Remove(LocalPath(path));
         UpdateRecentMenu();
         Prompter().ShowError(this, QStringLiteral("The file \"%1\" no longer exists. It has "
