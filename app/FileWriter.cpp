@@ -113,6 +113,15 @@ std::string ResolveTarget(const std::string& fileName, struct stat& st, bool& ex
         if (links == MaxLinks) {
             Fail(fileName, ELOOP);
         }
+        // As the system guards opening through links: in a sticky folder that everybody
+        // may write (such as /tmp), a link is followed only when it belongs to the user or
+        // to the folder's owner; others may have planted it.
+        struct stat folder {};
+        if (::stat(FolderOf(path).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
+            (folder.st_mode & S_IWOTH) != 0 && st.st_uid != ::geteuid() &&
+            st.st_uid != folder.st_uid) {
+            Fail(fileName, EACCES);
+        }
         std::vector<char> buffer(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
         const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
         if (n < 0) {

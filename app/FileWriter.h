@@ -20,7 +20,8 @@ private:
 // Makes bytes the whole content of the file fileName, so that at every moment the file is
 // either the old one or the complete new one, also with other writers at the same time:
 // - a symbolic link at fileName is followed, and the file it names is replaced (the link
-//   stays); a loop of links is an error;
+//   stays); a loop of links is an error, and so is a link of another user in a sticky
+//   folder that everybody may write (the system's own rule for opening through links);
 // - an existing target must be a regular file that the user may write; a device, a FIFO,
 //   a folder or a read-only file is refused and left as it was;
 // - the bytes go to a new, unnamed or exclusively created, unpredictably named file in the

@@ -190,6 +190,32 @@ TEST_F(FileWriter, WritesThroughLinksToTheFileTheyName)
     EXPECT_EQ(ReadFile(At("records/new.sgf")), "made");
 }
 
+// In a sticky folder that everybody may write, a link planted by another user is not
+// followed (a link of the user's own is).
+TEST_F(FileWriter, DoesNotFollowAnotherUsersLinkInASharedStickyFolder)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making a link of another user needs root";
+    }
+    fs::create_directory(At("shared"));
+    ::chmod(At("shared").c_str(), 01777);
+    WriteFile(At("victim"), "victim");
+    fs::create_symlink(At("victim"), At("shared/planted.sgf"));
+    ASSERT_EQ(::lchown(At("shared/planted.sgf").c_str(), 65534, 65534), 0);
+    try {
+        WriteFileSafely(At("shared/planted.sgf").string(), "bytes");
+        ADD_FAILURE() << "written";
+    } catch (const TWriteError& e) {
+        EXPECT_EQ(e.Reason(), "Permission denied");
+    }
+    EXPECT_EQ(ReadFile(At("victim")), "victim");
+    EXPECT_TRUE(fs::is_symlink(At("shared/planted.sgf")));
+
+    fs::create_symlink(At("victim"), At("shared/mine.sgf"));
+    WriteFileSafely(At("shared/mine.sgf").string(), "mine");
+    EXPECT_EQ(ReadFile(At("victim")), "mine");
+}
+
 // Targets that are refused, with the reason given, and left as they were.
 TEST_F(FileWriter, RefusesTargetsThatAreNotPlainWritableFiles)
 {
