@@ -190,6 +190,24 @@ TEST_F(FileWriter, WritesThroughLinksToTheFileTheyName)
     EXPECT_EQ(ReadFile(At("records/new.sgf")), "made");
 }
 
+// The superuser writing a user's file leaves it the user's, with its set-group-id bit.
+TEST_F(FileWriter, KeepsTheOwnerWhenTheSuperuserWrites)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file away needs root";
+    }
+    WriteFile(At("users.vrk"), "old");
+    ASSERT_EQ(::chown(At("users.vrk").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(At("users.vrk").c_str(), 02640), 0);
+    WriteFileSafely(At("users.vrk").string(), "new");
+    struct stat st {};
+    ::stat(At("users.vrk").c_str(), &st);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 02640u);
+    EXPECT_EQ(ReadFile(At("users.vrk")), "new");
+}
+
 // In a sticky folder that everybody may write, a link planted by another user is not
 // followed (a link of the user's own is).
 TEST_F(FileWriter, DoesNotFollowAnotherUsersLinkInASharedStickyFolder)
