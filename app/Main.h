@@ -18,6 +18,7 @@ class QByteArray;
 class QActionGroup;
 class QCloseEvent;
 class QContextMenuEvent;
+class QDockWidget;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -33,6 +34,7 @@ class QScrollBar;
 class QStatusBar;
 class QTimer;
 class QWidget;
+class TFormLibrary;
 class TGoBoard;
 class TRefs;
 class TVRKFig;
@@ -119,6 +121,8 @@ public slots:
     void mnExportImageClick();
     // Asks for a move number and shows it.
     void mnGotoMoveClick();
+    // Shows the library of records (created on first use); a game chosen there opens here.
+    void mnLibraryClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -140,6 +144,8 @@ private:
     void CreateExportEntries(QMenu* file);
     void CreateRecentEntries(QMenu* file);
     void CreateGotoEntry(QMenu* edit);
+    // File > Library... (MainLibrary.cpp).
+    void CreateLibraryEntry(QMenu* file);
     void CreateComfortComponents();
     void FormCreate(const QString& programFolder, const QString& fileName);
     // "Save?" (Cancel or a failed save keeps the window open), placement, settings file.
@@ -251,4 +257,7 @@ private:
     QAction* mnRecent[TRecentFiles::MaxCount] = {};
     QAction* RecentSeparator = nullptr;
     QAction* mnGotoMove = nullptr;
+    QAction* mnLibrary = nullptr;
+    QDockWidget* dkLibrary = nullptr;
+    TFormLibrary* formLibrary_ = nullptr;
 };

@@ -19,21 +19,22 @@ namespace collection {
 inline const std::vector<std::string>& PlayerNames()
 {
     static const std::vector<std::string> names = {
-        "Honinbo Shusaku", "Go Seigen",     "Kitani Minoru",  "Sakata Eio",     "Fujisawa Shuko",
+        "Honinbo Shusaku", "Go Seigen",        "Kitani Minoru",   "Sakata Eio",  "Fujisawa Shuko",
         "Cho Chikun",      "Kobayashi Koichi", "Takemiya Masaki", "Otake Hideo", "Rin Kaiho",
-        "Ishida Yoshio",   "Iyama Yuta",    "Cho Hunhyun",    "Lee Changho",    "Lee Sedol",
-        "Nie Weiping",     "Ma Xiaochun",   "Gu Li",          "Ke Jie",         "Shin Jinseo",
-        "本因坊秀策",      "呉清源",        "木谷實",          "坂田栄男",        "藤沢秀行",
-        "趙治勲",          "小林光一",      "武宮正樹",        "大竹英雄",        "井山裕太"};
+        "Ishida Yoshio",   "Iyama Yuta",       "Cho Hunhyun",     "Lee Changho", "Lee Sedol",
+        "Nie Weiping",     "Ma Xiaochun",      "Gu Li",           "Ke Jie",      "Shin Jinseo",
+        "本因坊秀策",      "呉清源",           "木谷實",          "坂田栄男",    "藤沢秀行",
+        "趙治勲",          "小林光一",         "武宮正樹",        "大竹英雄",    "井山裕太"};
     return names;
 }
 
 inline const std::vector<std::string>& Words()
 {
     static const std::vector<std::string> words = {
-        "joseki", "ladder", "ko", "sente", "gote", "invasion", "reduction", "moyo", "territory",
-        "thickness", "tesuji", "endgame", "capture", "life", "death", "connection", "cut",
-        "shape", "mistake", "brilliant", "slow", "severe", "妙手", "悪手", "好手", "厚み", "地"};
+        "joseki", "ladder",     "ko",        "sente",  "gote",    "invasion",  "reduction",
+        "moyo",   "territory",  "thickness", "tesuji", "endgame", "capture",   "life",
+        "death",  "connection", "cut",       "shape",  "mistake", "brilliant", "slow",
+        "severe", "妙手",       "悪手",      "好手",   "厚み",    "地"};
     return words;
 }
 

@@ -106,15 +106,16 @@ TLibraryDb& BigIndex()
     std::vector<TLibraryGame> batch;
     for (int i = 0; i < SearchRows; ++i) {
         TLibraryGame g;
-        g.Path = "/collection/part" + std::to_string(i / 500) + "/game" + std::to_string(i) + ".vrk";
+        g.Path =
+            "/collection/part" + std::to_string(i / 500) + "/game" + std::to_string(i) + ".vrk";
         g.Format = "vrk";
         g.Black = pick(collection::PlayerNames());
         g.White = pick(collection::PlayerNames());
         g.Title = "Game " + std::to_string(i);
         g.Event = "Meijin";
         g.Place = "Tokyo";
-        g.Date = std::to_string(1850 + random() % 175) + "-0" + std::to_string(1 + random() % 9) + "-1" +
-                 std::to_string(random() % 10);
+        g.Date = std::to_string(1850 + random() % 175) + "-0" + std::to_string(1 + random() % 9) +
+                 "-1" + std::to_string(random() % 10);
         g.Winner = random() % 2 == 0 ? "B" : "W";
         g.Moves = 150 + static_cast<int>(random() % 100);
         for (int w = 0; w < 48; ++w) {
@@ -157,7 +158,8 @@ BENCHMARK_CAPTURE(Search, all_by_date, Query("", "", "", ""))->Unit(benchmark::k
 BENCHMARK_CAPTURE(Search, player, Query("", "Shusaku", "", ""))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, player_japanese_2_chars, Query("", "秀策", "", ""))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Search, comment_word, Query("brilliant", "", "", ""))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, comment_word, Query("brilliant", "", "", ""))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, two_words_and_player, Query("tesuji endgame", "Go Seigen", "", ""))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, short_word, Query("ko", "", "", ""))->Unit(benchmark::kMillisecond);

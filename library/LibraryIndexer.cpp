@@ -149,8 +149,11 @@ TLibraryIndexer::TLibraryIndexer(TLibraryDb& db) : db_(db)
 
 TIndexSummary TLibraryIndexer::Index(const std::vector<std::string>& folders)
 {
-    cancel_ = false;
     TIndexSummary summary;
+    if (cancel_) {
+        summary.Cancelled = true;
+        return summary;
+    }
     std::vector<TFoundFile> toRead;
     std::unordered_set<std::string> known;  // paths already stamped in the index
     std::vector<std::string> gone;

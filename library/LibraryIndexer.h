@@ -41,7 +41,8 @@ public:
     // Indexes folders (absolute or relative; made absolute). Returns when done or
     // cancelled. Throws TLibraryError when the index cannot be written.
     TIndexSummary Index(const std::vector<std::string>& folders);
-    // Asks a running Index to stop after its current files; safe from any thread.
+    // Asks a running Index to stop after its current files, dropping those read but not
+    // yet stored; safe from any thread. Before Index, it makes Index return at once.
     void Cancel() { cancel_ = true; }
 
 private:

@@ -14,7 +14,7 @@ class TScriptedPrompter : public TPrompter {
 public:
     std::deque<TAnswer> Answers;       // for AskYesNoCancel
     std::deque<bool> Confirmations;    // for Confirm and RunPrintDialog
-    std::deque<QString> FileNames;     // for ChooseOpenFile and ChooseSaveFile ("" cancels)
+    std::deque<QString> FileNames;     // for ChooseOpenFile, ChooseSaveFile, ChooseFolder ("" cancels)
     std::deque<int> Integers;          // for AskInteger (absent: cancelled)
     QStringList Asked;                 // "kind: text" of every call, in order
     QStringList Presets;               // the preset names of the file dialogs
@@ -51,6 +51,12 @@ public:
     {
         Asked << "save: " + presetName;
         Presets << presetName;
+        return NextName();
+    }
+    QString ChooseFolder(QWidget*, const QString&, const QString& start) override
+    {
+        Asked << "folder: " + start;
+        Presets << start;
         return NextName();
     }
     bool AskInteger(QWidget*, const QString&, const QString& label, int& value, int min,
