@@ -121,6 +121,9 @@ TLibraryDb& BigIndex()
         for (int w = 0; w < 48; ++w) {
             g.Comments += pick(collection::Words()) + " ";
         }
+        if (i % 100 == 0) {
+            g.Comments += "hane-dashi";  // a word of one game in a hundred
+        }
         g.Position = std::string(361, '.');
         batch.push_back(std::move(g));
         if (batch.size() == 5000) {
@@ -158,10 +161,14 @@ BENCHMARK_CAPTURE(Search, all_by_date, Query("", "", "", ""))->Unit(benchmark::k
 BENCHMARK_CAPTURE(Search, player, Query("", "Shusaku", "", ""))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, player_japanese_2_chars, Query("", "秀策", "", ""))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Search, comment_word, Query("brilliant", "", "", ""))
+BENCHMARK_CAPTURE(Search, rare_comment_word, Query("hane-dashi", "", "", ""))
+    ->Unit(benchmark::kMillisecond);
+// A word of most games: the cost is in ordering 80,000 matches.
+BENCHMARK_CAPTURE(Search, common_comment_word, Query("brilliant", "", "", ""))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, two_words_and_player, Query("tesuji endgame", "Go Seigen", "", ""))
     ->Unit(benchmark::kMillisecond);
+// Words under three characters are looked for row by row, comments included.
 BENCHMARK_CAPTURE(Search, short_word, Query("ko", "", "", ""))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, date_range, Query("", "", "1900", "1950"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, player_in_date_range, Query("", "Kitani", "1900", "1950"))

@@ -16,13 +16,15 @@ constexpr int BusyTimeoutMs = 10000;
 // The columns of a game row after the id, in the order of the inserts.
 constexpr char GameColumns[] =
     "path, size, mtime, format, error, title, event, place, date, black, black_rank, white, "
-    "white_rank, handicap, komi, winner, reason, score, result, moves, board_size, position";
+    "white_rank, handicap, komi, winner, reason, score, result, moves, board_size";
 
 // The texts searched by words: the same column names in the FTS5 table and in the plain
 // table that stands in for it without FTS5, so that one query reads both.
 constexpr char TextColumns[] = "black, white, title, event, place, comments";
 
-// Layout 1: the games, their searchable texts, the folders indexed.
+// Layout 1: the games, their final positions (apart, so that scans of the games stay
+// short), their searchable texts (game_text, made in Migrate), the folders indexed. A game's
+// position and texts go with it.
 constexpr char SchemaV1[] = R"sql(
 CREATE TABLE folders(path TEXT PRIMARY KEY, indexed INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE games(
@@ -47,8 +49,8 @@ CREATE TABLE games(
     score REAL NOT NULL DEFAULT 0,
     result TEXT NOT NULL DEFAULT '',
     moves INTEGER NOT NULL DEFAULT 0,
-    board_size INTEGER NOT NULL DEFAULT 19,
-    position TEXT NOT NULL DEFAULT '');
+    board_size INTEGER NOT NULL DEFAULT 19);
+CREATE TABLE positions(id INTEGER PRIMARY KEY, position TEXT NOT NULL);
 CREATE INDEX games_date ON games(date);
 CREATE INDEX games_black ON games(black COLLATE NOCASE);
 CREATE INDEX games_white ON games(white COLLATE NOCASE);
@@ -193,6 +195,10 @@ void TLibraryDb::Migrate(int from)
             ExecSql(db_, std::string("CREATE TABLE game_text(rowid INTEGER PRIMARY KEY, ") +
                              TextColumns + ")");
         }
+        ExecSql(db_,
+                "CREATE TRIGGER games_deleted AFTER DELETE ON games BEGIN "
+                "DELETE FROM game_text WHERE rowid = old.id; "
+                "DELETE FROM positions WHERE id = old.id; END");
         from = 1;
     }
     // Later layouts add their steps here: if (from == 1) { ...; from = 2; }
@@ -257,10 +263,10 @@ void TLibraryDb::Store(const std::vector<TLibraryGame>& games)
     TSqlTransaction transaction(db_);
     TSqlStatement find(db_, "SELECT id FROM games WHERE path = ?1");
     TSqlStatement dropGame(db_, "DELETE FROM games WHERE id = ?1");
-    TSqlStatement dropText(db_, "DELETE FROM game_text WHERE rowid = ?1");
     TSqlStatement insert(db_, std::string("INSERT INTO games(") + GameColumns +
                                   ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
-                                  "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22)");
+                                  "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21)");
+    TSqlStatement insertPosition(db_, "INSERT INTO positions(id, position) VALUES (?1, ?2)");
     TSqlStatement insertText(db_, std::string("INSERT INTO game_text(rowid, ") + TextColumns +
                                       ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     for (const TLibraryGame& g : games) {
@@ -270,8 +276,6 @@ void TLibraryDb::Store(const std::vector<TLibraryGame>& games)
             const std::int64_t id = find.Int64(0);
             dropGame.Reset();
             dropGame.Bind(1, id).Run();
-            dropText.Reset();
-            dropText.Bind(1, id).Run();
         }
         insert.Reset();
         insert.Bind(1, g.Path).Bind(2, g.Size).Bind(3, g.MTime).Bind(4, g.Format);
@@ -279,11 +283,16 @@ void TLibraryDb::Store(const std::vector<TLibraryGame>& games)
         insert.Bind(9, g.Date).Bind(10, g.Black).Bind(11, g.BlackRank).Bind(12, g.White);
         insert.Bind(13, g.WhiteRank).Bind(14, g.Handicap).Bind(15, g.Komi).Bind(16, g.Winner);
         insert.Bind(17, g.Reason).Bind(18, g.Score).Bind(19, g.Result).Bind(20, g.Moves);
-        insert.Bind(21, g.BoardSize).Bind(22, g.Position);
+        insert.Bind(21, g.BoardSize);
         insert.Run();
+        const auto id = static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_));
+        if (!g.Position.empty()) {
+            insertPosition.Reset();
+            insertPosition.Bind(1, id).Bind(2, g.Position).Run();
+        }
         if (g.Error.empty()) {
             insertText.Reset();
-            insertText.Bind(1, static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_)));
+            insertText.Bind(1, id);
             insertText.Bind(2, g.Black).Bind(3, g.White).Bind(4, g.Title).Bind(5, g.Event);
             insertText.Bind(6, g.Place).Bind(7, g.Comments);
             insertText.Run();
@@ -298,12 +307,8 @@ void TLibraryDb::Remove(const std::vector<std::string>& paths)
         return;
     }
     TSqlTransaction transaction(db_);
-    TSqlStatement dropText(
-        db_, "DELETE FROM game_text WHERE rowid = (SELECT id FROM games WHERE path = ?1)");
     TSqlStatement dropGame(db_, "DELETE FROM games WHERE path = ?1");
     for (const std::string& path : paths) {
-        dropText.Reset();
-        dropText.Bind(1, path).Run();
         dropGame.Reset();
         dropGame.Bind(1, path).Run();
     }
@@ -316,10 +321,6 @@ int TLibraryDb::RemoveFolder(const std::string& folder)
     std::string high;
     FolderRange(folder, low, high);
     TSqlTransaction transaction(db_);
-    TSqlStatement dropText(db_,
-                           "DELETE FROM game_text WHERE rowid IN "
-                           "(SELECT id FROM games WHERE path >= ?1 AND path < ?2)");
-    dropText.Bind(1, low).Bind(2, high).Run();
     TSqlStatement dropGames(db_, "DELETE FROM games WHERE path >= ?1 AND path < ?2");
     dropGames.Bind(1, low).Bind(2, high).Run();
     const int removed = sqlite3_changes(db_);

@@ -1,6 +1,7 @@
 // The library's query: filters into SQL with bound parameters, and the rows of a page.
 #include "library/LibrarySearch.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "library/LibraryDb.h"
@@ -17,16 +18,6 @@ size_t CharCount(const std::string& text)
         }
     }
     return count;
-}
-
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
 }
 
 std::vector<std::string> Words(const std::string& text)
@@ -85,14 +76,38 @@ private:
     std::vector<std::string> values_;
 };
 
-// instr() is literal: no pattern characters to escape, unlike LIKE.
+// A LIKE pattern that finds text anywhere, with its own "%", "_" and "\\" escaped, so
+// that every character of it is literal. LIKE ignores ASCII letter case, as the trigram
+// index does.
+std::string ContainsPattern(const std::string& text)
+{
+    std::string pattern = "%";
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\') {
+            pattern += '\\';
+        }
+        pattern += c;
+    }
+    return pattern + "%";
+}
+
+bool HasAsciiLetter(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+// A text without ASCII letters has no letter case to ignore: instr() finds its bytes,
+// faster than LIKE on multi-byte characters and just as literal.
 std::string FoundIn(TWhere& where, const std::string& text, const std::vector<const char*>& columns)
 {
-    const std::string p = where.Param(LowerAscii(text));
+    const bool exact = !HasAsciiLetter(text);
+    const std::string p = where.Param(exact ? text : ContainsPattern(text));
     std::string any;
     for (const char* column : columns) {
-        any +=
-            (any.empty() ? "(" : " OR ") + std::string("instr(lower(") + column + "), " + p + ")";
+        any += (any.empty() ? "(" : " OR ") +
+               (exact ? "instr(" + std::string(column) + ", " + p + ") > 0"
+                      : std::string(column) + " LIKE " + p + " ESCAPE '\\'");
     }
     return any + ")";
 }
@@ -111,13 +126,14 @@ void AddTextConditions(const TLibraryDb& db, const TLibraryQuery& query, TWhere&
             conditions.push_back(FoundIn(where, word, all));
         }
     }
-    const std::string player = query.Player;
+    const std::string& player = query.Player;
     if (!Words(player).empty()) {
         if (db.HasFullText() && CharCount(player) >= TrigramLength) {
             match +=
                 (match.empty() ? "" : " AND ") + std::string("{black white} : ") + Phrase(player);
         } else {
-            conditions.push_back(FoundIn(where, player, names));
+            // The names are in the games table too, whose rows are shorter to scan.
+            where.Add(FoundIn(where, player, names));
         }
     }
     if (!match.empty()) {
@@ -133,7 +149,9 @@ void AddTextConditions(const TLibraryDb& db, const TLibraryQuery& query, TWhere&
     where.Add(sub + ")");
 }
 
-std::string OrderBy(TLibraryColumn column, bool descending)
+// With filters, "+column" keeps SQLite from walking the whole index of the sort column and
+// looking up every row; it sorts the matching rows instead, which is far less work.
+std::string OrderBy(TLibraryColumn column, bool descending, bool filtered)
 {
     static const char* const keys[lcColumnCount] = {"black COLLATE NOCASE",
                                                     "black_rank",
@@ -157,7 +175,8 @@ std::string OrderBy(TLibraryColumn column, bool descending)
     std::string part;
     for (const char* c = key;; ++c) {
         if (*c == ',' || *c == '\0') {
-            order += (order.empty() ? "" : ", ") + part + direction;
+            order +=
+                std::string(order.empty() ? "" : ", ") + (filtered ? "+" : "") + part + direction;
             part.clear();
             if (*c == '\0') {
                 break;
@@ -167,7 +186,8 @@ std::string OrderBy(TLibraryColumn column, bool descending)
             part += *c;
         }
     }
-    return " ORDER BY " + order + ", path" + direction;
+    // Ties in the order of the rows, which every index of the table holds already.
+    return " ORDER BY " + order + ", id" + direction;
 }
 
 bool Digits(const std::string& text, size_t at, size_t count)
@@ -266,8 +286,9 @@ std::vector<std::int64_t> SearchGames(const TLibraryDb& db, const TLibraryQuery&
         where.Add("error = '' AND winner NOT IN ('B', 'W', 'D')");
         break;
     }
-    TSqlStatement q(db.Handle(), "SELECT id FROM games WHERE 1" + where.Sql() +
-                                     OrderBy(query.SortColumn, query.Descending));
+    TSqlStatement q(db.Handle(),
+                    "SELECT id FROM games WHERE 1" + where.Sql() +
+                        OrderBy(query.SortColumn, query.Descending, !where.Sql().empty()));
     for (size_t i = 0; i < where.Values().size(); ++i) {
         q.Bind(static_cast<int>(i + 1), where.Values()[i]);
     }
@@ -285,7 +306,8 @@ std::vector<TLibraryRow> FetchGames(const TLibraryDb& db, const std::vector<std:
     TSqlStatement q(db.Handle(),
                     "SELECT id, path, format, error, title, event, place, date, black, black_rank, "
                     "white, white_rank, handicap, komi, winner, reason, score, result, moves, "
-                    "board_size, position FROM games WHERE id = ?1");
+                    "board_size, (SELECT position FROM positions p WHERE p.id = games.id) "
+                    "FROM games WHERE id = ?1");
     for (std::int64_t id : ids) {
         q.Reset();
         q.Bind(1, id);

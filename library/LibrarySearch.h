@@ -73,7 +73,7 @@ struct TLibraryRow {
     std::string Position;  // see TLibraryGame::Position
 };
 
-// The ids of the matching games in the query's order (ties by path). A date that is not
+// The ids of the matching games in the query's order (ties in the order indexed). A date that is not
 // one of the forms above throws TLibraryError naming it.
 std::vector<std::int64_t> SearchGames(const TLibraryDb& db, const TLibraryQuery& query);
 // The rows of ids, in the order given; ids that are gone are left out.

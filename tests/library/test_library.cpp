@@ -207,6 +207,7 @@ TEST_F(TLibraryTest, SearchFindsGamesByPlayerTextDateAndResult)
         {"percent is literal", Q("%"), {"native.vrk", quoted}},
         {"percent after digits", Q("100%"), {quoted}},
         {"underscore is no wildcard", Q("_"), {}},
+        {"backslash is no escape", Q("\\%"), {}},
         {"SQL in the text", Q("x' OR 1=1 --"), {}},
         {"FTS syntax in the text", Q("Go OR NEAR(x) *"), {}},
         {"year range", Q("", "", "1846", "1853"), {"native.vrk", "japanese.sgf"}},
