@@ -86,6 +86,11 @@ void TLibraryModel::RunQuery(const TLibraryQuery& query)
     if (db_ != nullptr) {
         ids = SearchGames(*db_, query);  // may throw: the model stays as it was
     }
+    SetResult(query, std::move(ids));
+}
+
+void TLibraryModel::SetResult(const TLibraryQuery& query, std::vector<std::int64_t> ids)
+{
     beginResetModel();
     query_ = query;
     ids_ = std::move(ids);

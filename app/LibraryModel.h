@@ -29,6 +29,8 @@ public:
     void SetQuery(const TLibraryQuery& query);
     // Runs the current query again (after indexing).
     void Refresh();
+    // Shows ids, found by query elsewhere (on another thread), and resets the model.
+    void SetResult(const TLibraryQuery& query, std::vector<std::int64_t> ids);
     const TLibraryQuery& Query() const { return query_; }
 
     // The game of a row, read when needed; nullptr outside the rows or when the game left

@@ -163,6 +163,10 @@ TFormLibrary::TFormLibrary(TRefs& refs, QWidget* parent) : QWidget(parent), refs
 
 TFormLibrary::~TFormLibrary()
 {
+    if (searchThread_ != nullptr) {
+        searchThread_->wait();
+        delete searchThread_;
+    }
     if (thread_ != nullptr) {
         job_->Cancel();
         thread_->wait();
@@ -347,11 +351,75 @@ void TFormLibrary::ApplyFilters()
         ShowStatus(tr("dates are written yyyy, yyyy-mm or yyyy-mm-dd"));
         return;
     }
-    try {
-        model_->SetQuery(query);
+    if (db_ == nullptr) {
+        return;
+    }
+    if (searchThread_ != nullptr) {
+        nextSearch_ = std::make_unique<TLibraryQuery>(query);
+        return;
+    }
+    StartSearch(query);
+}
+
+void TFormLibrary::StartSearch(const TLibraryQuery& query)
+{
+    const std::string path = Native(indexPath_);
+    // Its own connection: a search of comments for a short word reads every row, and the
+    // window goes on meanwhile.
+    searchThread_ = QThread::create([this, query, path] {
+        std::vector<std::int64_t> ids;
+        QString error;
+        try {
+            TLibraryDb db(path);
+            ids = SearchGames(db, query);
+        } catch (const std::exception& e) {
+            error = Utf8(e.what());
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, query, ids = std::move(ids), error]() mutable {
+                SearchDone(query, std::move(ids), error);
+            },
+            Qt::QueuedConnection);
+    });
+    searchThread_->setObjectName(QStringLiteral("LibrarySearch"));
+    searchThread_->start();
+}
+
+void TFormLibrary::SearchDone(const TLibraryQuery& query, std::vector<std::int64_t> ids,
+                              const QString& error)
+{
+    searchThread_->wait();
+    delete searchThread_;
+    searchThread_ = nullptr;
+    if (nextSearch_) {
+        // The user has typed on: only the latest search counts.
+        const TLibraryQuery next = *nextSearch_;
+        nextSearch_.reset();
+        StartSearch(next);
+        return;
+    }
+    if (!error.isEmpty()) {
+        ShowStatus(error);
+    } else {
+        // The order may have changed by a click on a column's title meanwhile.
+        TLibraryQuery shown = query;
+        shown.SortColumn = model_->Query().SortColumn;
+        shown.Descending = model_->Query().Descending;
+        if (shown.SortColumn == query.SortColumn && shown.Descending == query.Descending) {
+            model_->SetResult(query, std::move(ids));
+        } else {
+            try {
+                model_->SetQuery(shown);
+            } catch (const std::exception& e) {
+                ShowStatus(Utf8(e.what()));
+            }
+        }
         ShowStatus(runResult_);
-    } catch (const std::exception& e) {
-        ShowStatus(Utf8(e.what()));
+    }
+    if (openAfterSearch_) {
+        openAfterSearch_ = false;
+        OpenCurrent();
     }
 }
 
@@ -404,7 +472,11 @@ bool TFormLibrary::eventFilter(QObject* watched, QEvent* event)
             if (watched == edSearch && tmSearch->isActive()) {
                 ApplyFilters();
             }
-            OpenCurrent();
+            if (searchThread_ != nullptr) {
+                openAfterSearch_ = true;  // the game of the search being typed
+            } else {
+                OpenCurrent();
+            }
             return true;
         }
         if (watched == edSearch && key->key() == Qt::Key_Down && model_->rowCount() > 0) {

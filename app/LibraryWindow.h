@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -24,6 +26,7 @@ class TLibraryDb;
 class TLibraryModel;
 class TRefs;
 struct TIndexSummary;
+struct TLibraryQuery;
 
 class TFormLibrary : public QWidget {
     Q_OBJECT
@@ -42,6 +45,8 @@ public:
     TLibraryModel* Model() const { return model_; }
     QStringList Folders() const { return folders_; }
     bool IsIndexing() const { return thread_ != nullptr; }
+    // A search of the filters is running or waiting to run.
+    bool IsSearching() const { return searchThread_ != nullptr; }
     // The index file.
     QString IndexPath() const { return indexPath_; }
 
@@ -55,6 +60,8 @@ public:
     void StartIndexing(const QStringList& folders = QStringList());
     void CancelIndexing();
     // Applies the search box and the filters now, without waiting for typing to pause.
+    // The search runs on a thread of its own; the table changes when it is done (a search
+    // asked for meanwhile runs next, the ones in between are skipped).
     void ApplyFilters();
 
 signals:
@@ -71,6 +78,9 @@ private:
     void btnRemoveFolderClick();
     void tvGamesCurrentChanged();
     void OpenCurrent();
+    void StartSearch(const TLibraryQuery& query);
+    void SearchDone(const TLibraryQuery& query, std::vector<std::int64_t> ids,
+                    const QString& error);
     void ShowProgress(int done, int total);
     void IndexingDone();
     void SaveFolders();
@@ -88,6 +98,9 @@ private:
     QThread* thread_ = nullptr;
     std::shared_ptr<TJob> job_;
     QString runResult_;  // the summary of the last run, for the status line
+    QThread* searchThread_ = nullptr;
+    std::unique_ptr<TLibraryQuery> nextSearch_;  // asked for while a search runs
+    bool openAfterSearch_ = false;               // Enter came before the search ended
 
     TLibraryModel* model_ = nullptr;
     QTimer* tmSearch = nullptr;

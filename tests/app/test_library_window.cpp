@@ -22,6 +22,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Runs the event loop until done() holds (true) or 20 seconds have passed (false).
+template <class F>
+bool Eventually(F done)
+{
+    return QTest::qWaitFor(done, 20000);
+}
+
 const TGameSpec Games[] = {
     {"Honinbo Shusaku", "Gennan Inseki", "1846/09/11", "Ear-reddening game", "a famous move", "B", "C", 40},
     {"Go Seigen", "Kitani Minoru", "1933/10/16", "Shinfuseki", "new opening", "W", "C", 30},
@@ -40,9 +47,16 @@ protected:
     fs::path Folder() const { return fs::path(Path(QStringLiteral("games")).toStdString()); }
     QString FolderText() const { return Path(QStringLiteral("games")); }
 
+    // Waits for the running indexing and the search that follows it.
     static void WaitForIndexing(TFormLibrary& library)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!library.IsIndexing(), 20000);
+        ASSERT_TRUE(Eventually([&] { return !library.IsIndexing() && !library.IsSearching(); }));
+    }
+    // Applies the filters and waits for the search.
+    static void Filter(TFormLibrary& library)
+    {
+        library.ApplyFilters();
+        ASSERT_TRUE(Eventually([&] { return !library.IsSearching(); }));
     }
     template <class T>
     static T* Part(const TFormLibrary& library, const char* name)
@@ -92,6 +106,7 @@ TEST_F(LibraryWindowTest, AddedFolderIsIndexedInTheBackgroundAndKeptInTheSetting
 
     // Removing the folder takes its games out of the library and the settings.
     again.RemoveFolder(FolderText());
+    WaitForIndexing(again);
     EXPECT_EQ(again.Model()->rowCount(), 0);
     EXPECT_TRUE(again.Folders().isEmpty());
     EXPECT_TRUE(refs.ReadList(TRefs::EditorSection, TFormLibrary::FolderKey, TFormLibrary::MaxFolders)
@@ -109,24 +124,26 @@ TEST_F(LibraryWindowTest, TableFiltersAsTheUserTypesAndSortsByTheClickedColumn)
     EXPECT_EQ(Blacks(model), (QStringList{"Honinbo Shusaku", "本因坊秀策", "Go Seigen"}));
 
     QTest::keyClicks(Part<QLineEdit>(library, "edSearch"), "opening");
-    QTRY_COMPARE(model.rowCount(), 1);
+    EXPECT_TRUE(Eventually([&] { return model.rowCount() == 1; }));
     EXPECT_EQ(Blacks(model), QStringList{"Go Seigen"});
     Part<QLineEdit>(library, "edSearch")->clear();
-    QTRY_COMPARE(model.rowCount(), 3);
+    EXPECT_TRUE(Eventually([&] { return model.rowCount() == 3; }));
 
     // A date being typed marks its field and leaves the table as it is.
     QTest::keyClicks(Part<QLineEdit>(library, "edFrom"), "18");
-    library.ApplyFilters();
+    Filter(library);
     EXPECT_EQ(model.rowCount(), 3);
     QTest::keyClicks(Part<QLineEdit>(library, "edFrom"), "50");
-    library.ApplyFilters();
+    Filter(library);
     EXPECT_EQ(Blacks(model), (QStringList{"本因坊秀策", "Go Seigen"}));
 
     Part<QComboBox>(library, "cbResult")->setCurrentIndex(static_cast<int>(TResultFilter::Draw));
+    EXPECT_TRUE(Eventually([&] { return !library.IsSearching(); }));
     EXPECT_EQ(Blacks(model), QStringList{"本因坊秀策"});
     Part<QComboBox>(library, "cbResult")->setCurrentIndex(0);
     Part<QLineEdit>(library, "edFrom")->clear();
-    library.ApplyFilters();
+    Filter(library);
+    EXPECT_EQ(model.rowCount(), 3);
 
     auto* table = Part<QTableView>(library, "tvGames");
     table->sortByColumn(lcMoves, Qt::DescendingOrder);
@@ -147,12 +164,29 @@ TEST_F(LibraryWindowTest, GameChosenWithEnterOpensInTheMainWindow)
 
     auto* search = Part<QLineEdit>(*library, "edSearch");
     QTest::keyClicks(search, "famous");
-    QTRY_COMPARE(library->Model()->rowCount(), 1);
+    ASSERT_TRUE(Eventually([&] { return library->Model()->rowCount() == 1; }));
     QTest::keyClick(search, Qt::Key_Down);
     QTest::keyClick(Part<QTableView>(*library, "tvGames"), Qt::Key_Return);
     EXPECT_EQ(FileName().toStdString(), (FolderText() + "/a.vrk").toStdString());
     EXPECT_EQ(form.GameFile().Header.Players[1].Name, "Honinbo Shusaku");
     EXPECT_TRUE(prompter_->Asked.isEmpty()) << prompter_->Asked.join("; ").toStdString();
+}
+
+TEST_F(LibraryWindowTest, EnterTypedBeforeTheSearchEndsOpensTheGameFound)
+{
+    TFormMain& form = Start();
+    Trigger(QStringLiteral("mnLibrary"));
+    auto* library = form.findChild<TFormLibrary*>(QStringLiteral("FormLibrary"));
+    ASSERT_NE(library, nullptr);
+    library->AddFolder(FolderText());
+    WaitForIndexing(*library);
+
+    auto* search = Part<QLineEdit>(*library, "edSearch");
+    // Not the first game of the whole table, which Enter would open without waiting.
+    search->insert(QStringLiteral("太田"));  // as an input method gives it
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_TRUE(Eventually([&] { return !library->IsSearching(); }));
+    EXPECT_EQ(FileName().toStdString(), (FolderText() + "/c.vrk").toStdString());
 }
 
 // The model reads rows in blocks and forgets old ones; every row must still be the right
