@@ -35,6 +35,7 @@ namespace {
 
 constexpr int SearchDelayMs = 200;  // typing pauses this long before the table filters
 constexpr int PositionSide = 220;
+constexpr int RefreshDuringIndexingMs = 2000;  // the table shows new games this often
 
 std::string Native(const QString& path)
 {
@@ -415,7 +416,7 @@ void TFormLibrary::SearchDone(const TLibraryQuery& query, std::vector<std::int64
                 ShowStatus(Utf8(e.what()));
             }
         }
-        ShowStatus(runResult_);
+        ShowStatus(thread_ != nullptr ? tr("indexing...") : runResult_);
     }
     if (openAfterSearch_) {
         openAfterSearch_ = false;
@@ -677,10 +678,20 @@ void TFormLibrary::ShowProgress(int done, int total)
     pbIndex->setRange(0, std::max(total, 1));
     pbIndex->setValue(total == 0 ? 1 : done);
     ShowStatus(tr("indexing..."));
+    // The games appear while a long run goes on, as long as the user has not chosen one
+    // (a new search would take the choice away).
+    if (done > 0 && !tvGames->currentIndex().isValid() && !refreshClock_.isValid()) {
+        refreshClock_.start();
+    } else if (refreshClock_.isValid() && refreshClock_.elapsed() >= RefreshDuringIndexingMs &&
+               !tvGames->currentIndex().isValid()) {
+        refreshClock_.restart();
+        ApplyFilters();
+    }
 }
 
 void TFormLibrary::IndexingDone()
 {
+    refreshClock_.invalidate();
     thread_->wait();
     thread_->deleteLater();
     thread_ = nullptr;

@@ -5,6 +5,7 @@
 // game, and the folders of the library with their indexing, which runs off the window's
 // thread with a progress bar and Cancel. Enter or a double-click asks to open the game.
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QStringList>
 #include <QWidget>
@@ -101,6 +102,7 @@ private:
     QThread* searchThread_ = nullptr;
     std::unique_ptr<TLibraryQuery> nextSearch_;  // asked for while a search runs
     bool openAfterSearch_ = false;               // Enter came before the search ended
+    QElapsedTimer refreshClock_;                 // since the table last showed new games
 
     TLibraryModel* model_ = nullptr;
     QTimer* tmSearch = nullptr;
