@@ -18,6 +18,7 @@ public:
     std::deque<int> Integers;          // for AskInteger (absent: cancelled)
     std::deque<int> Choices;           // for ChooseItem: the index (absent: cancelled)
     QStringList Items;                 // the items of the last ChooseItem
+    int Preset = -1;                   // and the index it was preset to
     QStringList Asked;                 // "kind: text" of every call, in order
     QStringList Presets;               // the preset names of the file dialogs
 
@@ -77,6 +78,7 @@ public:
     {
         Asked << "choose: " + label;
         Items = items;
+        Preset = index;
         if (Choices.empty()) {
             return false;
         }
