@@ -15,8 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <csignal>
 #include <deque>
+#include <csignal>
 #include <memory>
 #include <sys/resource.h>
 

@@ -16,8 +16,8 @@
 #include "record/SgfImport.h"
 #include "record/SgfParser.h"
 #include "record/VrkFiles.h"
-#include "tests/fuzz/SgfFuzzCheck.h"
 #include "tests/record/RecordTestUtil.h"
+#include "tests/fuzz/SgfFuzzCheck.h"
 #include "tests/record/SgfTestUtil.h"
 
 namespace {
