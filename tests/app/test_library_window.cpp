@@ -147,9 +147,15 @@ TEST_F(LibraryWindowTest, TableFiltersAsTheUserTypesAndSortsByTheClickedColumn)
 
     auto* table = Part<QTableView>(library, "tvGames");
     table->sortByColumn(lcMoves, Qt::DescendingOrder);
+    ASSERT_TRUE(Eventually([&] { return !library.IsSearching(); }));
     EXPECT_EQ(Blacks(model), (QStringList{"Honinbo Shusaku", "Go Seigen", "本因坊秀策"}));
+    // The order stays with the filters.
+    QTest::keyClicks(Part<QLineEdit>(library, "edPlayer"), "o");
+    Filter(library);
+    EXPECT_EQ(Blacks(model), (QStringList{"Honinbo Shusaku", "Go Seigen"}));
     table->sortByColumn(lcMoves, Qt::AscendingOrder);
-    EXPECT_EQ(Blacks(model), (QStringList{"本因坊秀策", "Go Seigen", "Honinbo Shusaku"}));
+    ASSERT_TRUE(Eventually([&] { return !library.IsSearching(); }));
+    EXPECT_EQ(Blacks(model), (QStringList{"Go Seigen", "Honinbo Shusaku"}));
 }
 
 TEST_F(LibraryWindowTest, GameChosenWithEnterOpensInTheMainWindow)
