@@ -18,6 +18,7 @@ public:
     std::deque<int> Integers;          // for AskInteger (absent: cancelled)
     QStringList Asked;                 // "kind: text" of every call, in order
     QStringList Presets;               // the preset names of the file dialogs
+    QStringList Titles;                // the titles of the file dialogs
 
     TAnswer AskYesNoCancel(QWidget*, const QString& text) override
     {
@@ -40,17 +41,20 @@ public:
     {
         Asked << "information: " + text;
     }
-    QString ChooseOpenFile(QWidget*, const QString& presetName, const QString&) override
+    QString ChooseOpenFile(QWidget*, const QString& presetName, const QString&,
+                           const QString& title) override
     {
         Asked << "open: " + presetName;
         Presets << presetName;
+        Titles << title;
         return NextName();
     }
-    QString ChooseSaveFile(QWidget*, const QString& presetName, const QString&,
-                           const QString&) override
+    QString ChooseSaveFile(QWidget*, const QString& presetName, const QString&, const QString&,
+                           const QString& title) override
     {
         Asked << "save: " + presetName;
         Presets << presetName;
+        Titles << title;
         return NextName();
     }
     bool AskInteger(QWidget*, const QString&, const QString& label, int& value, int min,

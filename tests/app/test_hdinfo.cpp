@@ -621,7 +621,8 @@ TEST_F(GameInfomationCommandTest, EditedFieldsReachTheWindowAndTheSavedFile)
     EXPECT_EQ(Label("lbWName"), QString::fromUtf8("井山裕太"));
     EXPECT_EQ(Label("lbBName"), QString::fromUtf8("一力遼"));
     EXPECT_EQ(Label("lbWRank"), "9p");
-    EXPECT_EQ(main.windowTitle(), QString::fromUtf8("第48期 棋聖戦 第2局"));
+    EXPECT_EQ(main.windowTitle(), QString::fromUtf8("game.vrk[*] — 第48期 棋聖戦 第2局 — VRK Editor"));
+    EXPECT_TRUE(main.isWindowModified());
     EXPECT_TRUE(main.StatusText(1).contains("7.5")) << main.StatusText(1).toStdString();
     EXPECT_TRUE(main.GameFile().IsModified());
 
