@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -152,7 +153,7 @@ TEST_F(HeaderInfoTest, ShowsTheHeader)
     EXPECT_EQ(form.edSDate->text(), "2004/07/14");
     EXPECT_EQ(form.edKomi->text(), "6.5");
     EXPECT_EQ(form.cbRule->currentText(), "Japan");
-    EXPECT_EQ(form.cbWinner->currentText(), "WHite won");
+    EXPECT_EQ(form.cbWinner->currentText(), "White won");
     EXPECT_EQ(form.cbWinReason->currentText(), "Score");
     EXPECT_EQ(form.edDiff->text(), "2.5");
     EXPECT_EQ(form.edMin->value(), 480);
@@ -212,7 +213,7 @@ TEST_F(HeaderInfoTest, ListsShowAndStoreTheirCodes)
         const char* shown;
         const char* stored;
     } winners[] = {
-        {"B", "Black won", "B"}, {"W", "WHite won", "W"}, {"D", "Drew", "D"},
+        {"B", "Black won", "B"}, {"W", "White won", "W"}, {"D", "Drew", "D"},
         {"O", "Both Lost", "O"}, {"E", "Others", "E"},    {"", "Others", "E"},
         {"N1", "Others", "E"},   {"N2", "Others", "E"},   {"1", "Others", "E"},
         {"3", "Others", "E"},
@@ -243,10 +244,10 @@ TEST_F(HeaderInfoTest, ListsShowAndStoreTheirCodes)
         {"C", 3.5, "Resign", "", "C", 0},
         {"G", 0, "Abort", "", "G", 0},
         {"F1", 0, "Rule (2 moves)", "", "F1", 0},
-        {"F4", 0, "Rule (illeagl move)", "", "F4", 0},
-        {"F9", 0, "Rule (Ohters)", "", "F9", 0},
+        {"F4", 0, "Rule (illegal move)", "", "F4", 0},
+        {"F9", 0, "Rule (Others)", "", "F9", 0},
         {"T", 0, "Timeout", "", "T", 0},
-        {"E", 7, "Ohters", "", "E", 0},
+        {"E", 7, "Others", "", "E", 0},
         {"X", 7, "Score", "", "0", 0},
         {"", 7, "Score", "", "0", 0},
     };
@@ -332,6 +333,18 @@ TEST_F(HeaderInfoTest, DateBoxKeepsTheDateOnly)
             << (c.typed ? c.typed : "as shown");
         EXPECT_EQ(FormatTime(form.WorkHeader.Date1), "00:00:00");
     }
+}
+
+TEST_F(HeaderInfoTest, AnUnknownDateShowsEmptyAndStaysUnknown)
+{
+    TVRKHeader h = SampleHeader();
+    h.Date1 = TDateTime{1900, 1, 1, 0, 0, 0};
+    form.WorkHeader = h;
+    form.FillControls();
+    EXPECT_FALSE(form.edSDate->text().contains(QRegularExpression("[0-9]")))
+        << form.edSDate->text().toStdString();
+    form.StoreControls();
+    EXPECT_TRUE(IsUnknownDate(form.WorkHeader.Date1));
 }
 
 TEST_F(HeaderInfoTest, WhiteTakesBlacksTimeSetting)

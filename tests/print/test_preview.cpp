@@ -136,7 +136,8 @@ TEST_F(PrintTest, PagesAreStretchedOntoTheDeviceAreaAndMovedByTheCaller)
         device.Engine.Texts.begin(), device.Engine.Texts.end(),
         [](const TRecordedText& t) { return t.Text.startsWith(QStringLiteral("[Date] ")); });
     ASSERT_NE(date, device.Engine.Texts.end());
-    EXPECT_TRUE(date->Text.startsWith(QStringLiteral("[Date] 1900-1-1  [Subject] ")));
+    // A record that does not know its date shows none.
+    EXPECT_TRUE(date->Text.startsWith(QStringLiteral("[Date]   [Subject] ")));
     EXPECT_NEAR(date->TopLeft.x(), 150 * 1000.0 / 5000, 0.5);
     EXPECT_NEAR(date->TopLeft.y(), 100 * 1414.0 / 7070 - 1414, 0.5);
     // The last overlap entry (move 40) is drawn on page 2, inside the area.
