@@ -381,9 +381,9 @@ void TFormMain::mnExportSgfClick()
     StoreFigureText(lost);
     ReportLostCharacters(lost);
 
-    const QString name = Prompter().ChooseSaveFile(
-        this, ExportPreset(QString(), QStringLiteral("sgf")), SgfFilter, QStringLiteral("sgf"),
-        tr("Export SGF"));
+    const QString name =
+        Prompter().ChooseSaveFile(this, ExportPreset(QString(), QStringLiteral("sgf")), SgfFilter,
+                                  QStringLiteral("sgf"), tr("Export SGF"));
     if (name.isEmpty()) {
         return;
     }
@@ -424,8 +424,8 @@ void TFormMain::mnExportImageClick()
     // The shown move in the name, so that pictures of several moves do not collide.
     const QString preset =
         ExportPreset(QStringLiteral("-%1").arg(board_->CurrentMoveno()), QStringLiteral("png"));
-    const QString name =
-        Prompter().ChooseSaveFile(this, preset, PngFilter, QStringLiteral("png"), tr("Export Image"));
+    const QString name = Prompter().ChooseSaveFile(this, preset, PngFilter, QStringLiteral("png"),
+                                                   tr("Export Image"));
     if (name.isEmpty()) {
         return;
     }

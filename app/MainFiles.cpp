@@ -19,8 +19,9 @@
 namespace {
 
 // Every kind of record the editor opens comes first, so that the dialog lists them all.
-const QString OpenFilter = QStringLiteral("Game Records (*.vrk *.vrj *.sgf *.mgt);;VRK Files "
-                                          "(*.vrk *.vrj);;SGF Files (*.sgf *.mgt);;All Files (*)");
+const QString OpenFilter = QStringLiteral(
+    "Game Records (*.vrk *.vrj *.sgf *.mgt);;VRK Files "
+    "(*.vrk *.vrj);;SGF Files (*.sgf *.mgt);;All Files (*)");
 // The key of the settings file that keeps the folder of the last record opened.
 const char OpenFolderKey[] = "OpenFolder";
 const QString SaveFilter = QStringLiteral("VRK Files (*.vrk);;All Files (*)");
@@ -73,8 +74,7 @@ void TFormMain::OpenFile(const QString& path)
         AddRecent(path);
     }
     importedFrom_.clear();
-    if (error.isEmpty() && !gameFile_->FileName.empty() &&
-        LocalPath(path) != gameFile_->FileName) {
+    if (error.isEmpty() && !gameFile_->FileName.empty() && LocalPath(path) != gameFile_->FileName) {
         importedFrom_ = path;  // saved as the native record beside it
     } else if (error.isEmpty() && !path.isEmpty() && gameFile_->FileName.empty()) {
         error = tr("The file \"%1\" does not exist. A new record is shown instead.").arg(path);
@@ -240,8 +240,8 @@ void TFormMain::mnOpenClick()
     if (!gameFile_->FileName.empty()) {
         folder = QFileInfo(DisplayPath(gameFile_->FileName)).absolutePath();
     }
-    QString name =
-        Prompter().ChooseOpenFile(this, folder + QStringLiteral("/*"), OpenFilter, tr("Open Record"));
+    QString name = Prompter().ChooseOpenFile(this, folder + QStringLiteral("/*"), OpenFilter,
+                                             tr("Open Record"));
     if (name.isEmpty()) {
         return;
     }

@@ -103,9 +103,9 @@ void TFormMain::mnCoordinatesClick()
 QString TFormMain::CaptionText() const
 {
     const TVRKHeader& h = gameFile_->Header;
-    QString title = QString::fromStdString(
-                        Cp932ToUtf8(Trim(h.TitleOrder + " " + h.Title + " " + h.SubTitle)))
-                        .simplified();
+    QString title =
+        QString::fromStdString(Cp932ToUtf8(Trim(h.TitleOrder + " " + h.Title + " " + h.SubTitle)))
+            .simplified();
     // A new record's placeholder title says nothing the file name does not.
     if (title == QLatin1String("(NoName)") || title == QString::fromUtf8("(無題)")) {
         title.clear();

@@ -55,12 +55,12 @@ struct TBoardLayout {
     int Width = 0;  // the control's size and board size it was made for
     int Height = 0;
     int BoardSize = 0;
-    int Band = 0;        // pixels kept left of and below the board for coordinates
-    int Side = 0;        // side of the board square, a multiple of 19
-    QRect BoardRect;     // the board square in control pixels
-    double Pitch = 1.0;  // Side / board size: the distance of two lines
-    int CellSize = 0;    // whole pixels per point
-    int LabelPixels = 0; // height of the coordinate labels
+    int Band = 0;         // pixels kept left of and below the board for coordinates
+    int Side = 0;         // side of the board square, a multiple of 19
+    QRect BoardRect;      // the board square in control pixels
+    double Pitch = 1.0;   // Side / board size: the distance of two lines
+    int CellSize = 0;     // whole pixels per point
+    int LabelPixels = 0;  // height of the coordinate labels
 };
 
 // The layout of a board of boardSize points in a width x height control; Side 0 when the

@@ -232,8 +232,8 @@ void TGoBoard::DrawGrid()
     boardFace_ = QImage();
     if (images.UseImages() && !images.Board().isNull() && side > 0) {
         const int device = std::max(1, qRound(side * ratio_));
-        boardFace_ = images.Board().scaled(device, device, Qt::IgnoreAspectRatio,
-                                           Qt::SmoothTransformation);
+        boardFace_ =
+            images.Board().scaled(device, device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         boardFace_.setDevicePixelRatio(ratio_);
     }
     QPainter painter(&grid_);

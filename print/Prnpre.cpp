@@ -110,9 +110,9 @@ std::string MinutesText(int minutes)
 std::vector<std::string> HeaderLines(const TVRKFile& record)
 {
     const TVRKHeader& h = record.Header;
-    const std::string date =
-        IsUnknownDate(h.Date1) ? std::string()
-                               : Format("%04d-%d-%d", h.Date1.Year, h.Date1.Month, h.Date1.Day);
+    const std::string date = IsUnknownDate(h.Date1)
+                                 ? std::string()
+                                 : Format("%04d-%d-%d", h.Date1.Year, h.Date1.Month, h.Date1.Day);
     const std::string subject = Trim(h.TitleOrder + h.Title + h.SubTitle);
     const TPlayer& white = h.Players[2];
     const TPlayer& black = h.Players[1];

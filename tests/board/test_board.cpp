@@ -812,6 +812,41 @@ TEST_F(BoardImagesTest, StoneSizeIsTheNearestWithPictures)
     EXPECT_EQ(image.pixel(first + QPoint(36, 20)), light);
 }
 
+TEST_F(BoardImagesTest, ALabelOnAnEmptyPointStandsOnTheWoodNotOnAColouredBox)
+{
+    const QRgb wood = qRgb(200, 160, 90);
+    QImage face(16, 16, QImage::Format_RGB32);
+    face.fill(wood);
+    Write("pal.bmp", face);
+    Write("Board.bmp", face);
+    board.SetImageFolder(folder.path());
+    TMoveInfo label = MakeMove(5, 5, 0, 0, 0);
+    label.Label = "B";
+    board.MoveList().SetMove(0, label);
+    board.GotoMoveno(0);
+    const QImage image = Paint();
+
+    int orange = 0;
+    int woodPixels = 0;
+    int navy = 0;
+    const QRect area = board.CellRect().translated(board.BoardRect().topLeft() +
+                                                   QPoint(4 * 20, 4 * 20));
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            orange += c == ColorFromInt(board.BoardColor).rgb();
+            woodPixels += c == wood;
+            navy += qBlue(c) > 80 && qRed(c) < 60 && qGreen(c) < 60;
+        }
+    }
+    EXPECT_EQ(orange, 0);
+    EXPECT_GT(navy, 5);
+    // The lines through the point are hidden under the label: its middle is wood or text.
+    const QPoint middle = area.center();
+    EXPECT_NE(image.pixel(middle.x(), area.top() + 1), qRgb(0, 0, 0));
+    EXPECT_GT(woodPixels, 100);
+}
+
 TEST_F(BoardImagesTest, MissingOrUnreadablePicturesFallBackToThePlainLook)
 {
     QImage pal(4, 4, QImage::Format_RGB32);
