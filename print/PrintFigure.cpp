@@ -226,7 +226,18 @@ void DrawStone(QPainter& painter, int column, int row, int stoneKind, int number
     }
     painter.setFont(CellHeightFont(FigureFontFamily, Trunc(0.6 * d), true));
     painter.setPen(textColor);
-    DrawCentred(painter, x + d / 2, y + d / 2, shown, !stone);
+    const int width = QFontMetrics(painter.font()).horizontalAdvance(shown);
+    const int room = d * 9 / 10;
+    if (stone && width > room) {
+        // Three and four digits in narrower letters, so that they stay inside the stone.
+        painter.save();
+        painter.translate(x + d / 2, y + d / 2);
+        painter.scale(static_cast<double>(room) / width, 1.0);
+        DrawCentred(painter, 0, 0, shown);
+        painter.restore();
+    } else {
+        DrawCentred(painter, x + d / 2, y + d / 2, shown, !stone);
+    }
     if (bracketed) {
         painter.setPen(Qt::black);
         DrawCentred(painter, x - 50, y + d / 2, QStringLiteral("["));

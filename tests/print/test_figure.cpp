@@ -372,6 +372,34 @@ TEST(DrawFigure, StonesNumbersAndTheOverlapEntries)
     EXPECT_TRUE(bracketedOne);
 }
 
+TEST(DrawFigure, LongNumbersStayInsideTheirStones)
+{
+    InstallFontSubstitutions();
+    TPrintFigure figure(19);
+    for (int n : {7, 123, 1234}) {
+        figure.MoveCopy.SetMove(n, MakeMove(n % 19 + 1, 10, 1 + n % 2, n, 0));
+    }
+    figure.BuildFigure(1, 1234);
+    TRecordingDevice device(PageWidth, PageHeight);
+    QPainter painter(&device);
+    figure.DrawFigure(painter, 940);
+    painter.end();
+    const TFigureLayout l = FigureLayout(19, 940);
+    for (int n : {7, 123, 1234}) {
+        std::vector<TRecordedText> drawn;  // the stone's number, not a row label
+        for (const TRecordedText& t : device.Engine.Find(QString::number(n))) {
+            if (t.Font.bold()) {
+                drawn.push_back(t);
+            }
+        }
+        ASSERT_EQ(drawn.size(), 1u) << n;
+        // The text starts inside the stone's left edge, however many digits it has.
+        const double stoneLeft = l.ColumnX(n % 19 + 1) - l.StoneSize / 2;
+        EXPECT_GT(drawn[0].TopLeft.x(), stoneLeft) << n;
+        EXPECT_LT(drawn[0].TopLeft.x(), l.ColumnX(n % 19 + 1)) << n;
+    }
+}
+
 // The figure is turned as the screen shows the board; the labels turn with it, so the
 // overlap list names a point by the labels drawn beside its line and column, whatever the
 // turn.
