@@ -253,6 +253,21 @@ TEST_F(ViewTest, TheAutoButtonReadsStopWhileTheReplayRunsAndStopsIt)
     EXPECT_EQ(Info(), "Start: Black to play");
 }
 
+TEST_F(ViewTest, ALongPlayerNameIsCutWithTheWholeNameAsItsTooltip)
+{
+    Start(WriteFile("long.sgf", "(;GM[1]FF[4]SZ[19]PB[Hon. Grandmaster Cho Hun-hyun of Korea]"
+                                "PW[Lee];B[pd])"));
+    auto* black = Child<QLabel>("lbBName");
+    auto* white = Child<QLabel>("lbWName");
+    black->repaint();
+    white->repaint();
+    EXPECT_EQ(black->text(), "Hon. Grandmaster Cho Hun-hyun of Korea");
+    EXPECT_EQ(black->toolTip(), black->text());
+    EXPECT_EQ(white->toolTip(), "") << "a name that fits needs none";
+    // The side panel keeps its width.
+    EXPECT_LE(black->width(), Child<QWidget>("Panel1")->width());
+}
+
 TEST_F(ViewTest, OpenStartsInTheFolderOfTheRecordShownWithEveryKindListed)
 {
     Start(NativeRecord("game.vrk", {{4, 4}}));
