@@ -473,6 +473,7 @@ void TFormMain::mnGameInfomationClick()
     }
     gameFile_->Header = header;
     ShowHeader();
+    recordChanged_ = true;
     UpdateModifiedMark();
 }
 
@@ -480,6 +481,7 @@ void TFormMain::mnPrintClick()
 {
     // The preview shows the moves on the board, also those not saved yet.
     gameFile_->Moves.Assign(board_->MoveList());
+    recordChanged_ = true;
     TFormPreview preview(this);
     preview.SetOrientation(board_->Cells().MapAngle, board_->Cells().MapMirror);
     preview.ShowPreview(*gameFile_, 1, board_->LastMoveno());

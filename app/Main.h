@@ -274,4 +274,9 @@ private:
     QAction* mnCoordinates = nullptr;
     QLabel* lbMoveInfo = nullptr;
     bool focusClick_ = false;  // the click under way gave the board the focus
+    // The record's own modified state, measured again only after something may have
+    // changed it (a stored comment, a save, an open, the game information), since
+    // measuring writes the whole record out.
+    bool recordModified_ = false;
+    bool recordChanged_ = true;
 };

@@ -377,6 +377,7 @@ void TFormMain::mnExportSgfClick()
 {
     // What Save would write, without writing the record: it stays as modified as it was.
     gameFile_->Moves.Assign(board_->MoveList());
+    recordChanged_ = true;
     std::vector<std::string> lost;
     StoreFigureText(lost);
     ReportLostCharacters(lost);

@@ -85,6 +85,7 @@ void TFormMain::OpenFile(const QString& path)
     LoadFigureText();
     board_->MoveList().Assign(gameFile_->Moves);
     board_->GotoMoveno(0);
+    recordChanged_ = true;
     UpdateModifiedMark();
     // The arrow keys work at once on the record just opened.
     board_->setFocus();
@@ -112,6 +113,7 @@ void TFormMain::OpenFile(const QString& path)
 TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
 {
     gameFile_->Moves.Assign(board_->MoveList());
+    recordChanged_ = true;
     std::vector<std::string> lost;
     StoreFigureText(lost);
     ReportLostCharacters(lost);
@@ -155,6 +157,7 @@ TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
         statusBar()->showMessage(tr("Saved %1.").arg(saved), StatusMessageTime);
     }
     setWindowTitle(CaptionText());
+    recordChanged_ = true;
     UpdateModifiedMark();
     return TPrompter::Yes;
 }
@@ -181,6 +184,7 @@ void TFormMain::StoreFigureText(std::vector<std::string>& lost)
         }
         curFig_->TextLines = lines;
         figTextShown_ = text;
+        recordChanged_ = true;
     }
     gameFile_->StoreFigure(*curFig_);
     curFig_ = &gameFile_->FindFigure(board_->CurrentMoveno(), 1);

@@ -129,12 +129,15 @@ void TFormMain::UpdateModifiedMark()
     if (!gameFile_) {
         return;
     }
+    if (recordChanged_) {
+        recordModified_ = gameFile_->IsModified();
+        recordChanged_ = false;
+    }
     // The board's moves and the memo are brought into the record only by a save; until
     // then they are compared with it.
-    const bool modified = mmFigText->toPlainText() != figTextShown_ ||
+    const bool modified = recordModified_ || mmFigText->toPlainText() != figTextShown_ ||
                           board_->MoveList().Moves() != gameFile_->Moves.Moves() ||
-                          board_->MoveList().SetupEntries() != gameFile_->Moves.SetupEntries() ||
-                          gameFile_->IsModified();
+                          board_->MoveList().SetupEntries() != gameFile_->Moves.SetupEntries();
     setWindowModified(modified);
 }
 
