@@ -19,6 +19,7 @@ class QByteArray;
 class QActionGroup;
 class QCloseEvent;
 class QContextMenuEvent;
+class QDockWidget;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -34,6 +35,7 @@ class QScrollBar;
 class QStatusBar;
 class QTimer;
 class QWidget;
+class TFormLibrary;
 class TGoBoard;
 class TRefs;
 class TVRKFig;
@@ -126,6 +128,8 @@ public slots:
     // Asks for a character set and reads the SGF file of the record again in it, after
     // "Save?".
     void mnReopenEncodingClick();
+    // Shows the library of records (created on first use); a game chosen there opens here.
+    void mnLibraryClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -150,7 +154,10 @@ private:
     // MainEncoding.cpp: "Reopen with Encoding" after "Open", enabled while the record
     // comes from an SGF file.
     void CreateEncodingEntry(QMenu* file);
-    void NoteOpenedFile(const QString& path, bool loaded);
+    void NoteOpenedFile(const QString& path, bool loaded, const std::string& charset);
+    int SgfCharsetEntry() const;
+    // File > Library... (MainLibrary.cpp).
+    void CreateLibraryEntry(QMenu* file);
     void CreateComfortComponents();
     // The additions of MainView.cpp: "Coordinates" in the View menu; the angle, mirrors and
     // coordinates from the settings file and back; the board's orientation for the user's
@@ -225,9 +232,9 @@ private:
     QString importedFrom_;    // the SGF file the record was imported from, until saved
     bool starting_ = true;    // FormCreate has not finished
     // The SGF file the record was imported from (empty for a native record or a new one),
-    // and the character set last chosen to reopen it in.
+    // and the character set the user chose to read it in (empty: the file's own or a guess).
     QString sgfSource_;
-    int sgfCharsetIndex_ = 0;
+    std::string sgfCharset_;
     QAction* mnReopenEncoding = nullptr;
 
     // Components.
@@ -298,4 +305,7 @@ private:
     // measuring writes the whole record out.
     bool recordModified_ = false;
     bool recordChanged_ = true;
+    QAction* mnLibrary = nullptr;
+    QDockWidget* dkLibrary = nullptr;
+    TFormLibrary* formLibrary_ = nullptr;
 };

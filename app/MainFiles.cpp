@@ -73,7 +73,7 @@ void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset)
     if (error.isEmpty() && !gameFile_->FileName.empty()) {
         AddRecent(path);
     }
-    NoteOpenedFile(path, error.isEmpty() && !gameFile_->FileName.empty());
+    NoteOpenedFile(path, error.isEmpty() && !gameFile_->FileName.empty(), sgfCharset);
     importedFrom_.clear();
     if (error.isEmpty() && !gameFile_->FileName.empty() && LocalPath(path) != gameFile_->FileName) {
         importedFrom_ = path;  // saved as the native record beside it
