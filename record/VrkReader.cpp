@@ -7,11 +7,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <unordered_map>
 
 #include "record/Crypt.h"
+#include "record/RecordFileRead.h"
 #include "record/SgfImport.h"
+#include "record/VrkEncoding.h"
 #include "record/VrkFormat.h"
 
 namespace {
@@ -83,38 +84,6 @@ std::string NativeFileName(const std::string& fileName)
     return fileName.substr(0, fileName.size() - ext.size()) + ".vrk";
 }
 
-std::string ReadError(const std::string& fileName, int error)
-{
-    return "cannot read '" + fileName + "': " + std::strerror(error);
-}
-
-std::string ReadWholeFile(const std::string& fileName)
-{
-    std::error_code ec;
-    if (std::filesystem::is_directory(fileName, ec)) {
-        throw TRecordError(ReadError(fileName, EISDIR));
-    }
-    errno = 0;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        throw TRecordError(ReadError(fileName, errno != 0 ? errno : EIO));
-    }
-    std::string bytes;
-    const auto size = std::filesystem::file_size(fileName, ec);
-    if (!ec) {
-        bytes.reserve(static_cast<size_t>(size));
-    }
-    char buffer[1 << 16];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        bytes.append(buffer, static_cast<size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        throw TRecordError(ReadError(fileName, errno != 0 ? errno : EIO));
-    }
-    return bytes;
-}
-
 // A 32-bit sum, wrapping as the seed of the scrambler does.
 std::int32_t SeedOf(int cryptNo, int textLength)
 {
@@ -139,8 +108,9 @@ bool TVRKFile::LoadRecord(const std::string& fileName)
         if (ext != ".vrk" && ext != ".vrj") {
             return ImportSgf(*this, fileName);  // which sets SavedText
         }
-        const std::string bytes = ReadWholeFile(fileName);
-        ReadNative(bytes);
+        TNativeText text = NativeRecordText(ReadRecordFile(fileName));
+        const bool sectionFound = ReadNative(text.Text);
+        LoadWarnings = NativeTextWarnings(fileName, text, sectionFound);
     } catch (...) {
         // A failure leaves a new, unnamed record that does not count as modified.
         NewRecord();
@@ -154,12 +124,13 @@ bool TVRKFile::LoadRecord(const std::string& fileName)
 void TVRKFile::ReadRecordText(const std::string& bytes)
 {
     NewRecord();
-    ReadNative(bytes);
+    ReadNative(NativeRecordText(bytes).Text);
     SavedText = PlainText();
 }
 
-void TVRKFile::ReadNative(const std::string& bytes)
+bool TVRKFile::ReadNative(const std::string& bytes)
 {
+    bool sectionFound = false;
     long long totalLength = 0;
     std::vector<std::string> lines = SplitFileLines(bytes, &totalLength);
     TextLength = static_cast<int>(static_cast<std::uint32_t>(totalLength));
@@ -186,6 +157,7 @@ void TVRKFile::ReadNative(const std::string& bytes)
                 {"[Article]", ArticleSection}, {"[Misc]", MiscSection},
                 {"[Files]", FilesSection}};
             current = sections.at(line);
+            sectionFound = true;
             continue;
         }
         switch (current) {
@@ -232,6 +204,7 @@ void TVRKFile::ReadNative(const std::string& bytes)
     ReadFigures(figures, crypt);
     ReadRemote(remote);
     ReadArticle(article);
+    return sectionFound;
 }
 
 void TVRKFile::ReadHeader(const std::vector<std::string>& lines, TCrypt& crypt)
@@ -266,7 +239,7 @@ void TVRKFile::ReadHeader(const std::vector<std::string>& lines, TCrypt& crypt)
         }
     }
 
-    const std::vector<std::string> title = SplitEscaped(keys.Get("Title"));
+    const std::vector<std::string> title = SplitEscaped(keys.Get("Title"), 4);
     if (title.size() >= 3) {
         h.TitleOrder = Unescape(title[0]);
         h.Title = Unescape(title[1]);
@@ -344,7 +317,7 @@ void TVRKFile::ReadHeader(const std::vector<std::string>& lines, TCrypt& crypt)
     const bool members = !keys.Get("BMemb1").empty();
     for (int person = 0; person <= 4; ++person) {
         const std::vector<std::string> value =
-            SplitEscaped(keys.Get(members ? memberKeys[person] : playerKeys[person]));
+            SplitEscaped(keys.Get(members ? memberKeys[person] : playerKeys[person]), 5);
         TPlayer& p = h.Players[person];
         p = TPlayer();
         p.Absent = value.size() < 4;
