@@ -1,5 +1,7 @@
 #include "record/VrkEncoding.h"
 
+#include <utility>
+
 #include "app/UsrUtils.h"
 
 namespace {
@@ -41,7 +43,7 @@ TNativeText Converted(const std::string& bytes, const std::string& charset)
 
 }  // namespace
 
-TNativeText NativeRecordText(const std::string& bytes)
+TNativeText NativeRecordText(std::string bytes)
 {
     auto startsWith = [&](const char* mark, size_t length) {
         return bytes.compare(0, length, mark, length) == 0;
@@ -70,7 +72,7 @@ TNativeText NativeRecordText(const std::string& bytes)
         return Converted(bytes, "UTF-16BE");
     }
     TNativeText t;
-    t.Text = bytes;
+    t.Text = std::move(bytes);
     t.Charset = "CP932";
     return t;
 }

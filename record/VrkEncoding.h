@@ -16,8 +16,8 @@ struct TNativeText {
 // The CP932 text of a native record's bytes. A UTF-8 byte-order mark is dropped, and the
 // text after it converted when it is valid UTF-8 beyond ASCII. UTF-16 (with a mark, or
 // without one when the first character holds a NUL byte) is converted. Anything else is
-// taken as CP932 as it stands.
-TNativeText NativeRecordText(const std::string& bytes);
+// taken as CP932 as it stands, without a copy.
+TNativeText NativeRecordText(std::string bytes);
 
 // What the user should hear about loading fileName (shown as given): the conversion of
 // another character set, and a file in which no section was found. Texts in UTF-8.
