@@ -148,7 +148,6 @@ std::vector<std::string> SplitEscaped(const std::string& value, size_t maxFields
     while (i < value.size()) {
         const char c = value[i];
         if (c == ',' && fields.size() >= maxFields) {
-            fields.back().append(value, i, std::string::npos);
             break;
         }
         if (c == ',') {

@@ -33,8 +33,8 @@ std::string SingleLine(const std::string& text);
 // The fields of an escaped value ("Title", persons): a comma ends a field unless a
 // backslash stands before it; a backslash and the character after it stay together.
 // Double-byte characters count as one (their second byte is never a backslash or comma).
-// At most maxFields fields: the last one then holds the rest of the value, so that a
-// value of a million commas costs one field, not a million.
+// At most maxFields fields; the rest of the value is dropped, so that a value of a million
+// commas costs what the caller reads, not a million fields.
 std::vector<std::string> SplitEscaped(const std::string& value,
                                       size_t maxFields = std::string::npos);
 // "\\" becomes "\" and "\," becomes ","; other backslash pairs stay. Undoes EscapeText.

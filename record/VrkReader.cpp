@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "record/Crypt.h"
 #include "record/RecordFileRead.h"
@@ -19,6 +21,7 @@ namespace {
 
 // The values of a section of key=value lines. Keys are matched without regard to the case
 // of ASCII letters; the first line of a key counts; a missing key reads as empty.
+// The values stay in the lines, which must outlive the object: a huge value is not copied.
 class TKeyValues {
 public:
     explicit TKeyValues(const std::vector<std::string>& lines)
@@ -26,7 +29,8 @@ public:
         for (const std::string& line : lines) {
             const size_t equals = line.find('=');
             if (equals != std::string::npos) {
-                values_.emplace(Lower(line.substr(0, equals)), line.substr(equals + 1));
+                values_.emplace(Lower(line.substr(0, equals)),
+                                std::string_view(line).substr(equals + 1));
             }
         }
     }
@@ -34,7 +38,7 @@ public:
     std::string Get(const std::string& key) const
     {
         const auto it = values_.find(Lower(key));
-        return it == values_.end() ? std::string() : it->second;
+        return it == values_.end() ? std::string() : std::string(it->second);
     }
 
 private:
@@ -48,7 +52,7 @@ private:
         return text;
     }
 
-    std::unordered_map<std::string, std::string> values_;
+    std::unordered_map<std::string, std::string_view> values_;
 };
 
 // The extension of a file name with its dot, or empty; a dot in a folder name does not
@@ -109,7 +113,7 @@ bool TVRKFile::LoadRecord(const std::string& fileName)
             return ImportSgf(*this, fileName);  // which sets SavedText
         }
         TNativeText text = NativeRecordText(ReadRecordFile(fileName));
-        const bool sectionFound = ReadNative(text.Text);
+        const bool sectionFound = ReadNative(std::move(text.Text));
         LoadWarnings = NativeTextWarnings(fileName, text, sectionFound);
     } catch (...) {
         // A failure leaves a new, unnamed record that does not count as modified.
@@ -128,11 +132,14 @@ void TVRKFile::ReadRecordText(const std::string& bytes)
     SavedText = PlainText();
 }
 
-bool TVRKFile::ReadNative(const std::string& bytes)
+bool TVRKFile::ReadNative(std::string bytes)
 {
     bool sectionFound = false;
     long long totalLength = 0;
     std::vector<std::string> lines = SplitFileLines(bytes, &totalLength);
+    // The lines hold the text now; a huge file is not kept twice.
+    bytes.clear();
+    bytes.shrink_to_fit();
     TextLength = static_cast<int>(static_cast<std::uint32_t>(totalLength));
 
     enum TSection {

@@ -289,10 +289,10 @@ TEST(SplitEscaped, StopsAtTheFieldsAskedFor)
         std::vector<std::string> Fields;
     } cases[] = {
         {"a,b\\,c,d", std::string::npos, {"a", "b\\,c", "d"}},
-        {"a,b\\,c,d", 2, {"a", "b\\,c,d"}},
-        {"a,b,c,d,e,f", 5, {"a", "b", "c", "d", "e,f"}},
+        {"a,b\\,c,d", 2, {"a", "b\\,c"}},
+        {"a,b,c,d,e,f", 5, {"a", "b", "c", "d", "e"}},
         {"a,b", 5, {"a", "b"}},
-        {"x" + commas, 4, {"x", "", "", std::string(commas.size() - 3, ',')}},
+        {"x" + commas, 4, {"x", "", "", ""}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SplitEscaped(c.Value, c.Max), c.Fields) << c.Value.substr(0, 20);
