@@ -22,22 +22,14 @@ TNativeText Converted(const std::string& bytes, const std::string& charset)
     t.Charset = charset;
     t.Converted = true;
     std::string utf8;
-    int bad = 0;
     if (charset != "UTF-8") {
-        ConvertToUtf8(bytes, charset, utf8, &bad);
+        ConvertToUtf8(bytes, charset, utf8);
     }
-    std::vector<std::string> lost;
-    t.Text = Utf8ToCp932(charset == "UTF-8" ? bytes : utf8, &lost);
-    // Each lost character became one "?"; count those, not the ones that were there.
-    long long questions = 0;
-    for (char c : t.Text) {
-        questions += c == '?';
+    t.Text = Utf8ToCp932(charset == "UTF-8" ? bytes : utf8, nullptr, &t.Referenced);
+    if (t.Referenced > 0) {
+        const size_t at = t.Text.find("&#x");
+        t.Example = t.Text.substr(at, t.Text.find(';', at) + 1 - at);
     }
-    const std::string& source = charset == "UTF-8" ? bytes : utf8;
-    for (char c : source) {
-        questions -= c == '?';
-    }
-    t.LostCount = static_cast<int>(questions);
     return t;
 }
 
@@ -86,10 +78,11 @@ std::vector<std::string> NativeTextWarnings(const std::string& fileName, const T
         w.push_back(name + " is " + text.Charset +
                     " text, not CP932: it was converted, and is saved as CP932");
     }
-    if (text.LostCount > 0) {
-        w.push_back(name + ": " + std::to_string(text.LostCount) +
-                    (text.LostCount == 1 ? " character" : " characters") +
-                    " that CP932 cannot hold became \"?\"");
+    if (text.Referenced > 0) {
+        w.push_back(name + ": " + std::to_string(text.Referenced) +
+                    (text.Referenced == 1 ? " character" : " characters") +
+                    " that CP932 has no place for " + (text.Referenced == 1 ? "is" : "are") +
+                    " kept; older programs show them as references such as " + text.Example);
     }
     if (!sectionFound) {
         w.push_back(name +

@@ -10,7 +10,8 @@ struct TNativeText {
     std::string Text;        // the CP932 text to read
     std::string Charset;     // "CP932", "UTF-8" (after a mark), "UTF-16LE" or "UTF-16BE"
     bool Converted = false;  // Text was converted from Charset
-    int LostCount = 0;       // characters CP932 cannot hold, now "?"
+    int Referenced = 0;      // characters CP932 cannot hold, kept as references
+    std::string Example;     // the first such reference, "&#xC774;"
 };
 
 // The CP932 text of a native record's bytes. A UTF-8 byte-order mark is dropped, and the

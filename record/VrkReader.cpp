@@ -97,7 +97,7 @@ std::int32_t SeedOf(int cryptNo, int textLength)
 
 }  // namespace
 
-bool TVRKFile::LoadRecord(const std::string& fileName)
+bool TVRKFile::LoadRecord(const std::string& fileName, const std::string& sgfCharset)
 {
     NewRecord();
     std::error_code ec;
@@ -110,11 +110,13 @@ bool TVRKFile::LoadRecord(const std::string& fileName)
     try {
         const std::string ext = LowerAscii(Extension(fileName));
         if (ext != ".vrk" && ext != ".vrj") {
-            return ImportSgf(*this, fileName);  // which sets SavedText
+            return ImportSgf(*this, fileName, sgfCharset);  // which sets SavedText
         }
         TNativeText text = NativeRecordText(ReadRecordFile(fileName));
         const bool sectionFound = ReadNative(std::move(text.Text));
-        LoadWarnings = NativeTextWarnings(fileName, text, sectionFound);
+        for (std::string& w : NativeTextWarnings(fileName, text, sectionFound)) {
+            LoadWarnings.push_back(std::move(w));
+        }
     } catch (...) {
         // A failure leaves a new, unnamed record that does not count as modified.
         NewRecord();

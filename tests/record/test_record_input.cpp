@@ -175,9 +175,10 @@ std::vector<TCharsetCase> CharsetCases()
         {"Utf16LeMark", "\xFF\xFE" + Utf16Le(ascii), "Honinbo", {"is UTF-16LE text, not CP932"}},
         {"Utf16BeMark", "\xFE\xFF" + Utf16Be(ascii), "Honinbo", {"is UTF-16BE text, not CP932"}},
         {"Utf16LeNoMark", Utf16Le(ascii), "Honinbo", {"is UTF-16LE text, not CP932"}},
-        {"Utf8MarkLost",
-         "\xEF\xBB\xBF" + Crlf({"[Header]", "Title=1,a😀b,", "[Data]", "CC,B1,1,0"}), "a?b",
-         {"is UTF-8 text", "1 character that CP932 cannot hold became \"?\""}},
+        {"Utf8MarkReferenced",
+         "\xEF\xBB\xBF" + Crlf({"[Header]", "Title=1,a😀b,", "[Data]", "CC,B1,1,0"}), "a😀b",
+         {"is UTF-8 text", "1 character that CP932 has no place for is kept; older programs "
+                           "show them as references such as &#x1F600;"}},
         {"NoSection", "just some text\r\nCC,B1,1,0\r\n", "", {"holds no section of a record"}},
         {"Empty", "", "", {"holds no section of a record"}},
     };
