@@ -128,13 +128,21 @@ bool TProfileFile::Load(const std::string& path, std::string* error)
     if (!fs::exists(path, ec)) {
         return true;
     }
-    std::ifstream in(path, std::ios::binary);
     if (fs::is_directory(path, ec)) {
         if (error) {
             *error = "Cannot read the settings file \"" + path + "\": it is a folder";
         }
         return false;
     }
+    // Looked at before it is opened: opening a FIFO would wait for ever, and a device such
+    // as /dev/zero never ends.
+    if (!fs::is_regular_file(path, ec)) {
+        if (error) {
+            *error = "Cannot read the settings file \"" + path + "\": not a regular file";
+        }
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) {
             *error = "Cannot read the settings file \"" + path + "\": " + Reason();
