@@ -18,6 +18,7 @@ class QByteArray;
 class QActionGroup;
 class QCloseEvent;
 class QContextMenuEvent;
+class QDockWidget;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -33,6 +34,7 @@ class QScrollBar;
 class QStatusBar;
 class QTimer;
 class QWidget;
+class TFormLibrary;
 class TGoBoard;
 class TRefs;
 class TVRKFig;
@@ -123,6 +125,8 @@ public slots:
     // Asks for a character set and reads the SGF file of the record again in it, after
     // "Save?".
     void mnReopenEncodingClick();
+    // Shows the library of records (created on first use); a game chosen there opens here.
+    void mnLibraryClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -147,7 +151,10 @@ private:
     // MainEncoding.cpp: "Reopen with Encoding" after "Open", enabled while the record
     // comes from an SGF file.
     void CreateEncodingEntry(QMenu* file);
-    void NoteOpenedFile(const QString& path, bool loaded);
+    void NoteOpenedFile(const QString& path, bool loaded, const std::string& charset);
+    int SgfCharsetEntry() const;
+    // File > Library... (MainLibrary.cpp).
+    void CreateLibraryEntry(QMenu* file);
     void CreateComfortComponents();
     void FormCreate(const QString& programFolder, const QString& fileName);
     // "Save?" (Cancel or a failed save keeps the window open), placement, settings file.
@@ -205,9 +212,9 @@ private:
     QString openDialogName_;  // where the open dialog starts
     bool starting_ = true;    // FormCreate has not finished
     // The SGF file the record was imported from (empty for a native record or a new one),
-    // and the character set last chosen to reopen it in.
+    // and the character set the user chose to read it in (empty: the file's own or a guess).
     QString sgfSource_;
-    int sgfCharsetIndex_ = 0;
+    std::string sgfCharset_;
     QAction* mnReopenEncoding = nullptr;
 
     // Components.
@@ -270,4 +277,7 @@ private:
     QAction* mnRecent[TRecentFiles::MaxCount] = {};
     QAction* RecentSeparator = nullptr;
     QAction* mnGotoMove = nullptr;
+    QAction* mnLibrary = nullptr;
+    QDockWidget* dkLibrary = nullptr;
+    TFormLibrary* formLibrary_ = nullptr;
 };
