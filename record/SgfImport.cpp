@@ -121,7 +121,8 @@ void TImporter::Run(const std::string& bytes)
     record_.TrimTrailingPasses();
     StoreComments();
     AddWarnings(root);
-    record_.SavedText = record_.PlainText();
+    // The saved text is made from the bytes when the modified test first needs it.
+    record_.SetSavedTextSource(bytes, true, fileName_);
 }
 
 // The first game of Go in the file (GM 1 or no GM).

@@ -130,24 +130,24 @@ bool TVRKFile::LoadRecord(const std::string& fileName)
     std::error_code ec;
     const bool exists = !fileName.empty() && std::filesystem::exists(fileName, ec);
     if (!exists && !ec) {
-        SavedText = PlainText();
+        SetSavedText(PlainText());
         return false;
     }
     FileName = NativeFileName(fileName);
     try {
         const std::string ext = LowerAscii(Extension(fileName));
         if (ext != ".vrk" && ext != ".vrj") {
-            return ImportSgf(*this, fileName);  // which sets SavedText
+            return ImportSgf(*this, fileName);  // which sets the saved text
         }
-        const std::string bytes = ReadWholeFile(fileName);
+        std::string bytes = ReadWholeFile(fileName);
         ReadNative(bytes);
+        SetSavedTextSource(std::move(bytes), false, fileName);
     } catch (...) {
         // A failure leaves a new, unnamed record that does not count as modified.
         NewRecord();
-        SavedText = PlainText();
+        SetSavedText(PlainText());
         throw;
     }
-    SavedText = PlainText();
     return true;
 }
 
@@ -155,7 +155,7 @@ void TVRKFile::ReadRecordText(const std::string& bytes)
 {
     NewRecord();
     ReadNative(bytes);
-    SavedText = PlainText();
+    SetSavedTextSource(bytes, false, std::string());
 }
 
 void TVRKFile::ReadNative(const std::string& bytes)
