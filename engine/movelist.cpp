@@ -213,7 +213,12 @@ void TMoveList::SetMove(int n, const TMoveInfo& m)
         return;
     }
     if (store) {
-        moves_[n] = std::move(copy);
+        if (moves_.empty() || n > moves_.rbegin()->first) {
+            // Readers add moves in order: at the end, without a search.
+            moves_.emplace_hint(moves_.end(), n, std::move(copy));
+        } else {
+            moves_[n] = std::move(copy);
+        }
     } else if (moves_.erase(n) == 0) {
         return;
     }
