@@ -225,6 +225,8 @@ void TFormMain::CreateMenus()
     mnNewFile = MenuEntry(file, QStringLiteral("mnNewFile"), QStringLiteral("&New File"));
     file->addSeparator();
     mnOpen = MenuEntry(file, QStringLiteral("mnOpen"), QStringLiteral("&Open"));
+    CreateEncodingEntry(file);
+    CreateLibraryEntry(file);
     file->addSeparator();
     mnSave = MenuEntry(file, QStringLiteral("mnSave"), QStringLiteral("&Save"),
                        QKeySequence(Qt::CTRL | Qt::Key_S));

@@ -109,6 +109,11 @@ QString TDialogPrompter::ChooseSaveFile(QWidget* parent, const QString& presetNa
     return RunFileDialog(dialog, presetName);
 }
 
+QString TDialogPrompter::ChooseFolder(QWidget* parent, const QString& title, const QString& start)
+{
+    return QFileDialog::getExistingDirectory(parent, title, start);
+}
+
 bool TDialogPrompter::AskInteger(QWidget* parent, const QString& title, const QString& label,
                                  int& value, int min, int max)
 {
@@ -116,6 +121,22 @@ bool TDialogPrompter::AskInteger(QWidget* parent, const QString& title, const QS
     int chosen = QInputDialog::getInt(parent, title, label, value, min, max, 1, &ok);
     if (ok) {
         value = chosen;
+    }
+    return ok;
+}
+
+bool TPrompter::ChooseItem(QWidget*, const QString&, const QString&, const QStringList&, int&)
+{
+    return false;
+}
+
+bool TDialogPrompter::ChooseItem(QWidget* parent, const QString& title, const QString& label,
+                                 const QStringList& items, int& index)
+{
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(parent, title, label, items, index, false, &ok);
+    if (ok && items.contains(chosen)) {
+        index = static_cast<int>(items.indexOf(chosen));
     }
     return ok;
 }

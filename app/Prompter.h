@@ -4,6 +4,7 @@
 // tests install a scripted one that answers in order and records what was asked.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QPrinter;
@@ -31,11 +32,16 @@ public:
     // is added when the user typed no extension.
     virtual QString ChooseSaveFile(QWidget* parent, const QString& presetName,
                                    const QString& filter, const QString& defaultSuffix) = 0;
+    // A folder, starting at start; an empty text when the user cancels.
+    virtual QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) = 0;
     // A whole number from min to max, preset to value; false when the user cancels.
     virtual bool AskInteger(QWidget* parent, const QString& title, const QString& label, int& value,
                             int min, int max) = 0;
     // Runs the print dialog on printer; false when the user cancels.
     virtual bool RunPrintDialog(QWidget* parent, QPrinter& printer) = 0;
+    // One of items, preset to index; false when the user cancels. The base answers false.
+    virtual bool ChooseItem(QWidget* parent, const QString& title, const QString& label,
+                            const QStringList& items, int& index);
 };
 
 // The prompter of the running program: the dialog prompter unless a test set another.
@@ -54,7 +60,10 @@ public:
                            const QString& filter) override;
     QString ChooseSaveFile(QWidget* parent, const QString& presetName, const QString& filter,
                            const QString& defaultSuffix) override;
+    QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) override;
     bool AskInteger(QWidget* parent, const QString& title, const QString& label, int& value,
                     int min, int max) override;
     bool RunPrintDialog(QWidget* parent, QPrinter& printer) override;
+    bool ChooseItem(QWidget* parent, const QString& title, const QString& label,
+                    const QStringList& items, int& index) override;
 };

@@ -88,7 +88,7 @@ const std::string& TVRKFile::SavedText()
         savedSource_ = TSavedTextSource();
         TVRKFile original;
         if (source.Sgf) {
-            ImportSgfBytes(original, source.Bytes, source.FileName);
+            ImportSgfBytes(original, source.Bytes, source.FileName, source.Charset);
         } else {
             original.ReadNative(source.Bytes);
         }
@@ -103,7 +103,8 @@ void TVRKFile::SetSavedText(std::string text)
     savedText_ = std::move(text);
 }
 
-void TVRKFile::SetSavedTextSource(std::string bytes, bool sgf, const std::string& fileName)
+void TVRKFile::SetSavedTextSource(std::string bytes, bool sgf, const std::string& fileName,
+                                  const std::string& charset)
 {
     // As making the text would: the version becomes the one that is written.
     Header.Version = "VRK3";
@@ -113,6 +114,7 @@ void TVRKFile::SetSavedTextSource(std::string bytes, bool sgf, const std::string
     savedSource_.Sgf = sgf;
     savedSource_.Bytes = std::move(bytes);
     savedSource_.FileName = fileName;
+    savedSource_.Charset = charset;
 }
 
 TVRKFig& TVRKFile::ResetWorkFigure(int moveno)

@@ -152,8 +152,9 @@ public:
     // Resets, then reads a native record (".vrk", ".vrj") or imports an SGF file (any
     // other extension). False when the file does not exist (the document is then a new,
     // unnamed record). Throws TRecordError when the file cannot be read or an import finds
-    // no game in it; the document is then a new, unnamed, unmodified record.
-    bool LoadRecord(const std::string& fileName);
+    // no game in it; the document is then a new, unnamed, unmodified record. sgfCharset,
+    // when not empty, is the character set to read an SGF file in, chosen by the user.
+    bool LoadRecord(const std::string& fileName, const std::string& sgfCharset = std::string());
     // Resets, then reads bytes as the content of a native record file, exactly as
     // LoadRecord reads a ".vrk" file once it has its bytes. FileName stays empty.
     void ReadRecordText(const std::string& bytes);
@@ -175,9 +176,11 @@ public:
     const std::string& SavedText();
     void SetSavedText(std::string text);
     // The saved text is the plain text of these bytes once read: a native record, or
-    // with sgf an SGF file named fileName. Version and VersionNo become "VRK3" and 200, as
-    // they do when the text is made.
-    void SetSavedTextSource(std::string bytes, bool sgf, const std::string& fileName);
+    // with sgf an SGF file named fileName read in the character set charset (empty: the
+    // file's own). Version and VersionNo become "VRK3" and 200, as they do when the text
+    // is made.
+    void SetSavedTextSource(std::string bytes, bool sgf, const std::string& fileName,
+                            const std::string& charset = std::string());
 
     // The ordinal-th stored figure (from 1) at moveno, or the work figure reset to moveno.
     TVRKFig& FindFigure(int moveno, int ordinal);
@@ -218,6 +221,7 @@ private:
         bool Sgf = false;
         std::string Bytes;
         std::string FileName;
+        std::string Charset;
     } savedSource_;
     // While the reader stores figures they are appended and put in order at the end, so
     // that a file of a million figures in any order loads in linear time.

@@ -14,8 +14,11 @@ class TScriptedPrompter : public TPrompter {
 public:
     std::deque<TAnswer> Answers;       // for AskYesNoCancel
     std::deque<bool> Confirmations;    // for Confirm and RunPrintDialog
-    std::deque<QString> FileNames;     // for ChooseOpenFile and ChooseSaveFile ("" cancels)
+    std::deque<QString> FileNames;     // for ChooseOpenFile, ChooseSaveFile, ChooseFolder ("" cancels)
     std::deque<int> Integers;          // for AskInteger (absent: cancelled)
+    std::deque<int> Choices;           // for ChooseItem: the index (absent: cancelled)
+    QStringList Items;                 // the items of the last ChooseItem
+    int Preset = -1;                   // and the index it was preset to
     QStringList Asked;                 // "kind: text" of every call, in order
     QStringList Presets;               // the preset names of the file dialogs
 
@@ -53,6 +56,12 @@ public:
         Presets << presetName;
         return NextName();
     }
+    QString ChooseFolder(QWidget*, const QString&, const QString& start) override
+    {
+        Asked << "folder: " + start;
+        Presets << start;
+        return NextName();
+    }
     bool AskInteger(QWidget*, const QString&, const QString& label, int& value, int min,
                     int max) override
     {
@@ -62,6 +71,19 @@ public:
         }
         value = qBound(min, Integers.front(), max);
         Integers.pop_front();
+        return true;
+    }
+    bool ChooseItem(QWidget*, const QString&, const QString& label, const QStringList& items,
+                    int& index) override
+    {
+        Asked << "choose: " + label;
+        Items = items;
+        Preset = index;
+        if (Choices.empty()) {
+            return false;
+        }
+        index = Choices.front();
+        Choices.pop_front();
         return true;
     }
     bool RunPrintDialog(QWidget*, QPrinter&) override
