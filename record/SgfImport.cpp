@@ -271,7 +271,14 @@ void TImporter::ReadResult(const std::string& value)
 
 bool TImporter::ReadPoint(std::string_view value, int& x, int& y, bool& pass) const
 {
-    const std::string v = Trim(std::string(value));
+    // Trimmed as Trim does, without a copy: every move of a game comes through here.
+    std::string_view v = value;
+    while (!v.empty() && static_cast<unsigned char>(v.front()) <= ' ') {
+        v.remove_prefix(1);
+    }
+    while (!v.empty() && static_cast<unsigned char>(v.back()) <= ' ') {
+        v.remove_suffix(1);
+    }
     pass = false;
     if (v.empty() || v == "tt" || v == "TT") {
         pass = true;  // "tt" is the pass of old files on boards up to 19
@@ -553,6 +560,8 @@ bool ImportSgf(TVRKFile& record, const std::string& fileName, const std::string&
     if (file == nullptr) {
         throw TRecordError("cannot read '" + fileName + "': " + std::strerror(errno));
     }
+    // Read in large blocks straight into the buffer below, without a stream buffer.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     std::string bytes;
     char buffer[65536];
     size_t n = 0;
