@@ -134,7 +134,8 @@ void TImporter::Run(const std::string& bytes)
     record_.TrimTrailingPasses();
     StoreComments();
     AddWarnings(root);
-    record_.SavedText = record_.PlainText();
+    // The saved text is made from the bytes when the modified test first needs it.
+    record_.SetSavedTextSource(bytes, true, fileName_, charset_);
 }
 
 // The first game of Go in the file (GM 1 or no GM).
@@ -271,7 +272,14 @@ void TImporter::ReadResult(const std::string& value)
 
 bool TImporter::ReadPoint(std::string_view value, int& x, int& y, bool& pass) const
 {
-    const std::string v = Trim(std::string(value));
+    // Trimmed as Trim does, without a copy: every move of a game comes through here.
+    std::string_view v = value;
+    while (!v.empty() && static_cast<unsigned char>(v.front()) <= ' ') {
+        v.remove_prefix(1);
+    }
+    while (!v.empty() && static_cast<unsigned char>(v.back()) <= ' ') {
+        v.remove_suffix(1);
+    }
     pass = false;
     if (v.empty() || v == "tt" || v == "TT") {
         pass = true;  // "tt" is the pass of old files on boards up to 19

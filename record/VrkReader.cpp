@@ -103,35 +103,37 @@ bool TVRKFile::LoadRecord(const std::string& fileName, const std::string& sgfCha
     std::error_code ec;
     const bool exists = !fileName.empty() && std::filesystem::exists(fileName, ec);
     if (!exists && !ec) {
-        SavedText = PlainText();
+        SetSavedText(PlainText());
         return false;
     }
     FileName = NativeFileName(fileName);
     try {
         const std::string ext = LowerAscii(Extension(fileName));
         if (ext != ".vrk" && ext != ".vrj") {
-            return ImportSgf(*this, fileName, sgfCharset);  // which sets SavedText
+            return ImportSgf(*this, fileName, sgfCharset);  // which sets the saved text
         }
         TNativeText text = NativeRecordText(ReadRecordFile(fileName));
-        const bool sectionFound = ReadNative(std::move(text.Text));
+        // A copy is read: the text itself stays for the saved text, made when first needed.
+        const bool sectionFound = ReadNative(text.Text);
         for (std::string& w : NativeTextWarnings(fileName, text, sectionFound)) {
             LoadWarnings.push_back(std::move(w));
         }
+        SetSavedTextSource(std::move(text.Text), false, fileName);
     } catch (...) {
         // A failure leaves a new, unnamed record that does not count as modified.
         NewRecord();
-        SavedText = PlainText();
+        SetSavedText(PlainText());
         throw;
     }
-    SavedText = PlainText();
     return true;
 }
 
 void TVRKFile::ReadRecordText(const std::string& bytes)
 {
     NewRecord();
-    ReadNative(NativeRecordText(bytes).Text);
-    SavedText = PlainText();
+    std::string text = NativeRecordText(bytes).Text;
+    ReadNative(text);
+    SetSavedTextSource(std::move(text), false, std::string());
 }
 
 bool TVRKFile::ReadNative(std::string bytes)
