@@ -33,8 +33,13 @@ class QScrollBar;
 class QStatusBar;
 class QTimer;
 class QWidget;
+class QBoxLayout;
+class TBoardOverlay;
+class TFigurePanel;
 class TGoBoard;
+class TMoveList;
 class TRefs;
+class TTryMode;
 class TVRKFig;
 class TVRKFile;
 
@@ -82,6 +87,12 @@ public:
     // the screen); a null image when the board has no size.
     QImage BoardImage(int minSide) const;
 
+    // Variations (MainVariations.cpp). The game's moves: the board's, or those kept aside
+    // while a diagram or tried moves are shown.
+    const TMoveList& GameMoves() const;
+    TFigurePanel* FigurePanel() const { return figurePanel_; }
+    TTryMode& TryMode() { return *tryMode_; }
+
 public slots:
     void mnNewFileClick();
     void mnOpenClick();
@@ -119,6 +130,10 @@ public slots:
     void mnExportImageClick();
     // Asks for a move number and shows it.
     void mnGotoMoveClick();
+    // Starts trying moves from the shown move, or ends trying (asking what to keep).
+    void mnTryMovesClick();
+    // Leaves a shown diagram or the tried moves for the game.
+    void mnBackToGameClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -141,6 +156,17 @@ private:
     void CreateRecentEntries(QMenu* file);
     void CreateGotoEntry(QMenu* edit);
     void CreateComfortComponents();
+    // The figure list above the memo, try mode and their menu entries (MainVariations.cpp).
+    void CreateVariationComponents(QBoxLayout* panelLayout);
+    void CreateVariationEntries(QMenu* edit);
+    // Board, memo and commands as the mode, a shown diagram and try mode allow them.
+    void UpdateVariationState();
+    // Ends a shown diagram and try mode without asking (a record is replaced).
+    void EndVariations();
+    // Undo while a diagram or tried moves are shown; true when it was handled there.
+    bool VariationUndo();
+    // The memo's figure: the shown diagram, the chosen figure or the shown move's comment.
+    TVRKFig& ViewFigure();
     void FormCreate(const QString& programFolder, const QString& fileName);
     // "Save?" (Cancel or a failed save keeps the window open), placement, settings file.
     void FormClose(QCloseEvent* event);
@@ -185,6 +211,11 @@ private:
     void ReportLostCharacters(const std::vector<std::string>& lost);
 
     std::unique_ptr<TRefs> refs_;
+    std::unique_ptr<TBoardOverlay> overlay_;
+    std::unique_ptr<TTryMode> tryMode_;
+    TFigurePanel* figurePanel_ = nullptr;
+    QAction* mnTryMoves = nullptr;
+    QAction* mnBackToGame = nullptr;
     std::unique_ptr<TVRKFile> gameFile_;
     TVRKFig* curFig_ = nullptr;
     QString figTextShown_;    // the memo's text as loaded, to tell whether it was edited

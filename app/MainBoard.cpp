@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/FigurePanel.h"
 #include "app/UsrUtils.h"
 #include "board/Goboard.h"
 #include "record/VrkFiles.h"
@@ -45,12 +46,16 @@ void TFormMain::BoardScroll()
     std::vector<std::string> lost;
     StoreFigureText(lost);
     LoadFigureText();
+    figurePanel_->Refresh();
     // Last, so that everything above is done when a message box lets timer ticks in.
     ReportLostCharacters(lost);
 }
 
 void TFormMain::UndoMove()
 {
+    if (VariationUndo()) {
+        return;
+    }
     // With no moves left this removes every setup entry.
     board_->MoveList().SetMove(board_->LastMoveno(), ClearMove());
     board_->GotoMoveno(board_->LastMoveno());
@@ -68,6 +73,7 @@ void TFormMain::UndoMove1Click()
 
 void TFormMain::mnClearMovesClick()
 {
+    EndVariations();
     const int current = board_->CurrentMoveno();
     std::vector<int> later;
     for (const auto& entry : board_->MoveList().Moves()) {

@@ -56,6 +56,7 @@ void TFormMain::OpenFile(const QString& path)
     SetViewMode(true);
     // Loading destroys the figures; the memo's figure is found anew below.
     curFig_ = nullptr;
+    EndVariations();
     QString error;
     try {
         gameFile_->LoadRecord(LocalPath(path));
@@ -94,7 +95,7 @@ void TFormMain::OpenFile(const QString& path)
 
 TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
 {
-    gameFile_->Moves.Assign(board_->MoveList());
+    gameFile_->Moves.Assign(GameMoves());
     std::vector<std::string> lost;
     StoreFigureText(lost);
     ReportLostCharacters(lost);
@@ -154,7 +155,7 @@ void TFormMain::StoreFigureText(std::vector<std::string>& lost)
         figTextShown_ = text;
     }
     gameFile_->StoreFigure(*curFig_);
-    curFig_ = &gameFile_->FindFigure(board_->CurrentMoveno(), 1);
+    curFig_ = &ViewFigure();
 }
 
 void TFormMain::LoadFigureText()

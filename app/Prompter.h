@@ -4,6 +4,7 @@
 // tests install a scripted one that answers in order and records what was asked.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QPrinter;
@@ -36,6 +37,12 @@ public:
                             int min, int max) = 0;
     // Runs the print dialog on printer; false when the user cancels.
     virtual bool RunPrintDialog(QWidget* parent, QPrinter& printer) = 0;
+    // A question answered by one of the buttons choices (the last one cancels); the index
+    // of the chosen one, or the last index when the user closes the question.
+    virtual int AskChoice(QWidget* parent, const QString& text, const QStringList& choices) = 0;
+    // A line of text, preset to value; false when the user cancels.
+    virtual bool AskText(QWidget* parent, const QString& title, const QString& label,
+                         QString& value) = 0;
 };
 
 // The prompter of the running program: the dialog prompter unless a test set another.
@@ -57,4 +64,7 @@ public:
     bool AskInteger(QWidget* parent, const QString& title, const QString& label, int& value,
                     int min, int max) override;
     bool RunPrintDialog(QWidget* parent, QPrinter& printer) override;
+    int AskChoice(QWidget* parent, const QString& text, const QStringList& choices) override;
+    bool AskText(QWidget* parent, const QString& title, const QString& label,
+                 QString& value) override;
 };

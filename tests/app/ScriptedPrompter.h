@@ -16,6 +16,8 @@ public:
     std::deque<bool> Confirmations;    // for Confirm and RunPrintDialog
     std::deque<QString> FileNames;     // for ChooseOpenFile and ChooseSaveFile ("" cancels)
     std::deque<int> Integers;          // for AskInteger (absent: cancelled)
+    std::deque<int> Choices;           // for AskChoice (index of the chosen button)
+    std::deque<QString> Texts;         // for AskText (absent: cancelled)
     QStringList Asked;                 // "kind: text" of every call, in order
     QStringList Presets;               // the preset names of the file dialogs
 
@@ -68,6 +70,28 @@ public:
     {
         Asked << "print dialog";
         return Next(Confirmations, "print dialog");
+    }
+
+    int AskChoice(QWidget*, const QString& text, const QStringList& choices) override
+    {
+        Asked << "choice: " + text + " [" + choices.join(" | ") + "]";
+        if (Choices.empty()) {
+            ADD_FAILURE() << "unexpected choice: " << text.toStdString();
+            return static_cast<int>(choices.size()) - 1;
+        }
+        int c = Choices.front();
+        Choices.pop_front();
+        return c;
+    }
+    bool AskText(QWidget*, const QString&, const QString& label, QString& value) override
+    {
+        Asked << "text: " + label + " [" + value + "]";
+        if (Texts.empty()) {
+            return false;
+        }
+        value = Texts.front();
+        Texts.pop_front();
+        return true;
     }
 
 private:
