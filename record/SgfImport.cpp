@@ -13,6 +13,7 @@
 #include "record/SgfDecode.h"
 #include "record/SgfParser.h"
 #include "record/SgfText.h"
+#include "record/SgfVariations.h"
 #include "record/VrkFiles.h"
 
 namespace {
@@ -57,6 +58,8 @@ private:
     int ReadMove(int node, int moveno);
     void ReadComments(int node, int moveno);
     void StoreComments();
+    // The lines that leave the main line and the marks of its nodes, as figures.
+    void ReadVariations();
     void AddWarnings(int root);
 
     // A point value: false when malformed; a pass sets pass.
@@ -77,6 +80,7 @@ private:
     std::array<std::array<int, 19>, 19> setupIndex_;  // of each point in setup_, or -1
     // The comment lines of each move number that has any, in ascending order.
     std::vector<std::pair<int, std::vector<std::string>>> comments_;
+    std::vector<std::pair<int, int>> mainLine_;  // each main-line node and its move number
 
     int lostCount_ = 0;
     std::vector<std::string> lostChars_;
@@ -114,12 +118,14 @@ void TImporter::Run(const std::string& bytes)
         // A node without a move keeps its comment with the move before it.
         moveno = std::max(moveno, ReadMove(node, moveno + 1));
         ReadComments(node, moveno);
+        mainLine_.emplace_back(node, moveno);
     }
     for (const TMoveInfo& stone : setup_) {
         record_.Moves.SetMove(0, stone);
     }
     record_.TrimTrailingPasses();
     StoreComments();
+    ReadVariations();
     AddWarnings(root);
     record_.SavedText = record_.PlainText();
 }
@@ -381,6 +387,19 @@ void TImporter::StoreComments()
     comments_.clear();
 }
 
+void TImporter::ReadVariations()
+{
+    TSgfTextReader reader;
+    reader.ReadPoint = [this](std::string_view v, int& x, int& y, bool& pass) {
+        return ReadPoint(v, x, y, pass);
+    };
+    reader.CommentLines = [this](std::string_view v, std::vector<std::string>& lines) {
+        AppendLines(v, lines);
+    };
+    reader.SimpleText = [this](std::string_view v) { return SimpleText(v); };
+    ImportSgfVariations(sgf_, mainLine_, reader, record_, fileName_ + ": ", record_.LoadWarnings);
+}
+
 std::string TImporter::ToCp932(const std::string& utf8)
 {
     if (IsAscii(utf8)) {
@@ -447,7 +466,7 @@ void TImporter::AppendLines(std::string_view utf8, std::vector<std::string>& lin
     }
 }
 
-void TImporter::AddWarnings(int root)
+void TImporter::AddWarnings(int)
 {
     std::vector<std::string>& w = record_.LoadWarnings;
     const std::string prefix = fileName_ + ": ";
@@ -473,20 +492,6 @@ void TImporter::AddWarnings(int root)
     if (lateSetup_ > 0) {
         w.push_back(prefix + Plural(lateSetup_, "stone", "stones") +
                     " placed after the first move left out");
-    }
-    // The nodes of one game follow each other; those with an elder sibling start a
-    // variation.
-    const auto at = std::find(sgf_.Games.begin(), sgf_.Games.end(), root);
-    const int end = at + 1 == sgf_.Games.end() ? static_cast<int>(sgf_.Nodes.size()) : *(at + 1);
-    int variations = 0;
-    for (int n = root; n < end; ++n) {
-        if (sgf_.Nodes[n].NextSibling >= 0) {
-            ++variations;
-        }
-    }
-    if (variations > 0) {
-        w.push_back(prefix + Plural(variations, "variation", "variations") +
-                    " left out: only the main line is imported");
     }
     if (sgf_.Games.size() > 1) {
         w.push_back(prefix + "the file holds " + std::to_string(sgf_.Games.size()) +
