@@ -260,7 +260,11 @@ void TFigurePanel::ShowDiagram(TVRKFig& figure)
     overlay_->Begin(
         list, moveno,
         [gameCopy, figureMoves, moveno](TMngMove& cells, const TMoveList&, int n) {
+            // A diagram's text speaks of its numbers: they are shown whatever the setting.
+            const bool numbers = cells.PrintNumber;
+            cells.PrintNumber = true;
             ReplayDiagram(cells, gameCopy, moveno, figureMoves, std::max(0, n - moveno));
+            cells.PrintNumber = numbers;
         },
         FigureArea(figure, board_->BoardSize()));
     board_->GotoMoveno(k);

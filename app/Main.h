@@ -216,6 +216,7 @@ private:
     TFigurePanel* figurePanel_ = nullptr;
     QAction* mnTryMoves = nullptr;
     QAction* mnBackToGame = nullptr;
+    QLabel* lbTryMode = nullptr;
     std::unique_ptr<TVRKFile> gameFile_;
     TVRKFig* curFig_ = nullptr;
     QString figTextShown_;    // the memo's text as loaded, to tell whether it was edited

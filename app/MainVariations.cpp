@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -17,6 +18,12 @@ void TFormMain::CreateVariationComponents(QBoxLayout* panelLayout)
 {
     overlay_ = std::make_unique<TBoardOverlay>(board_);
     tryMode_ = std::make_unique<TTryMode>(board_, overlay_.get());
+    lbTryMode = new QLabel(Panel1);
+    lbTryMode->setObjectName(QStringLiteral("lbTryMode"));
+    lbTryMode->setWordWrap(true);
+    lbTryMode->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lbTryMode->hide();
+    panelLayout->addWidget(lbTryMode);
     figurePanel_ = new TFigurePanel(board_, overlay_.get(), Panel1);
     panelLayout->addWidget(figurePanel_);
     // The memo belongs to the figure that was shown until the choice, then to the chosen one.
@@ -73,13 +80,11 @@ void TFormMain::UpdateVariationState()
     mnTryMoves->setChecked(trying);
     mnBackToGame->setEnabled(trying || diagram);
     figurePanel_->setEnabled(!trying);
+    lbTryMode->setVisible(trying);
     if (trying) {
-        mmFigText->setPlaceholderText(
-            tr("Trying moves after move %1. Click to play, Undo takes back, T or Escape "
-               "ends.")
-                .arg(tryMode_->StartMoveno()));
-    } else {
-        mmFigText->setPlaceholderText(QString());
+        lbTryMode->setText(tr("Trying moves after move %1: click to play, Ctrl+U takes back, "
+                              "T or Escape ends.")
+                               .arg(tryMode_->StartMoveno()));
     }
 }
 

@@ -34,8 +34,19 @@ void TTryMode::Start(int moveno)
         [atStart, moveno](TMngMove& cells, const TMoveList& moves, int n) {
             if (n <= moveno && atStart) {
                 atStart(cells, moves, n);
-            } else {
-                cells.Replay(moves, n);
+                return;
+            }
+            cells.Replay(moves, n);
+            // The tried moves carry their numbers, the game's stones none.
+            for (int y = 1; y <= cells.Size(); ++y) {
+                for (int x = 1; x <= cells.Size(); ++x) {
+                    TBoardCell c = cells.GetCell(x, y);
+                    const int number = c.Moveno > moveno ? c.Moveno : 0;
+                    if (c.PrintNo != number) {
+                        c.PrintNo = number;
+                        cells.SetCell(x, y, c);
+                    }
+                }
             }
         },
         std::nullopt);
