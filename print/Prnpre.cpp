@@ -133,7 +133,7 @@ std::vector<std::string> HeaderLines(const TVRKFile& record)
 // The document.
 
 TPrintDocument::TPrintDocument(const TVRKFile& record, int firstMove, int lastMove)
-    : record_(record), figure_(record.Header.Size)
+    : record_(record), figure_(record.Header.Size), diagrams_(record)
 {
     figure_.MoveCopy.Assign(record.Moves);
     figure_.BuildFigure(firstMove, lastMove);
@@ -159,7 +159,7 @@ int TPrintDocument::DrawPage(QPainter& painter, int width, int height) const
     }
     DrawCentred(painter, 2500, 800, caption_);
 
-    const int pages = figure_.DrawFigure(painter, FigureTop);
+    const int pages = diagrams_.Draw(painter, figure_.DrawFigure(painter, FigureTop));
     painter.restore();
     return pages;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "print/PrintDiagrams.h"
 #include "print/PrintFigure.h"
 
 class QAction;
@@ -37,6 +38,7 @@ public:
 
     const TVRKFile& Record() const { return record_; }
     const TPrintFigure& Figure() const { return figure_; }
+    const TPrintDiagrams& Diagrams() const { return diagrams_; }
     // "(first-last)"; also the title of a print job.
     const QString& FigureCaption() const { return caption_; }
 
@@ -53,6 +55,7 @@ public:
 private:
     const TVRKFile& record_;
     TPrintFigure figure_;
+    TPrintDiagrams diagrams_;  // the record's diagrams, after the game figure
     QString caption_;
 };
 
