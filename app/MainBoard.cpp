@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/FigurePanel.h"
+#include "app/TryMode.h"
 #include "app/UsrUtils.h"
 #include "board/Goboard.h"
 #include "record/VrkFiles.h"
@@ -37,7 +38,8 @@ void TFormMain::BoardScroll()
     lbMoveno->setText(QString::number(current));
     lbBCaptured->setText(QString::number(board_->Cells().GetCaptured(1)));
     lbWCaptured->setText(QString::number(board_->Cells().GetCaptured(2)));
-    if (board_->LastMoveno() == current) {
+    // A diagram or tried moves end where they end, not where the game does.
+    if (board_->LastMoveno() == current && !FigurePanel()->DiagramShown() && !TryMode().Active()) {
         StatusPanels[2]->setText(QString::fromStdString(Cp932ToUtf8(gameFile_->ResultText())));
     } else {
         const TMoveInfo m = board_->MoveList().GetMove(current);

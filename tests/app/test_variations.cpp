@@ -230,3 +230,18 @@ TEST_F(VariationsTest, TryingInViewModeOffersOnlyToDiscard)
     EXPECT_TRUE(Board().ReadOnly);
     EXPECT_EQ(form_->GameFile().Figures.size(), 4u);
 }
+
+TEST_F(VariationsTest, TypingTInTheCommentTypesItAndTriesNothing)
+{
+    Start(Fixture());
+    Trigger("mnEditMode");
+    auto* memo = Child<QPlainTextEdit>("mmFigText");
+    memo->setFocus();
+    QTest::keyClicks(memo, "tt");
+    EXPECT_EQ(memo->toPlainText(), "tt");
+    EXPECT_FALSE(form_->TryMode().Active());
+    Board().setFocus();
+    Key(Qt::Key_T);
+    EXPECT_TRUE(form_->TryMode().Active());
+    EXPECT_EQ(form_->StatusText(2), "") << "no result inside the tried line";
+}
