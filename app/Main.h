@@ -163,6 +163,8 @@ private:
     void UpdateVariationState();
     // Ends a shown diagram and try mode without asking (a record is replaced).
     void EndVariations();
+    // Asks what becomes of tried moves, if any; false when the user goes on trying.
+    bool SettleTriedMoves();
     // Undo while a diagram or tried moves are shown; true when it was handled there.
     bool VariationUndo();
     // The memo's figure: the shown diagram, the chosen figure or the shown move's comment.

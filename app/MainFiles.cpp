@@ -95,6 +95,10 @@ void TFormMain::OpenFile(const QString& path)
 
 TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
 {
+    // Before the record is replaced or the window closes, tried moves are kept or dropped.
+    if (ask && !SettleTriedMoves()) {
+        return TPrompter::Cancel;
+    }
     gameFile_->Moves.Assign(GameMoves());
     std::vector<std::string> lost;
     StoreFigureText(lost);

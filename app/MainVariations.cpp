@@ -92,20 +92,32 @@ void TFormMain::mnTryMovesClick()
 {
     if (!tryMode_->Active()) {
         // A shown diagram gives way to the game at its move.
+        std::vector<std::string> lost;
+        StoreFigureText(lost);
         figurePanel_->BackToGame();
         tryMode_->Start(board_->CurrentMoveno());
         UpdateVariationState();
+        ReportLostCharacters(lost);
         return;
+    }
+    SettleTriedMoves();
+}
+
+bool TFormMain::SettleTriedMoves()
+{
+    if (!tryMode_->Active()) {
+        return true;
     }
     // The memo's figure is not handed around while the record's figures change.
     std::vector<std::string> lost;
     StoreFigureText(lost);
     curFig_ = nullptr;
-    tryMode_->Leave(this, *gameFile_, !IsViewMode());
+    const TTryMode::TOutcome outcome = tryMode_->Leave(this, *gameFile_, !IsViewMode());
     curFig_ = &ViewFigure();
     LoadFigureText();
     figurePanel_->Refresh();
     UpdateVariationState();
+    return outcome != TTryMode::StayTrying;
 }
 
 void TFormMain::mnBackToGameClick()

@@ -245,3 +245,24 @@ TEST_F(VariationsTest, TypingTInTheCommentTypesItAndTriesNothing)
     EXPECT_TRUE(form_->TryMode().Active());
     EXPECT_EQ(form_->StatusText(2), "") << "no result inside the tried line";
 }
+
+TEST_F(VariationsTest, OpeningAnotherRecordFirstAsksAboutTheTriedMoves)
+{
+    const QString path = Fixture();
+    Start(path);
+    Trigger("mnEditMode");
+    Key(Qt::Key_T);
+    Click(10, 10);
+    prompter_->Choices = {3};  // go on trying: nothing is opened
+    Trigger("mnNewFile");
+    EXPECT_TRUE(form_->TryMode().Active());
+    EXPECT_EQ(FileName(), path);
+
+    prompter_->Choices = {0};  // keep as diagram, then "Save?": No
+    prompter_->Texts = {"Opening"};
+    prompter_->Answers = {TPrompter::No};
+    Trigger("mnNewFile");
+    EXPECT_FALSE(form_->TryMode().Active());
+    EXPECT_TRUE(FileName().isEmpty()) << "a new record";
+    EXPECT_TRUE(prompter_->Asked.contains("question: Save?"));
+}
