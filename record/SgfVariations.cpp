@@ -51,6 +51,7 @@ private:
     int size_;
     int variations_ = 0;
     int leftOut_ = 0;
+    long long entries_ = 0;  // in the diagrams made and the lines waiting to be read
     std::vector<TNewFigure> made_;
 };
 
@@ -136,6 +137,7 @@ void TVariationReader::ReadLine(TPendingLine line, std::vector<TPendingLine>& pe
     auto figure = std::make_unique<TVRKFig>(0, line.Moveno, size_);
     std::string name;
     std::vector<TMoveInfo> moves = std::move(line.Moves);
+    const long long inherited = static_cast<long long>(moves.size());
     std::vector<TMoveInfo> setup;
     std::vector<TPendingLine> nested;
     int moveno = line.Moveno + static_cast<int>(moves.size());
@@ -193,9 +195,16 @@ void TVariationReader::ReadLine(TPendingLine line, std::vector<TPendingLine>& pe
         const int first = n.FirstChild;
         for (int c = first < 0 ? -1 : sgf_.Nodes[first].NextSibling; c >= 0;
              c = sgf_.Nodes[c].NextSibling) {
+            if (entries_ + static_cast<long long>(moves.size()) > MaxImportedDiagramEntries) {
+                ++leftOut_;
+                continue;
+            }
+            entries_ += static_cast<long long>(moves.size());
             nested.push_back(TPendingLine{c, line.Moveno, moves});
         }
     }
+    // The moves copied from the lines around were counted when the line was put aside.
+    entries_ += static_cast<long long>(moves.size() + setup.size()) - inherited;
     ++variations_;
     figure->Name = name.empty() ? "Variation " + std::to_string(variations_) : name;
     for (const TMoveInfo& s : setup) {

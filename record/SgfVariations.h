@@ -13,7 +13,8 @@
 //
 // The walk uses no recursion and visits every node once, so deep and wide trees cost
 // time linear in the file (a nested line copies the moves of the lines around it).
-// At most MaxImportedFigures figures come out of one file.
+// At most MaxImportedFigures figures and MaxImportedDiagramEntries diagram entries come
+// out of one file; the lines beyond are left out with a warning.
 
 #include <functional>
 #include <string>
@@ -25,6 +26,9 @@ class TSgfCollection;
 class TVRKFile;
 
 inline constexpr int MaxImportedFigures = 10000;
+// Nested lines copy the moves of the lines around them, so a file of n nodes could ask for
+// n * n moves; the diagrams of one file hold at most this many entries.
+inline constexpr long long MaxImportedDiagramEntries = 500000;
 
 // The labels of the SGF marks, in CP932.
 inline constexpr const char* TriangleLabel = "\x81\xa2";  // △

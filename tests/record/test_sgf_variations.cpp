@@ -136,3 +136,29 @@ TEST(SgfVariations, AFileOfTooManyLinesKeepsTheFirstTenThousandWithAWarning)
               (std::vector<std::string>{"game.sgf: 1 variation or marked move left out: a record "
                                         "holds at most 10000 figures"}));
 }
+
+TEST(SgfVariations, LinesNestedAtEveryMoveStopAtTheBudgetOfEntries)
+{
+    // A line of 1,500 moves that branches at every move: the nested lines would hold about
+    // 1.1 million moves.
+    const int length = 1500;
+    std::string sgf = "(;SZ[19];B[aa](;W[bb])";
+    for (int i = 0; i < length; ++i) {
+        sgf += i % 2 == 0 ? "(;W[cc]" : "(;B[cc]";
+    }
+    for (int i = 0; i < length; ++i) {
+        sgf += "(;W[ee]))";
+    }
+    sgf += ")";
+    TVRKFile r;
+    Import(r, sgf);
+    long long entries = 0;
+    for (const auto& f : r.Figures) {
+        entries += f->Moves.MoveCount() + f->Moves.SetupCount();
+    }
+    // Each line's own moves come on top of what it was allowed to copy.
+    EXPECT_LE(entries, MaxImportedDiagramEntries + 2 * length);
+    EXPECT_GT(entries, MaxImportedDiagramEntries / 2);
+    ASSERT_EQ(r.LoadWarnings.size(), 1u);
+    EXPECT_NE(r.LoadWarnings[0].find("left out"), std::string::npos);
+}
