@@ -229,6 +229,7 @@ void TFormMain::CreateMenus()
     mnNewFile = MenuEntry(file, QStringLiteral("mnNewFile"), QStringLiteral("&New File"));
     file->addSeparator();
     mnOpen = MenuEntry(file, QStringLiteral("mnOpen"), QStringLiteral("&Open"));
+    CreateEncodingEntry(file);
     file->addSeparator();
     mnSave = MenuEntry(file, QStringLiteral("mnSave"), QStringLiteral("&Save"),
                        QKeySequence(Qt::CTRL | Qt::Key_S));

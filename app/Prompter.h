@@ -37,6 +37,9 @@ public:
                             int min, int max) = 0;
     // Runs the print dialog on printer; false when the user cancels.
     virtual bool RunPrintDialog(QWidget* parent, QPrinter& printer) = 0;
+    // One of items, preset to index; false when the user cancels. The base answers false.
+    virtual bool ChooseItem(QWidget* parent, const QString& title, const QString& label,
+                            const QStringList& items, int& index);
     // A question answered by one of the buttons choices (the last one cancels); the index
     // of the chosen one, or the last index when the user closes the question.
     virtual int AskChoice(QWidget* parent, const QString& text, const QStringList& choices) = 0;
@@ -64,6 +67,8 @@ public:
     bool AskInteger(QWidget* parent, const QString& title, const QString& label, int& value,
                     int min, int max) override;
     bool RunPrintDialog(QWidget* parent, QPrinter& printer) override;
+    bool ChooseItem(QWidget* parent, const QString& title, const QString& label,
+                    const QStringList& items, int& index) override;
     int AskChoice(QWidget* parent, const QString& text, const QStringList& choices) override;
     bool AskText(QWidget* parent, const QString& title, const QString& label,
                  QString& value) override;

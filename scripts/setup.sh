@@ -11,7 +11,7 @@ install_missing \
     qt6-base-dev libgl-dev \
     libgtest-dev libgmock-dev libbenchmark-dev \
     xvfb xauth \
-    fonts-ipafont-gothic fonts-liberation2 \
+    fonts-ipafont-gothic fonts-liberation2 fonts-wqy-microhei \
     poppler-utils locales
 
 # A locale with a decimal comma, for the test that files read the same in every locale.

@@ -16,7 +16,9 @@ public:
     std::deque<bool> Confirmations;    // for Confirm and RunPrintDialog
     std::deque<QString> FileNames;     // for ChooseOpenFile and ChooseSaveFile ("" cancels)
     std::deque<int> Integers;          // for AskInteger (absent: cancelled)
-    std::deque<int> Choices;           // for AskChoice (index of the chosen button)
+    std::deque<int> Choices;           // for ChooseItem: the index (absent: cancelled)
+    QStringList Items;                 // the items of the last ChooseItem
+    std::deque<int> Buttons;           // for AskChoice (index of the chosen button)
     std::deque<QString> Texts;         // for AskText (absent: cancelled)
     QStringList Asked;                 // "kind: text" of every call, in order
     QStringList Presets;               // the preset names of the file dialogs
@@ -66,6 +68,18 @@ public:
         Integers.pop_front();
         return true;
     }
+    bool ChooseItem(QWidget*, const QString&, const QString& label, const QStringList& items,
+                    int& index) override
+    {
+        Asked << "choose: " + label;
+        Items = items;
+        if (Choices.empty()) {
+            return false;
+        }
+        index = Choices.front();
+        Choices.pop_front();
+        return true;
+    }
     bool RunPrintDialog(QWidget*, QPrinter&) override
     {
         Asked << "print dialog";
@@ -75,12 +89,12 @@ public:
     int AskChoice(QWidget*, const QString& text, const QStringList& choices) override
     {
         Asked << "choice: " + text + " [" + choices.join(" | ") + "]";
-        if (Choices.empty()) {
+        if (Buttons.empty()) {
             ADD_FAILURE() << "unexpected choice: " << text.toStdString();
             return static_cast<int>(choices.size()) - 1;
         }
-        int c = Choices.front();
-        Choices.pop_front();
+        int c = Buttons.front();
+        Buttons.pop_front();
         return c;
     }
     bool AskText(QWidget*, const QString&, const QString& label, QString& value) override

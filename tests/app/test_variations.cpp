@@ -159,7 +159,7 @@ TEST_F(VariationsTest, TriedLineKeptAsDiagramIsSavedReopenedAndShownAgain)
     EXPECT_EQ(ColorAt(12, 12), 0);
     EXPECT_EQ(Board().LastMoveno(), 4);
 
-    prompter_->Choices = {0};  // keep as diagram
+    prompter_->Buttons = {0};  // keep as diagram
     prompter_->Texts = {"My line"};
     Trigger("mnTryMoves");
     EXPECT_FALSE(form_->TryMode().Active());
@@ -187,7 +187,7 @@ TEST_F(VariationsTest, MakingTheTriedLineTheGameKeepsTheOldContinuation)
     Board().GotoMoveno(3);
     Trigger("mnTryMoves");
     Click(15, 15);  // white 4
-    prompter_->Choices = {1};  // make it the game
+    prompter_->Buttons = {1};  // make it the game
     Trigger("mnTryMoves");
     const TMoveList& game = Board().MoveList();
     EXPECT_EQ(game.LastMoveno(), 4);
@@ -216,13 +216,13 @@ TEST_F(VariationsTest, TryingInViewModeOffersOnlyToDiscard)
     EXPECT_FALSE(Board().ReadOnly) << "tried moves are played in View mode too";
     Click(10, 10);
     EXPECT_EQ(Board().Cells().GetCell(10, 10).Color, 2) << "white follows black 5";
-    prompter_->Choices = {1};  // go on trying
+    prompter_->Buttons = {1};  // go on trying
     Key(Qt::Key_Escape);
     EXPECT_TRUE(form_->TryMode().Active());
     ASSERT_FALSE(prompter_->Asked.isEmpty());
     EXPECT_TRUE(prompter_->Asked.back().contains("switch to Edit mode"));
     EXPECT_TRUE(prompter_->Asked.back().endsWith("[Discard | Go On Trying]"));
-    prompter_->Choices = {0};
+    prompter_->Buttons = {0};
     Key(Qt::Key_Escape);
     EXPECT_FALSE(form_->TryMode().Active());
     EXPECT_EQ(Board().LastMoveno(), 5);
@@ -253,12 +253,12 @@ TEST_F(VariationsTest, OpeningAnotherRecordFirstAsksAboutTheTriedMoves)
     Trigger("mnEditMode");
     Key(Qt::Key_T);
     Click(10, 10);
-    prompter_->Choices = {3};  // go on trying: nothing is opened
+    prompter_->Buttons = {3};  // go on trying: nothing is opened
     Trigger("mnNewFile");
     EXPECT_TRUE(form_->TryMode().Active());
     EXPECT_EQ(FileName(), path);
 
-    prompter_->Choices = {0};  // keep as diagram, then "Save?": No
+    prompter_->Buttons = {0};  // keep as diagram, then "Save?": No
     prompter_->Texts = {"Opening"};
     prompter_->Answers = {TPrompter::No};
     Trigger("mnNewFile");
