@@ -74,7 +74,7 @@ void TFormMain::RemoveFiguresOfMoves(int first, int last)
                                      return f->Moveno >= first && f->Moveno <= last;
                                  }),
                   figures.end());
-    curFig_ = &gameFile_->FindFigure(board_->CurrentMoveno(), 1);
+    curFig_ = &ViewFigure();
     LoadFigureText();
 }
 
