@@ -177,6 +177,11 @@ void TFigurePanel::Refresh()
         return;
     }
     const int moveno = GameMoveno();
+    if (diagramId_ != 0 && board_->CurrentMoveno() < moveno) {
+        // A diagram starts at its move: going back further stops at its start.
+        board_->GotoMoveno(moveno);
+        return;
+    }
     if (moveno != listedMoveno_ && diagramId_ == 0) {
         chosenId_ = 0;
     }

@@ -113,6 +113,11 @@ TEST_F(VariationsTest, FigureListShowsTheDiagramOnTheBoardAndComesBack)
     EXPECT_EQ(ColorAt(9, 9), 0);
     EXPECT_EQ(ColorAt(1, 2), 1);
     EXPECT_EQ(Memo(), "4: takes the corner");
+    Key(Qt::Key_Home);  // the diagram's start, not the game's
+    EXPECT_EQ(Board().CurrentMoveno(), 3);
+    EXPECT_EQ(ColorAt(1, 2), 0);
+    EXPECT_EQ(ColorAt(1, 1), 2);
+    EXPECT_TRUE(form_->FigurePanel()->DiagramShown());
 
     Trigger("mnBackToGame");  // Escape
     EXPECT_FALSE(form_->FigurePanel()->DiagramShown());
