@@ -230,6 +230,7 @@ void TFormMain::CreateMenus()
     file->addSeparator();
     mnOpen = MenuEntry(file, QStringLiteral("mnOpen"), QStringLiteral("&Open"));
     CreateEncodingEntry(file);
+    CreateLibraryEntry(file);
     file->addSeparator();
     mnSave = MenuEntry(file, QStringLiteral("mnSave"), QStringLiteral("&Save"),
                        QKeySequence(Qt::CTRL | Qt::Key_S));

@@ -18,6 +18,7 @@ class QByteArray;
 class QActionGroup;
 class QCloseEvent;
 class QContextMenuEvent;
+class QDockWidget;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -36,6 +37,7 @@ class QWidget;
 class QBoxLayout;
 class TBoardOverlay;
 class TFigurePanel;
+class TFormLibrary;
 class TGoBoard;
 class TMoveList;
 class TRefs;
@@ -138,6 +140,8 @@ public slots:
     void mnTryMovesClick();
     // Leaves a shown diagram or the tried moves for the game.
     void mnBackToGameClick();
+    // Shows the library of records (created on first use); a game chosen there opens here.
+    void mnLibraryClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -163,6 +167,8 @@ private:
     // comes from an SGF file.
     void CreateEncodingEntry(QMenu* file);
     void NoteOpenedFile(const QString& path, bool loaded);
+    // File > Library... (MainLibrary.cpp).
+    void CreateLibraryEntry(QMenu* file);
     void CreateComfortComponents();
     // The figure list above the memo, try mode and their menu entries (MainVariations.cpp).
     void CreateVariationComponents(QBoxLayout* panelLayout);
@@ -304,4 +310,7 @@ private:
     QAction* mnRecent[TRecentFiles::MaxCount] = {};
     QAction* RecentSeparator = nullptr;
     QAction* mnGotoMove = nullptr;
+    QAction* mnLibrary = nullptr;
+    QDockWidget* dkLibrary = nullptr;
+    TFormLibrary* formLibrary_ = nullptr;
 };

@@ -309,7 +309,9 @@ std::string TExporter::Run()
         }
         const size_t node =
             std::upper_bound(movenos.begin(), movenos.end(), figure->Moveno) - movenos.begin() - 1;
-        if (IsDiagram(*figure)) {
+        // A figure with a name of its own came from a line of its own (an SGF variation of
+        // only a comment or marks) and goes back as one.
+        if (IsDiagram(*figure) || HasOwnName(*figure)) {
             variations[node].push_back(figure.get());
             continue;
         }

@@ -11,8 +11,9 @@
 
 namespace {
 
-// A 9 x 9 game of four moves. After move 2 three lines leave the game: "Attack" with an
-// answer, a line nested in "Attack" after its first move, and a line without a name.
+// A 9 x 9 game of four moves. After move 2 four lines leave the game: "Attack" with an
+// answer, a line nested in "Attack" after its first move, a line without a name, and a
+// line of only a comment.
 const char* const Nested = R"((;SZ[9]C[root]
 ;B[cc]LB[dd:A][ee:B]TR[ff]C[one]
 ;W[gg]SQ[aa:ab]
@@ -23,7 +24,8 @@ const char* const Nested = R"((;SZ[9]C[root]
    ;B[dd])
   (;W[ee]
    ;B[ff]C[nested\]]))
-(;B[ab])))";
+(;B[ab])
+(;N[Words]C[only words])))";
 
 // One figure as a line: move number, name, entries, text.
 std::string Describe(const TVRKFig& f)
@@ -68,6 +70,7 @@ TEST(SgfVariations, ImportsNestedLinesCommentsAndMarksFigureByFigure)
                               "2 Attack | GG,B1,3,0 DG,W1,4,0 DF,B1,5,0 | 3: first line; 4: answer;",
                               "2 Variation 2 | GG,B1,3,0 EE,W1,4,0 FD,B1,5,0 | 5: nested];",
                               "2 Variation 3 | AH,B1,3,0 |",
+                              "2 Words | | 2: only words;",
                               "3 (no name) | | three;",
                           }));
     EXPECT_TRUE(r.LoadWarnings.empty());
