@@ -166,7 +166,8 @@ private:
     // MainEncoding.cpp: "Reopen with Encoding" after "Open", enabled while the record
     // comes from an SGF file.
     void CreateEncodingEntry(QMenu* file);
-    void NoteOpenedFile(const QString& path, bool loaded);
+    void NoteOpenedFile(const QString& path, bool loaded, const std::string& charset);
+    int SgfCharsetEntry() const;
     // File > Library... (MainLibrary.cpp).
     void CreateLibraryEntry(QMenu* file);
     void CreateComfortComponents();
@@ -245,9 +246,9 @@ private:
     QString openDialogName_;  // where the open dialog starts
     bool starting_ = true;    // FormCreate has not finished
     // The SGF file the record was imported from (empty for a native record or a new one),
-    // and the character set last chosen to reopen it in.
+    // and the character set the user chose to read it in (empty: the file's own or a guess).
     QString sgfSource_;
-    int sgfCharsetIndex_ = 0;
+    std::string sgfCharset_;
     QAction* mnReopenEncoding = nullptr;
 
     // Components.

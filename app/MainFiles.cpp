@@ -67,7 +67,7 @@ void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset)
     if (error.isEmpty() && !gameFile_->FileName.empty()) {
         AddRecent(path);
     }
-    NoteOpenedFile(path, error.isEmpty() && !gameFile_->FileName.empty());
+    NoteOpenedFile(path, error.isEmpty() && !gameFile_->FileName.empty(), sgfCharset);
     ShowHeader();
     curFig_ = &gameFile_->FindFigure(0, 1);
     LoadFigureText();

@@ -18,6 +18,7 @@ public:
     std::deque<int> Integers;          // for AskInteger (absent: cancelled)
     std::deque<int> Choices;           // for ChooseItem: the index (absent: cancelled)
     QStringList Items;                 // the items of the last ChooseItem
+    int Preset = -1;                   // and the index it was preset to
     std::deque<int> Buttons;           // for AskChoice (index of the chosen button)
     std::deque<QString> Texts;         // for AskText (absent: cancelled)
     QStringList Asked;                 // "kind: text" of every call, in order
@@ -79,6 +80,7 @@ public:
     {
         Asked << "choose: " + label;
         Items = items;
+        Preset = index;
         if (Choices.empty()) {
             return false;
         }

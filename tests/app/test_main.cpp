@@ -727,6 +727,8 @@ TEST_F(MainWindowTest, ReopenWithEncodingReadsTheSgfFileAgainInTheChosenSet)
     prompter_->Asked.clear();
     Trigger("mnReopenEncoding");
     EXPECT_EQ(prompter_->Asked, QStringList{"choose: Character set of guess.sgf:"});
+    EXPECT_EQ(prompter_->Preset, prompter_->Items.indexOf("Korean (EUC-KR, CP949)"))
+        << "the set the file was read in";
     EXPECT_EQ(Child<QLabel>("lbBName")->text(), QString::fromUtf8("이세돌"));
 
     // A change is offered for saving first; then the file is read in the chosen set.
@@ -749,6 +751,9 @@ TEST_F(MainWindowTest, ReopenWithEncodingReadsTheSgfFileAgainInTheChosenSet)
     EXPECT_EQ(Board().LastMoveno(), 2);
     EXPECT_FALSE(form.GameFile().IsModified());
     EXPECT_TRUE(Child<QAction>("mnReopenEncoding")->isEnabled());
+    prompter_->Asked.clear();
+    Trigger("mnReopenEncoding");
+    EXPECT_EQ(prompter_->Preset, gb) << "the set chosen last";
 
     // A native record has no set to choose.
     TRecordPlan plan;
