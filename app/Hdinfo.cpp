@@ -123,12 +123,12 @@ void TFormHeaderInfo::BuildControls()
     cbRule = MakeList("cbRule", this, {"Japan", "China", "Pair Go", "Others"});
     spinBoardSize = MakeSpin("spinBoardSize", this, 2, 19);
     cbWinner = MakeList("cbWinner", this,
-                        {"Black won", "WHite won", "Drew", "Playing", "Adjourned", "No Game",
+                        {"Black won", "White won", "Drew", "Playing", "Adjourned", "No Game",
                          "Both Lost", "Others", ""});
     cbWinReason =
         MakeList("cbWinReason", this,
                  {"Score", "Resign", "Abort", "Rule (2 moves)", "Rule (Ko)", "Rule (Remove)",
-                  "Rule (illeagl move)", "Rule (Ohters)", "Timeout", "Ohters"});
+                  "Rule (illegal move)", "Rule (Others)", "Timeout", "Others"});
     edDiff = MakeEdit("edDiff", this);
     edMoves = MakeSpin("edMoves", this, INT_MIN, INT_MAX);
     edWriter = MakeEdit("edWriter", this);
@@ -378,7 +378,8 @@ void TFormHeaderInfo::FillControls()
     ShowText(edTitle, h.Title);
     ShowText(edSubTitle, h.SubTitle);
     ShowText(edPlace, h.Place);
-    edSDate->setText(QString::fromStdString(FormatDate(h.Date1)));
+    edSDate->setText(IsUnknownDate(h.Date1) ? QString()
+                                            : QString::fromStdString(FormatDate(h.Date1)));
     edMoves->setValue(h.MoveCount);
     ShowText(edWriter, h.Writer);
     ShowText(edCopyright, h.Copyright);

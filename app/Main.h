@@ -12,6 +12,7 @@
 
 #include "app/Prompter.h"
 #include "app/RecentFiles.h"
+#include "engine/MngMove.h"
 
 class QAction;
 class QByteArray;
@@ -133,6 +134,8 @@ public slots:
     void mnExportImageClick();
     // Asks for a move number and shows it.
     void mnGotoMoveClick();
+    // Coordinates on or off; remembered in the settings file.
+    void mnCoordinatesClick();
     // Asks for a character set and reads the SGF file of the record again in it, after
     // "Save?".
     void mnReopenEncodingClick();
@@ -171,6 +174,22 @@ private:
     // File > Library... (MainLibrary.cpp).
     void CreateLibraryEntry(QMenu* file);
     void CreateComfortComponents();
+    // The additions of MainView.cpp: "Coordinates" in the View menu; the angle, mirrors and
+    // coordinates from the settings file and back; the board's orientation for the user's
+    // choice and the record (records imported from SGF are turned the right way up).
+    void CreateViewEntries(QMenu* view);
+    void LoadViewSettings();
+    void StoreViewSettings();
+    TMapAngle UserAngle() const;
+    TMapMirror UserMirror() const;
+    void ApplyOrientation();
+    // "name.vrk[*] — title — VRK Editor"; the mark shows while the record, the board's
+    // moves or the memo differ from what was last read or written.
+    QString CaptionText() const;
+    void UpdateModifiedMark();
+    // "Move 30: White G2" and whose turn it is, for the side panel.
+    QString MoveInfoText() const;
+    void ShowMoveInfo();
     // The figure list above the memo, try mode and their menu entries (MainVariations.cpp).
     void CreateVariationComponents(QBoxLayout* panelLayout);
     void CreateVariationEntries(QMenu* edit);
@@ -244,6 +263,7 @@ private:
     TVRKFig* curFig_ = nullptr;
     QString figTextShown_;    // the memo's text as loaded, to tell whether it was edited
     QString openDialogName_;  // where the open dialog starts
+    QString importedFrom_;    // the SGF file the record was imported from, until saved
     bool starting_ = true;    // FormCreate has not finished
     // The SGF file the record was imported from (empty for a native record or a new one),
     // and the character set the user chose to read it in (empty: the file's own or a guess).
@@ -311,6 +331,14 @@ private:
     QAction* mnRecent[TRecentFiles::MaxCount] = {};
     QAction* RecentSeparator = nullptr;
     QAction* mnGotoMove = nullptr;
+    QAction* mnCoordinates = nullptr;
+    QLabel* lbMoveInfo = nullptr;
+    bool focusClick_ = false;  // the click under way gave the board the focus
+    // The record's own modified state, measured again only after something may have
+    // changed it (a stored comment, a save, an open, the game information), since
+    // measuring writes the whole record out.
+    bool recordModified_ = false;
+    bool recordChanged_ = true;
     QAction* mnLibrary = nullptr;
     QDockWidget* dkLibrary = nullptr;
     TFormLibrary* formLibrary_ = nullptr;

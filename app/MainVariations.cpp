@@ -117,6 +117,9 @@ bool TFormMain::SettleTriedMoves()
     LoadFigureText();
     figurePanel_->Refresh();
     UpdateVariationState();
+    // A kept line changed the record's figures.
+    recordChanged_ = true;
+    UpdateModifiedMark();
     return outcome != TTryMode::StayTrying;
 }
 

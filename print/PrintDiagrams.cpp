@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/UsrUtils.h"
+#include "engine/PointNames.h"
 #include "print/PrintFigure.h"
 #include "record/Figures.h"
 #include "record/VrkFiles.h"
@@ -13,7 +14,6 @@
 namespace {
 
 const QString FontFamily = QStringLiteral("Courier New");
-const char ColumnLetters[] = "ABCDEFGHJKLMNOPQRST";
 
 // Logical units of the page model.
 constexpr int PageTop = 350;      // where the first figure of a diagram page starts
@@ -159,7 +159,7 @@ int TPrintDiagrams::Draw(QPainter& painter, int gamePages) const
 
 void TPrintDiagrams::DrawOne(QPainter& painter, const TEntry& e, int index, const TPlaced& at) const
 {
-    const TBuilt b = Build(index);
+    TBuilt b = Build(index);
     const TBoardArea& a = e.Area;
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
@@ -168,62 +168,80 @@ void TPrintDiagrams::DrawOne(QPainter& painter, const TEntry& e, int index, cons
     painter.drawText(QPointF(GridLeft - Spacing, at.Top + QFontMetrics(painter.font()).ascent()),
                      at.Title);
 
-    // The crop: column a.Left at GridLeft, row a.Top under the title and the letters.
+    // The crop as the view shows it: its first view column at GridLeft, its first view row
+    // under the title and the letters.
+    TMngMove& position = b.Position;
+    position.MapAngle = angle_;
+    position.MapMirror = mirror_;
+    int l = a.Left, t = a.Top, r = a.Right, btm = a.Bottom;
+    position.MapToView(l, t);
+    position.MapToView(r, btm);
+    const TBoardArea v{std::min(l, r), std::min(t, btm), std::max(l, r), std::max(t, btm)};
+    std::vector<std::string> columnLabels;
+    std::vector<std::string> rowLabels;
+    LatinViewLabels(position, columnLabels, rowLabels);
+
     const int gridTop = at.Top + TitleHeight + Trunc(Spacing * 1.5);
     const int d = Trunc(Spacing);
-    const TGridContext grid{GridLeft - Trunc((a.Left - 1) * Spacing),
-                            gridTop - Trunc((a.Top - 1) * Spacing), Spacing, d};
+    const TGridContext grid{GridLeft - Trunc((v.Left - 1) * Spacing),
+                            gridTop - Trunc((v.Top - 1) * Spacing), Spacing, d};
     auto x = [&](int column) { return grid.OriginX + Trunc((column - 1) * Spacing); };
     auto y = [&](int row) { return grid.OriginY + Trunc((row - 1) * Spacing); };
     painter.setFont(CellHeightFont(FontFamily, Trunc(0.6 * d), false));
     QPen pen(Qt::black);
-    for (int c = a.Left; c <= a.Right; ++c) {
+    for (int c = v.Left; c <= v.Right; ++c) {
         // The board's edge is thicker than a line that goes on outside the crop.
         pen.setWidth(c == 1 || c == size_ ? 10 : 5);
         painter.setPen(pen);
-        painter.drawLine(x(c), y(a.Top), x(c), y(a.Bottom));
-        DrawCentred(painter, x(c), y(a.Top) - d, QString(QLatin1Char(ColumnLetters[c - 1])));
+        painter.drawLine(x(c), y(v.Top), x(c), y(v.Bottom));
+        DrawCentred(painter, x(c), y(v.Top) - d,
+                    QString::fromStdString(columnLabels.at(static_cast<size_t>(c - 1))));
     }
-    for (int r = a.Top; r <= a.Bottom; ++r) {
-        pen.setWidth(r == 1 || r == size_ ? 10 : 5);
+    for (int row = v.Top; row <= v.Bottom; ++row) {
+        pen.setWidth(row == 1 || row == size_ ? 10 : 5);
         painter.setPen(pen);
-        painter.drawLine(x(a.Left), y(r), x(a.Right), y(r));
-        DrawCentred(painter, x(a.Left) - d, y(r), QString::number(size_ - r + 1));
+        painter.drawLine(x(v.Left), y(row), x(v.Right), y(row));
+        DrawCentred(painter, x(v.Left) - d, y(row),
+                    QString::fromStdString(rowLabels.at(static_cast<size_t>(row - 1))));
     }
     pen.setWidth(1);
     painter.setPen(pen);
     painter.setBrush(Qt::black);
+    // Star points lie symmetrically: the same points in the view.
     for (const auto& [cx, cy] : StarPoints(size_)) {
-        if (a.Contains(cx, cy)) {
+        if (v.Contains(cx, cy)) {
             painter.drawEllipse(QRect(x(cx) - 22, y(cy) - 22, 44, 44));
         }
     }
     pen.setWidth(5);
     painter.setPen(pen);
-    for (int r = a.Top; r <= a.Bottom; ++r) {
+    for (int row = a.Top; row <= a.Bottom; ++row) {
         for (int c = a.Left; c <= a.Right; ++c) {
-            const TBoardCell cell = b.Position.GetCell(c, r);
-            DrawStone(painter, c, r, cell.Color, cell.Moveno,
+            const TBoardCell cell = position.GetCell(c, row);
+            int vx = c;
+            int vy = row;
+            position.MapToView(vx, vy);
+            DrawStone(painter, vx, vy, cell.Color, cell.Moveno,
                       QString::fromStdString(Cp932ToUtf8(cell.Label)), grid);
         }
     }
 
     // The overlap list: the stone played beside the stone or the point it met.
-    int below = y(a.Bottom) + d;
+    int below = y(v.Bottom) + d;
     const TGridContext list{GridLeft, below, Spacing, d};
     int k = 0;
     for (const auto& [n, m] : b.Overlap.Moves()) {
         const int column = 1 + (k % OverlapPerRow) * 4;
         const int row = 1 + k / OverlapPerRow;
         DrawStone(painter, column, row, m.Color, n, QString(), list);
-        const TBoardCell there = b.Position.GetCell(m.X, m.Y);
+        const TBoardCell there = position.GetCell(m.X, m.Y);
         if (there.Moveno > 0) {
             DrawStone(painter, column + 2, row,
                       StoneColor(there.Color) == 1 ? skBlackBracketed : skWhiteBracketed,
                       there.Moveno, QString(), list);
         } else {
             DrawStone(painter, column + 2, row, skCoordinates, 0,
-                      QString::fromStdString(CoordinatesText(m.X, m.Y)), list);
+                      QString::fromStdString(CoordinatesText(position, m.X, m.Y)), list);
         }
         ++k;
     }

@@ -23,6 +23,12 @@ public:
     explicit TPrintDiagrams(const TVRKFile& record);
 
     int Count() const { return static_cast<int>(diagrams_.size()); }
+    // Turns the printed diagrams as the game figure is turned (the default: as stored).
+    void SetOrientation(TMapAngle angle, TMapMirror mirror)
+    {
+        angle_ = angle;
+        mirror_ = mirror;
+    }
 
     // One diagram as printed: the stones before its first move without numbers, its moves
     // numbered on their points without captures, and the moves whose point was taken.
@@ -58,5 +64,7 @@ private:
 
     const TVRKFile& record_;
     int size_;
+    TMapAngle angle_ = mapaNone;
+    TMapMirror mirror_ = 0;
     std::vector<TEntry> diagrams_;
 };

@@ -23,6 +23,8 @@ public:
     std::deque<QString> Texts;         // for AskText (absent: cancelled)
     QStringList Asked;                 // "kind: text" of every call, in order
     QStringList Presets;               // the preset names of the file dialogs
+    QStringList Titles;                // the titles of the file dialogs
+    QStringList Filters;               // the filters of the file dialogs
 
     TAnswer AskYesNoCancel(QWidget*, const QString& text) override
     {
@@ -45,17 +47,22 @@ public:
     {
         Asked << "information: " + text;
     }
-    QString ChooseOpenFile(QWidget*, const QString& presetName, const QString&) override
+    QString ChooseOpenFile(QWidget*, const QString& presetName, const QString& filter,
+                           const QString& title) override
     {
         Asked << "open: " + presetName;
         Presets << presetName;
+        Titles << title;
+        Filters << filter;
         return NextName();
     }
-    QString ChooseSaveFile(QWidget*, const QString& presetName, const QString&,
-                           const QString&) override
+    QString ChooseSaveFile(QWidget*, const QString& presetName, const QString& filter,
+                           const QString&, const QString& title) override
     {
         Asked << "save: " + presetName;
         Presets << presetName;
+        Titles << title;
+        Filters << filter;
         return NextName();
     }
     QString ChooseFolder(QWidget*, const QString&, const QString& start) override

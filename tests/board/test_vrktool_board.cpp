@@ -79,8 +79,10 @@ TEST_F(VrktoolBoard, ShowsThePositionAtTheLastMoveByDefault)
                        }));
     const QJsonArray labels = b["labels"].toArray();
     ASSERT_EQ(labels.size(), 2);
-    EXPECT_EQ(labels[0].toObject(), (QJsonObject{{"x", 5}, {"y", 5}, {"label", "A"}}));
-    EXPECT_EQ(labels[1].toObject(), (QJsonObject{{"x", 9}, {"y", 9}, {"label", "K"}}));
+    EXPECT_EQ(labels[0].toObject(),
+              (QJsonObject{{"x", 5}, {"y", 5}, {"point", "E5"}, {"label", "A"}}));
+    EXPECT_EQ(labels[1].toObject(),
+              (QJsonObject{{"x", 9}, {"y", 9}, {"point", "J9"}, {"label", "K"}}));
 }
 
 TEST_F(VrktoolBoard, MoveNumbersAreClampedAsTheBoardViewClampsThem)
@@ -158,7 +160,10 @@ TEST_F(VrktoolBoard, FigureShowsTheDiagramOrTheMarkupOfTheMove)
         EXPECT_EQ(Rows(m)[1], ".2.......");
         const QJsonArray labels = m["labels"].toArray();
         ASSERT_EQ(labels.size(), 3);
-        EXPECT_EQ(labels[0].toObject(), (QJsonObject{{"x", 4}, {"y", 4}, {"label", "B"}}));
+        const QJsonObject first = labels[0].toObject();
+        EXPECT_EQ(first["x"].toInt(), 4);
+        EXPECT_EQ(first["y"].toInt(), 4);
+        EXPECT_EQ(first["label"].toString(), "B");
     }
     const TRun missing = RunTool({"board", "game.vrk", "--move", "2", "--figure", "3"}, dir.path());
     EXPECT_EQ(missing.ExitCode, 1);
@@ -184,18 +189,19 @@ TEST_F(VrktoolBoard, RenderPaintsThePictureOfTheBoardView)
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     const QImage small(dir.filePath("small.png"));
     EXPECT_EQ(small.size(), QSize(300, 300));
-    // The row labels in silver left of the board.
-    auto silver = [](const QImage& image) {
+    // The row labels, light on the green around the board, left of the board.
+    auto light = [](const QImage& image) {
         int count = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < 22; ++x) {
-                count += image.pixel(x, y) == qRgb(192, 192, 192);
+                const QRgb c = image.pixel(x, y);
+                count += qRed(c) > 230 && qGreen(c) > 230 && qBlue(c) > 200;
             }
         }
         return count;
     };
-    EXPECT_GT(silver(small), 20);
-    EXPECT_EQ(silver(picture), 0);
+    EXPECT_GT(light(small), 20);
+    EXPECT_EQ(light(picture), 0);
 }
 
 }  // namespace
