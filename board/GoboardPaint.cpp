@@ -66,6 +66,17 @@ QString LabelText(const std::string& cp932)
     return QString::fromStdString(Cp932ToUtf8(cp932));
 }
 
+}  // namespace
+
+QString DrawnLabelText(const std::string& cp932)
+{
+    constexpr size_t MaxDrawnLabelBytes = 256;
+    return LabelText(cp932.size() <= MaxDrawnLabelBytes ? cp932
+                                                        : LeadingBytes(cp932, MaxDrawnLabelBytes));
+}
+
+namespace {
+
 // The column and row labels, two bytes per line in board order (the letter I skipped).
 void CoordinateTexts(const std::string& langCode, std::string& columns, std::string& rows)
 {
@@ -496,7 +507,8 @@ void TGoBoard::DrawCells(QPainter& painter, const QRegion& region)
                 painter.setFont(LabelFont(static_cast<int>(nh * 1.8)));
                 painter.setPen(color);
                 if (!text.empty()) {
-                    DrawCentredText(painter, r, LabelText(text), s == 0 ? &boardColor : nullptr);
+                    DrawCentredText(painter, r, DrawnLabelText(text),
+                                    s == 0 ? &boardColor : nullptr);
                 }
                 painter.setFont(numberFont);
             }

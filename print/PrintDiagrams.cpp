@@ -138,7 +138,13 @@ std::vector<TPrintDiagrams::TPlaced> TPrintDiagrams::Layout(int gamePages) const
     return placed;
 }
 
-int TPrintDiagrams::Draw(QPainter& painter, int gamePages) const
+int TPrintDiagrams::PageCount(int gamePages) const
+{
+    const std::vector<TPlaced> placed = Layout(gamePages);
+    return placed.empty() ? gamePages : placed.back().Page;
+}
+
+int TPrintDiagrams::Draw(QPainter& painter, int gamePages, int page) const
 {
     const std::vector<TPlaced> placed = Layout(gamePages);
     if (placed.empty()) {
@@ -149,7 +155,8 @@ int TPrintDiagrams::Draw(QPainter& painter, int gamePages) const
     const QRectF visible = painter.worldTransform().inverted().mapRect(QRectF(painter.viewport()));
     for (size_t i = 0; i < placed.size(); ++i) {
         const TPlaced& at = placed[i];
-        if (at.Top > visible.bottom() || at.Top + at.Height < visible.top()) {
+        if (page >= 0 ? at.Page != page + 1
+                      : at.Top > visible.bottom() || at.Top + at.Height < visible.top()) {
             continue;
         }
         DrawOne(painter, diagrams_[i], static_cast<int>(i), at);

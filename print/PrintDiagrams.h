@@ -47,9 +47,12 @@ public:
     };
     std::vector<TPlaced> Layout(int gamePages) const;
 
-    // Draws the diagrams after gamePages pages of the game figure (those that meet the
-    // painter's visible area); returns the page count of the whole document.
-    int Draw(QPainter& painter, int gamePages) const;
+    // The page count of the whole document when the game figure takes gamePages pages.
+    int PageCount(int gamePages) const;
+    // Draws the diagrams after gamePages pages of the game figure: those on page (from 0),
+    // or with a negative page those that meet the painter's visible area. Returns the page
+    // count of the whole document.
+    int Draw(QPainter& painter, int gamePages, int page = -1) const;
 
 private:
     struct TEntry {

@@ -13,6 +13,7 @@
 #include "engine/movelist.h"
 #include "record/SgfDecode.h"
 #include "record/SgfParser.h"
+#include "record/RecordFileRead.h"
 #include "record/SgfText.h"
 #include "record/SgfVariations.h"
 #include "record/VrkFiles.h"
@@ -553,22 +554,6 @@ void ImportSgfBytes(TVRKFile& record, const std::string& bytes, const std::strin
 
 bool ImportSgf(TVRKFile& record, const std::string& fileName, const std::string& charset)
 {
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (file == nullptr) {
-        throw TRecordError("cannot read '" + fileName + "': " + std::strerror(errno));
-    }
-    std::string bytes;
-    char buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.append(buffer, n);
-    }
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) {
-        throw TRecordError("cannot read '" + fileName + "': " + std::strerror(error));
-    }
-    ImportSgfBytes(record, bytes, fileName, charset);
+    ImportSgfBytes(record, ReadRecordFile(fileName), fileName, charset);
     return true;
 }

@@ -188,7 +188,8 @@ public:
 
 private:
     // The steps of reading: each takes the lines of its section.
-    void ReadNative(const std::string& bytes);
+    // Reads the text of a native record; false when it holds no section line at all.
+    bool ReadNative(std::string bytes);
     void ReadHeader(const std::vector<std::string>& lines, TCrypt& crypt);
     void ReadData(const std::vector<std::string>& lines, TCrypt& crypt);
     void ReadFigures(const std::vector<std::string>& lines, TCrypt& crypt);
