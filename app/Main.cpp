@@ -24,8 +24,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/FigurePanel.h"
 #include "app/Hdinfo.h"
 #include "app/Ref.h"
+#include "app/TryMode.h"
 #include "app/UsrUtils.h"
 #include "app/Version.h"
 #include "app/WindowPlacement.h"
@@ -111,6 +113,7 @@ TFormMain::~TFormMain()
     board_->OnMouseDown = nullptr;
     board_->OnMouseMove = nullptr;
     board_->OnScroll = nullptr;
+    board_->Replayer = nullptr;
 }
 
 void TFormMain::CreateComponents()
@@ -181,6 +184,7 @@ void TFormMain::CreateComponents()
                           QStringLiteral("Label4"), lbBName, lbBRank, lbBCaptured);
     Label4 = GroupBox2->findChild<QLabel*>(QStringLiteral("Label4"));
 
+    CreateVariationComponents(panelLayout);
     mmFigText = new QPlainTextEdit(Panel1);
     mmFigText->setObjectName(QStringLiteral("mmFigText"));
     mmFigText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -296,6 +300,7 @@ void TFormMain::CreateMenus()
     connect(mnClearMoves, &QAction::triggered, this, &TFormMain::mnClearMovesClick);
     connect(mnUndoMove, &QAction::triggered, this, &TFormMain::mnUndoMoveClick);
     CreateGotoEntry(edit);
+    CreateVariationEntries(edit);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnView"));
@@ -455,6 +460,7 @@ void TFormMain::mnViewModeClick(QAction* sender)
     mnUndoMove->setEnabled(!view);
     UndoMove1->setEnabled(!view);
     StatusPanels[0]->setText(view ? QStringLiteral("View mode") : QStringLiteral("Edit mode"));
+    UpdateVariationState();
 }
 
 void TFormMain::mnPrintNumberClick()
@@ -484,7 +490,7 @@ void TFormMain::mnGameInfomationClick()
     TVRKHeader header = gameFile_->Header;
     {
         TFormHeaderInfo form(this);
-        form.EditHeader(header, IsViewMode(), !board_->MoveList().Empty());
+        form.EditHeader(header, IsViewMode(), !GameMoves().Empty());
     }
     gameFile_->Header = header;
     ShowHeader();
@@ -495,11 +501,11 @@ void TFormMain::mnGameInfomationClick()
 void TFormMain::mnPrintClick()
 {
     // The preview shows the moves on the board, also those not saved yet.
-    gameFile_->Moves.Assign(board_->MoveList());
+    gameFile_->Moves.Assign(GameMoves());
     recordChanged_ = true;
     TFormPreview preview(this);
     preview.SetOrientation(board_->Cells().MapAngle, board_->Cells().MapMirror);
-    preview.ShowPreview(*gameFile_, 1, board_->LastMoveno());
+    preview.ShowPreview(*gameFile_, 1, GameMoves().LastMoveno());
 }
 
 void TFormMain::About1Click()

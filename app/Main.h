@@ -35,9 +35,14 @@ class QScrollBar;
 class QStatusBar;
 class QTimer;
 class QWidget;
+class QBoxLayout;
+class TBoardOverlay;
+class TFigurePanel;
 class TFormLibrary;
 class TGoBoard;
+class TMoveList;
 class TRefs;
+class TTryMode;
 class TVRKFig;
 class TVRKFile;
 
@@ -86,6 +91,12 @@ public:
     // the screen); a null image when the board has no size.
     QImage BoardImage(int minSide) const;
 
+    // Variations (MainVariations.cpp). The game's moves: the board's, or those kept aside
+    // while a diagram or tried moves are shown.
+    const TMoveList& GameMoves() const;
+    TFigurePanel* FigurePanel() const { return figurePanel_; }
+    TTryMode& TryMode() { return *tryMode_; }
+
 public slots:
     void mnNewFileClick();
     void mnOpenClick();
@@ -128,6 +139,10 @@ public slots:
     // Asks for a character set and reads the SGF file of the record again in it, after
     // "Save?".
     void mnReopenEncodingClick();
+    // Starts trying moves from the shown move, or ends trying (asking what to keep).
+    void mnTryMovesClick();
+    // Leaves a shown diagram or the tried moves for the game.
+    void mnBackToGameClick();
     // Shows the library of records (created on first use); a game chosen there opens here.
     void mnLibraryClick();
 
@@ -175,6 +190,19 @@ private:
     // "Move 30: White G2" and whose turn it is, for the side panel.
     QString MoveInfoText() const;
     void ShowMoveInfo();
+    // The figure list above the memo, try mode and their menu entries (MainVariations.cpp).
+    void CreateVariationComponents(QBoxLayout* panelLayout);
+    void CreateVariationEntries(QMenu* edit);
+    // Board, memo and commands as the mode, a shown diagram and try mode allow them.
+    void UpdateVariationState();
+    // Ends a shown diagram and try mode without asking (a record is replaced).
+    void EndVariations();
+    // Asks what becomes of tried moves, if any; false when the user goes on trying.
+    bool SettleTriedMoves();
+    // Undo while a diagram or tried moves are shown; true when it was handled there.
+    bool VariationUndo();
+    // The memo's figure: the shown diagram, the chosen figure or the shown move's comment.
+    TVRKFig& ViewFigure();
     void FormCreate(const QString& programFolder, const QString& fileName);
     // "Save?" (Cancel or a failed save keeps the window open), placement, settings file.
     void FormClose(QCloseEvent* event);
@@ -225,6 +253,12 @@ private:
     void ReportLostCharacters(const std::vector<std::string>& lost);
 
     std::unique_ptr<TRefs> refs_;
+    std::unique_ptr<TBoardOverlay> overlay_;
+    std::unique_ptr<TTryMode> tryMode_;
+    TFigurePanel* figurePanel_ = nullptr;
+    QAction* mnTryMoves = nullptr;
+    QAction* mnBackToGame = nullptr;
+    QLabel* lbTryMode = nullptr;
     std::unique_ptr<TVRKFile> gameFile_;
     TVRKFig* curFig_ = nullptr;
     QString figTextShown_;    // the memo's text as loaded, to tell whether it was edited

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/FigurePanel.h"
+#include "app/TryMode.h"
 #include "app/UsrUtils.h"
 #include "board/Goboard.h"
 #include "record/VrkFiles.h"
@@ -42,7 +44,8 @@ void TFormMain::BoardScroll()
     lbMoveno->setText(QString::number(current));
     lbBCaptured->setText(QString::number(board_->Cells().GetCaptured(1)));
     lbWCaptured->setText(QString::number(board_->Cells().GetCaptured(2)));
-    if (board_->LastMoveno() == current) {
+    // A diagram or tried moves end where they end, not where the game does.
+    if (board_->LastMoveno() == current && !FigurePanel()->DiagramShown() && !TryMode().Active()) {
         StatusPanels[2]->setText(QString::fromStdString(Cp932ToUtf8(gameFile_->ResultText())));
     } else {
         const TMoveInfo m = board_->MoveList().GetMove(current);
@@ -53,6 +56,7 @@ void TFormMain::BoardScroll()
     std::vector<std::string> lost;
     StoreFigureText(lost);
     LoadFigureText();
+    figurePanel_->Refresh();
     UpdateModifiedMark();
     // Last, so that everything above is done when a message box lets timer ticks in.
     ReportLostCharacters(lost);
@@ -77,12 +81,15 @@ void TFormMain::RemoveFiguresOfMoves(int first, int last)
                                      return f->Moveno >= first && f->Moveno <= last;
                                  }),
                   figures.end());
-    curFig_ = &gameFile_->FindFigure(board_->CurrentMoveno(), 1);
+    curFig_ = &ViewFigure();
     LoadFigureText();
 }
 
 void TFormMain::UndoMove()
 {
+    if (VariationUndo()) {
+        return;
+    }
     // The memo's text goes into the record first, so that the question sees it.
     std::vector<std::string> lost;
     StoreFigureText(lost);
@@ -120,6 +127,7 @@ void TFormMain::UndoMove1Click()
 
 void TFormMain::mnClearMovesClick()
 {
+    EndVariations();
     const int current = board_->CurrentMoveno();
     std::vector<int> later;
     for (const auto& entry : board_->MoveList().Moves()) {

@@ -384,7 +384,7 @@ bool TFormMain::WriteExport(const QString& path, const QByteArray& bytes)
 void TFormMain::mnExportSgfClick()
 {
     // What Save would write, without writing the record: it stays as modified as it was.
-    gameFile_->Moves.Assign(board_->MoveList());
+    gameFile_->Moves.Assign(GameMoves());
     recordChanged_ = true;
     std::vector<std::string> lost;
     StoreFigureText(lost);

@@ -63,6 +63,7 @@ void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset)
     SetViewMode(true);
     // Loading destroys the figures; the memo's figure is found anew below.
     curFig_ = nullptr;
+    EndVariations();
     QString error;
     try {
         gameFile_->LoadRecord(LocalPath(path), sgfCharset);
@@ -113,7 +114,11 @@ void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset)
 
 TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
 {
-    gameFile_->Moves.Assign(board_->MoveList());
+    // Before the record is replaced or the window closes, tried moves are kept or dropped.
+    if (ask && !SettleTriedMoves()) {
+        return TPrompter::Cancel;
+    }
+    gameFile_->Moves.Assign(GameMoves());
     recordChanged_ = true;
     std::vector<std::string> lost;
     StoreFigureText(lost);
@@ -186,7 +191,7 @@ void TFormMain::StoreFigureText(std::vector<std::string>& lost)
         recordChanged_ = true;
     }
     gameFile_->StoreFigure(*curFig_);
-    curFig_ = &gameFile_->FindFigure(board_->CurrentMoveno(), 1);
+    curFig_ = &ViewFigure();
 }
 
 void TFormMain::LoadFigureText()

@@ -136,8 +136,8 @@ void TFormMain::UpdateModifiedMark()
     // The board's moves and the memo are brought into the record only by a save; until
     // then they are compared with it.
     const bool modified = recordModified_ || mmFigText->toPlainText() != figTextShown_ ||
-                          board_->MoveList().Moves() != gameFile_->Moves.Moves() ||
-                          board_->MoveList().SetupEntries() != gameFile_->Moves.SetupEntries();
+                          GameMoves().Moves() != gameFile_->Moves.Moves() ||
+                          GameMoves().SetupEntries() != gameFile_->Moves.SetupEntries();
     setWindowModified(modified);
 }
 

@@ -44,6 +44,12 @@ public:
     // One of items, preset to index; false when the user cancels. The base answers false.
     virtual bool ChooseItem(QWidget* parent, const QString& title, const QString& label,
                             const QStringList& items, int& index);
+    // A question answered by one of the buttons choices (the last one cancels); the index
+    // of the chosen one, or the last index when the user closes the question.
+    virtual int AskChoice(QWidget* parent, const QString& text, const QStringList& choices) = 0;
+    // A line of text, preset to value; false when the user cancels.
+    virtual bool AskText(QWidget* parent, const QString& title, const QString& label,
+                         QString& value) = 0;
 };
 
 // The prompter of the running program: the dialog prompter unless a test set another.
@@ -68,4 +74,7 @@ public:
     bool RunPrintDialog(QWidget* parent, QPrinter& printer) override;
     bool ChooseItem(QWidget* parent, const QString& title, const QString& label,
                     const QStringList& items, int& index) override;
+    int AskChoice(QWidget* parent, const QString& text, const QStringList& choices) override;
+    bool AskText(QWidget* parent, const QString& title, const QString& label,
+                 QString& value) override;
 };

@@ -131,6 +131,32 @@ void BM_GotoMoveno(benchmark::State& state)
 }
 BENCHMARK(BM_GotoMoveno)->Unit(benchmark::kMicrosecond);
 
+// One step inside a diagram on the screen (goal: under 1 ms): a diagram of 50 moves after
+// move 150, drawn with its area faded as the figure panel shows it, stepped move by move
+// and repainted.
+void BM_DiagramStep(benchmark::State& state)
+{
+    auto board = MakeBoard(1000, true);
+    TMoveList game;
+    game.Assign(board->MoveList());
+    TMoveList diagram;
+    for (int n = 151; n <= 200; ++n) {
+        diagram.SetMove(n, game.GetMove(n));
+    }
+    board->Replayer = [game, diagram](TMngMove& cells, const TMoveList&, int n) {
+        ReplayDiagram(cells, game, 150, diagram, std::max(0, n - 150));
+    };
+    board->ShownArea = TBoardArea{1, 1, 12, 10};
+    ShowBoard(*board);
+    int n = 150;
+    for (auto _ : state) {
+        n = n == 200 ? 150 : n + 1;
+        board->GotoMoveno(n);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_DiagramStep)->Unit(benchmark::kMicrosecond);
+
 // Scrolling through every position of a game on the board view, marker and change
 // tracking included, without painting: a 300-move 19x19 game, a 50-move 9x9 game and a
 // 5,000-move 19x19 game with long chains (range(0) 300, 50 or 5000).

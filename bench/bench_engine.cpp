@@ -4,6 +4,7 @@
 #include <random>
 
 #include "bench/BenchGames.h"
+#include "engine/Diagram.h"
 #include "engine/MngMove.h"
 #include "engine/movelist.h"
 
@@ -41,6 +42,24 @@ void BM_ReplayWholeGame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReplayWholeGame)->Unit(benchmark::kMicrosecond);
+
+// Showing a diagram (goal: under 1 ms): the game after move 150 of 300, then a diagram of
+// a setup stone and 40 moves played by the rules.
+void BM_ShowDiagram(benchmark::State& state)
+{
+    const TMoveList game = MakeGame(300);
+    TMoveList diagram;
+    diagram.SetMove(0, MakeMove(10, 10, 2, 0, 0));
+    for (int n = 151; n <= 190; ++n) {
+        diagram.SetMove(n, game.GetMove(n + 100));
+    }
+    TMngMove board;
+    for (auto _ : state) {
+        ReplayDiagram(board, game, 150, diagram);
+        benchmark::DoNotOptimize(board.GetCaptured(1));
+    }
+}
+BENCHMARK(BM_ShowDiagram)->Unit(benchmark::kMicrosecond);
 
 // Scrolling through a whole game: a replay to every move 0..300 in turn.
 void BM_ReplaySweep(benchmark::State& state)

@@ -1,7 +1,8 @@
-// Speed of the SGF import: a game of 300 moves (goal: under 0.5 ms), a file of 1 MB with
-// variations and comments (goal: under 20 ms), read from disk as the editor opens them, and
-// a file of 100,000 distinct characters that CP932 cannot hold, kept as references (goal:
-// under 0.5 s; the time must grow linearly with their number).
+// Speed of the SGF import: a game of 300 moves (goal: under 0.5 ms), the sample with
+// variations (goal: under 5 ms), a file of 1 MB with variations and comments (goal: under
+// 20 ms), read from disk as the editor opens them, and a file of 100,000 distinct
+// characters that CP932 cannot hold, kept as references (goal: under 0.5 s; the time must
+// grow linearly with their number).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -108,6 +109,25 @@ void BM_Import1MBWithVariations(benchmark::State& state)
     ImportFile(state, path);
 }
 BENCHMARK(BM_Import1MBWithVariations)->Unit(benchmark::kMillisecond);
+
+// A 76 KB online game with 29 variations and long comments (goal: under 5 ms).
+void BM_ImportComplexSample(benchmark::State& state)
+{
+    ImportFile(state, std::string(VRK_SGF_SAMPLES) + "/complex.sgf");
+}
+BENCHMARK(BM_ImportComplexSample)->Unit(benchmark::kMillisecond);
+
+// The 1 MB file's record written back as SGF, variations included.
+void BM_Export1MBWithVariations(benchmark::State& state)
+{
+    TVRKFile record;
+    ImportSgfBytes(record, Big(), "big.sgf");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ExportSgf(record).size());
+    }
+    state.counters["figures"] = static_cast<double>(record.Figures.size());
+}
+BENCHMARK(BM_Export1MBWithVariations)->Unit(benchmark::kMillisecond);
 
 // The whole open of the editor, reset and modified test included.
 void BM_LoadRecord300Moves(benchmark::State& state)

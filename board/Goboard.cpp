@@ -143,7 +143,11 @@ void TGoBoard::GotoMoveno(int n)
     currentMoveno_ = n;
     cells_.ResetCells(rcSnapshot);
     cells_.ResetCells(rcMark | rcCompare);
-    cells_.Replay(moveList_, n);
+    if (Replayer) {
+        Replayer(cells_, moveList_, n);
+    } else {
+        cells_.Replay(moveList_, n);
+    }
     cells_.ResetCells(rcCompare);
     if (n > 0) {
         const TMoveInfo m = moveList_.GetMove(n);

@@ -12,8 +12,10 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "engine/Diagram.h"
 #include "engine/MngMove.h"
 #include "engine/movelist.h"
 
@@ -100,6 +102,13 @@ public:
     TGoBoardMouseMoveEvent OnMouseMove;
     // Raised after every change of the shown position.
     TGoBoardNotifyEvent OnScroll;
+
+    // When set, builds the shown position of move n of list in place of a plain Replay
+    // (figures of the record, tried moves); marks and change tracking stay the board's.
+    std::function<void(TMngMove& cells, const TMoveList& list, int n)> Replayer;
+    // When set, the points outside this area are drawn faded (a diagram's bounds). Call
+    // update() after changing it.
+    std::optional<TBoardArea> ShownArea;
 
     // 2..19. A change empties the move list and the position (captured counts stay), shows
     // move 0 without raising OnScroll, and lays the board out anew.

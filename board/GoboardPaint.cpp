@@ -529,6 +529,25 @@ void TGoBoard::PaintBoard(QPainter& painter, const QRegion& region)
     }
     painter.restore();
     DrawCells(painter, region);
+    if (ShownArea) {
+        // Everything outside the diagram's area under a veil of the board's light.
+        const TBoardArea a = ClampArea(*ShownArea, BoardSize());
+        int x1 = a.Left;
+        int y1 = a.Top;
+        int x2 = a.Right;
+        int y2 = a.Bottom;
+        cells_.MapToView(x1, y1);
+        cells_.MapToView(x2, y2);
+        const QRect first = PointRect(std::min(x1, x2), std::min(y1, y2));
+        const QRect last = PointRect(std::max(x1, x2), std::max(y1, y2));
+        const QRect shown =
+            QRect(first.topLeft(), last.bottomRight()).translated(layout_.BoardRect.topLeft());
+        const QRegion veil = QRegion(layout_.BoardRect).subtracted(shown).intersected(region);
+        painter.save();
+        painter.setClipRegion(veil);
+        painter.fillRect(layout_.BoardRect, QColor(255, 255, 255, 150));
+        painter.restore();
+    }
 }
 
 void TGoBoard::paintEvent(QPaintEvent* event)

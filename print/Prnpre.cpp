@@ -140,7 +140,7 @@ std::vector<std::string> HeaderLines(const TVRKFile& record)
 // The document.
 
 TPrintDocument::TPrintDocument(const TVRKFile& record, int firstMove, int lastMove)
-    : record_(record), figure_(record.Header.Size)
+    : record_(record), figure_(record.Header.Size), diagrams_(record)
 {
     figure_.MoveCopy.Assign(record.Moves);
     figure_.BuildFigure(firstMove, lastMove);
@@ -152,6 +152,7 @@ void TPrintDocument::SetOrientation(TMapAngle angle, TMapMirror mirror)
 {
     figure_.PrintPosition.MapAngle = angle;
     figure_.PrintPosition.MapMirror = mirror;
+    diagrams_.SetOrientation(angle, mirror);
 }
 
 int TPrintDocument::DrawPage(QPainter& painter, int width, int height) const
@@ -189,11 +190,13 @@ int TPrintDocument::Draw(QPainter& painter, int width, int height, int page) con
         for (int p = 1; p <= overlap_.PageCount; ++p) {
             figure_.DrawFigurePage(painter, FigureTop, overlap_, p);
         }
-    } else {
+    } else if (page < overlap_.PageCount) {
         figure_.DrawFigurePage(painter, FigureTop, overlap_, page + 1);
     }
+    // The diagrams follow on the pages after the game figure.
+    const int pages = diagrams_.Draw(painter, overlap_.PageCount, page);
     painter.restore();
-    return overlap_.PageCount;
+    return pages;
 }
 
 int TPrintDocument::PrintPages(QPainter& painter, QPagedPaintDevice& device) const

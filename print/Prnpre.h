@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "print/PrintDiagrams.h"
 #include "print/PrintFigure.h"
 
 class QAction;
@@ -38,6 +39,7 @@ public:
 
     const TVRKFile& Record() const { return record_; }
     const TPrintFigure& Figure() const { return figure_; }
+    const TPrintDiagrams& Diagrams() const { return diagrams_; }
     // Turns the printed board as the screen shows it (the default: as stored).
     void SetOrientation(TMapAngle angle, TMapMirror mirror);
     // "(first-last)"; also the title of a print job.
@@ -51,7 +53,7 @@ public:
     // painter to that page as for the whole document. Costs that page's entries only.
     int DrawPage(QPainter& painter, int width, int height, int page) const;
     // The page count, without drawing.
-    int PageCount() const { return overlap_.PageCount; }
+    int PageCount() const { return diagrams_.PageCount(overlap_.PageCount); }
     // Moves on taken points beyond the overlap list's limit, left out of the print.
     int LeftOut() const { return overlap_.LeftOut; }
 
@@ -64,6 +66,7 @@ private:
     const TVRKFile& record_;
     TPrintFigure figure_;
     TOverlapLayout overlap_;  // laid out once, for every page drawn
+    TPrintDiagrams diagrams_;  // the record's diagrams, after the game figure
     QString caption_;
 
     // Draws page (from 0), or every page when page is negative.

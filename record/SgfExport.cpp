@@ -7,9 +7,22 @@
 #include "app/UsrUtils.h"
 #include "app/Version.h"
 #include "engine/movelist.h"
+#include "record/Figures.h"
+#include "record/SgfVariations.h"
 #include "record/VrkFiles.h"
 
 namespace {
+
+// The number n of a line "n: text" of a diagram's text; -1 for other lines.
+int LineMoveno(const std::string& line)
+{
+    const size_t colon = line.find(": ");
+    int n = -1;
+    if (colon == std::string::npos || colon == 0 || !TryStrToInt(line.substr(0, colon), n)) {
+        return -1;
+    }
+    return n;
+}
 
 // A CP932 text as the inside of an SGF value: UTF-8, with "\" and "]" escaped (and ":"
 // where the value is the text part of a composed value).
@@ -83,8 +96,22 @@ private:
         const int row = qmt_ ? size_ + 1 - y : y;
         return {static_cast<char>('a' + x - 1), static_cast<char>('a' + row - 1)};
     }
+    // The labels of a node by point: the marks of the import as TR, SQ, CR and MA,
+    // every other text as LB. Each property once per node.
+    struct TMarks {
+        std::map<std::string, std::string> Values;  // property name -> its values
+        void Add(const std::string& point, const std::string& label);
+        std::string Properties() const;
+    };
+    // A figure's text in the node texts of a line: a line "n: text" starts the comment of
+    // the node of move n, the lines after it go with it; lines before the first such line
+    // go to the first node.
+    static std::vector<std::vector<std::string>> SplitText(const TVRKFig& figure,
+                                                           const std::vector<int>& movenos);
     void Root(std::string& out) const;
-    void Setup(std::string& out) const;
+    void Setup(std::string& out, TMarks& marks) const;
+    // A diagram as the nodes of one variation, without its parentheses.
+    std::string Variation(const TVRKFig& figure) const;
 
     const TVRKFile& record_;
     const int size_;
@@ -117,18 +144,42 @@ void TExporter::Root(std::string& out) const
     AddText(out, "CP", h.Copyright);
 }
 
-void TExporter::Setup(std::string& out) const
+void TExporter::TMarks::Add(const std::string& point, const std::string& label)
+{
+    const struct {
+        const char* label;
+        const char* name;
+    } shapes[] = {
+        {TriangleLabel, "TR"}, {SquareLabel, "SQ"}, {CircleLabel, "CR"}, {CrossLabel, "MA"}};
+    for (const auto& shape : shapes) {
+        if (label == shape.label) {
+            Values[shape.name] += "[" + point + "]";
+            return;
+        }
+    }
+    Values["LB"] += "[" + point + ":" + Escape(label, true) + "]";
+}
+
+std::string TExporter::TMarks::Properties() const
+{
+    std::string out;
+    for (const auto& [name, values] : Values) {
+        out += name + values;
+    }
+    return out;
+}
+
+void TExporter::Setup(std::string& out, TMarks& marks) const
 {
     std::string black;
     std::string white;
-    std::string labels;
     for (const TMoveInfo& m : record_.Moves.SetupEntries()) {
         const std::string point = Point(m.X, m.Y);
         if (point.empty()) {
             continue;
         }
         if (!m.Label.empty()) {
-            labels += "[" + point + ":" + Escape(m.Label, true) + "]";
+            marks.Add(point, m.Label);
         } else if (StoneColor(m.Color) == 1) {
             black += "[" + point + "]";
         } else if (StoneColor(m.Color) == 2) {
@@ -141,9 +192,91 @@ void TExporter::Setup(std::string& out) const
     if (!white.empty()) {
         out += "AW" + white;
     }
-    if (!labels.empty()) {
-        out += "LB" + labels;
+}
+
+std::vector<std::vector<std::string>> TExporter::SplitText(const TVRKFig& figure,
+                                                           const std::vector<int>& movenos)
+{
+    std::vector<std::vector<std::string>> texts(std::max<size_t>(movenos.size(), 1));
+    size_t node = 0;
+    bool started = false;  // the node's comment began with its number
+    for (const std::string& line : figure.TextLines) {
+        const int n = LineMoveno(line);
+        auto at = std::find(movenos.begin(), movenos.end(), n);
+        const size_t to = static_cast<size_t>(at - movenos.begin());
+        // Only a later node starts anew; a second number of the same node is its text.
+        if (at != movenos.end() && (to > node || (to == node && !started))) {
+            node = to;
+            started = true;
+            texts[node].push_back(line.substr(line.find(": ") + 2));
+        } else {
+            texts[node].push_back(line);
+        }
     }
+    return texts;
+}
+
+std::string TExporter::Variation(const TVRKFig& figure) const
+{
+    // Setup entries, labels and the name go to the first node, then one node per move.
+    std::string black;
+    std::string white;
+    std::string empty;
+    TMarks marks;
+    for (const TMoveInfo& m : figure.Moves.SetupEntries()) {
+        const std::string point = Point(m.X, m.Y);
+        if (point.empty()) {
+            continue;
+        }
+        if (m.Color == 0 && !m.Label.empty()) {
+            marks.Add(point, m.Label);
+            continue;
+        }
+        std::string& list = m.Color == 0 ? empty : StoneColor(m.Color) == 1 ? black : white;
+        list += "[" + point + "]";
+        if (!m.Label.empty()) {
+            marks.Add(point, m.Label);
+        }
+    }
+    std::vector<int> movenos;
+    std::vector<std::string> nodes;
+    for (const auto& [n, m] : figure.Moves.Moves()) {
+        const int color = StoneColor(m.Color);
+        if (color == 0) {
+            continue;
+        }
+        movenos.push_back(n);
+        // A pass is an empty point.
+        nodes.push_back(std::string(color == 1 ? "B[" : "W[") + Point(m.X, m.Y) + "]");
+    }
+    // A comment shown before the first move (at the diagram's own move number) has a node
+    // without a move of its own.
+    const bool leading =
+        std::any_of(figure.TextLines.begin(), figure.TextLines.end(),
+                    [&](const std::string& line) { return LineMoveno(line) == figure.Moveno; });
+    if (nodes.empty() || leading) {
+        nodes.insert(nodes.begin(), std::string());
+        movenos.insert(movenos.begin(), figure.Moveno);
+    }
+    std::string& first = nodes.front();
+    if (HasOwnName(figure)) {
+        first += "N[" + Escape(figure.Name) + "]";
+    }
+    first += (black.empty() ? "" : "AB" + black) + (white.empty() ? "" : "AW" + white) +
+             (empty.empty() ? "" : "AE" + empty) + marks.Properties();
+    const std::vector<std::vector<std::string>> texts = SplitText(figure, movenos);
+    std::string out;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        out += ";" + nodes[i];
+        if (i < texts.size() && !texts[i].empty()) {
+            out += "C[";
+            for (size_t k = 0; k < texts[i].size(); ++k) {
+                out += (k == 0 ? "" : "\n") + Escape(texts[i][k]);
+            }
+            out += "]";
+        }
+    }
+    return out;
 }
 
 std::string TExporter::Run()
@@ -151,8 +284,9 @@ std::string TExporter::Run()
     // Nodes: the root, then one per move in order of move numbers.
     std::vector<int> movenos{0};
     std::vector<std::string> nodes(1);
+    std::vector<TMarks> marks(1);
     Root(nodes[0]);
-    Setup(nodes[0]);
+    Setup(nodes[0], marks[0]);
     for (const auto& entry : record_.Moves.Moves()) {
         const TMoveInfo& m = entry.second;
         const int color = StoneColor(m.Color);
@@ -161,24 +295,45 @@ std::string TExporter::Run()
         }
         movenos.push_back(m.Moveno);
         nodes.push_back(std::string(color == 1 ? ";B[" : ";W[") + Point(m.X, m.Y) + "]");
+        marks.emplace_back();
     }
 
-    // Figure texts go to the node of their move number; a number without a node of its
-    // own (no move there) gives its text to the move before it.
+    // Figures go to the node of their move number; a number without a node of its own (no
+    // move there) goes to the move before it. Texts and labels of figures stand on the
+    // node; diagrams become variations that leave the game after it.
     std::map<size_t, std::vector<std::string>> comments;
+    std::map<size_t, std::vector<const TVRKFig*>> variations;
     for (const auto& figure : record_.Figures) {
-        if (figure->TextLines.empty() || figure->Moveno < 0) {
+        if (figure->Moveno < 0) {
             continue;
         }
         const size_t node =
             std::upper_bound(movenos.begin(), movenos.end(), figure->Moveno) - movenos.begin() - 1;
-        std::vector<std::string>& lines = comments[node];
-        lines.insert(lines.end(), figure->TextLines.begin(), figure->TextLines.end());
+        // A figure with a name of its own came from a line of its own (an SGF variation of
+        // only a comment or marks) and goes back as one.
+        if (IsDiagram(*figure) || HasOwnName(*figure)) {
+            variations[node].push_back(figure.get());
+            continue;
+        }
+        for (const TMoveInfo& m : figure->Moves.SetupEntries()) {
+            const std::string point = Point(m.X, m.Y);
+            if (!point.empty() && !m.Label.empty()) {
+                marks[node].Add(point, m.Label);
+            }
+        }
+        if (!figure->TextLines.empty()) {
+            std::vector<std::string>& lines = comments[node];
+            lines.insert(lines.end(), figure->TextLines.begin(), figure->TextLines.end());
+        }
     }
 
     std::string out;
+    // The variations of the nodes whose game goes on wait for the end of the game: the
+    // game's own continuation is the first line after such a node.
+    std::vector<size_t> open;
     for (size_t i = 0; i < nodes.size(); ++i) {
         out += nodes[i];
+        out += marks[i].Properties();
         auto c = comments.find(i);
         if (c != comments.end()) {
             out += "C[";
@@ -188,6 +343,18 @@ std::string TExporter::Run()
             out += "]";
         }
         out += '\n';
+        if (variations.count(i) != 0) {
+            // After the last move an empty node carries the game on, so that no variation
+            // is taken for the game.
+            out += i + 1 < nodes.size() ? "(" : "(;\n";
+            open.push_back(i);
+        }
+    }
+    for (auto at = open.rbegin(); at != open.rend(); ++at) {
+        out += ")";
+        for (const TVRKFig* figure : variations[*at]) {
+            out += "(" + Variation(*figure) + ")\n";
+        }
     }
     out += ")\n";
     return out;

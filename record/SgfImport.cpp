@@ -15,6 +15,7 @@
 #include "record/SgfParser.h"
 #include "record/RecordFileRead.h"
 #include "record/SgfText.h"
+#include "record/SgfVariations.h"
 #include "record/VrkFiles.h"
 
 namespace {
@@ -61,6 +62,8 @@ private:
     int ReadMove(int node, int moveno);
     void ReadComments(int node, int moveno);
     void StoreComments();
+    // The lines that leave the main line and the marks of its nodes, as figures.
+    void ReadVariations();
     void AddWarnings(int root);
 
     // A point value: false when malformed; a pass sets pass.
@@ -82,6 +85,7 @@ private:
     std::array<std::array<int, 19>, 19> setupIndex_;  // of each point in setup_, or -1
     // The comment lines of each move number that has any, in ascending order.
     std::vector<std::pair<int, std::vector<std::string>>> comments_;
+    std::vector<std::pair<int, int>> mainLine_;  // each main-line node and its move number
 
     int referencedCount_ = 0;  // characters kept as references "&#xHHHH;"
     std::string referenceExample_;
@@ -125,6 +129,7 @@ void TImporter::Run(const std::string& bytes)
         // A node without a move keeps its comment with the move before it.
         moveno = std::max(moveno, ReadMove(node, moveno + 1));
         ReadComments(node, moveno);
+        mainLine_.emplace_back(node, moveno);
     }
     for (const TMoveInfo& stone : setup_) {
         if (stone.Color != 0) {  // 0: taken away again by "AE"
@@ -133,6 +138,7 @@ void TImporter::Run(const std::string& bytes)
     }
     record_.TrimTrailingPasses();
     StoreComments();
+    ReadVariations();
     AddWarnings(root);
     // The saved text is made from the bytes when the modified test first needs it.
     record_.SetSavedTextSource(bytes, true, fileName_, charset_);
@@ -428,6 +434,19 @@ void TImporter::StoreComments()
     comments_.clear();
 }
 
+void TImporter::ReadVariations()
+{
+    TSgfTextReader reader;
+    reader.ReadPoint = [this](std::string_view v, int& x, int& y, bool& pass) {
+        return ReadPoint(v, x, y, pass);
+    };
+    reader.CommentLines = [this](std::string_view v, std::vector<std::string>& lines) {
+        AppendLines(v, lines);
+    };
+    reader.SimpleText = [this](std::string_view v) { return SimpleText(v); };
+    ImportSgfVariations(sgf_, mainLine_, reader, record_, fileName_ + ": ", record_.LoadWarnings);
+}
+
 std::string TImporter::ToCp932(const std::string& utf8)
 {
     if (IsAscii(utf8)) {
@@ -491,7 +510,7 @@ void TImporter::AppendLines(std::string_view utf8, std::vector<std::string>& lin
     }
 }
 
-void TImporter::AddWarnings(int root)
+void TImporter::AddWarnings(int)
 {
     std::vector<std::string>& w = record_.LoadWarnings;
     const std::string prefix = fileName_ + ": ";
@@ -526,20 +545,6 @@ void TImporter::AddWarnings(int root)
     if (lateEmpty_ > 0) {
         w.push_back(prefix + Plural(lateEmpty_, "point", "points") +
                     " emptied after the first move (AE) left out");
-    }
-    // The nodes of one game follow each other; those with an elder sibling start a
-    // variation.
-    const auto at = std::find(sgf_.Games.begin(), sgf_.Games.end(), root);
-    const int end = at + 1 == sgf_.Games.end() ? static_cast<int>(sgf_.Nodes.size()) : *(at + 1);
-    int variations = 0;
-    for (int n = root; n < end; ++n) {
-        if (sgf_.Nodes[n].NextSibling >= 0) {
-            ++variations;
-        }
-    }
-    if (variations > 0) {
-        w.push_back(prefix + Plural(variations, "variation", "variations") +
-                    " left out: only the main line is imported");
     }
     if (sgf_.Games.size() > 1) {
         w.push_back(prefix + "the file holds " + std::to_string(sgf_.Games.size()) +

@@ -112,6 +112,10 @@ std::vector<std::string> SplitFileLines(const std::string& text, long long* tota
 
 std::vector<std::string> SplitTextLines(const std::string& text)
 {
+    // Nearly every comment line is one line already: no copy byte by byte.
+    if (text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos) {
+        return {text};
+    }
     std::vector<std::string> lines(1);
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];

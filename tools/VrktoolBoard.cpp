@@ -10,7 +10,9 @@
 
 #include "app/UsrUtils.h"
 #include "board/Goboard.h"
+#include "engine/Diagram.h"
 #include "engine/MngMove.h"
+#include "record/Figures.h"
 #include "engine/PointNames.h"
 #include "record/ShownOrientation.h"
 #include "record/VrkFiles.h"
@@ -25,6 +27,7 @@ struct TBoardArgs {
     std::string File;
     bool HasMove = false;
     int Move = 0;
+    int Figure = 0;  // board --figure K: the K-th figure at the move; 0 the game
     int Size = DefaultRenderSize;
     bool Numbers = true;
     bool Coordinates = false;
@@ -57,6 +60,11 @@ TBoardArgs ParseArgs(const std::vector<std::string>& args, bool render)
         if (arg == "--move") {
             a.HasMove = true;
             a.Move = ParseNumber(arg, value());
+        } else if (!render && arg == "--figure") {
+            a.Figure = ParseNumber(arg, value());
+            if (a.Figure < 1) {
+                throw TUsageError("board: --figure counts from 1");
+            }
         } else if (render && arg == "--size") {
             a.Size = ParseNumber(arg, value());
             if (a.Size < 1 || a.Size > MaxRenderSize) {
@@ -101,7 +109,42 @@ int RunBoard(const std::vector<std::string>& args)
     moves.Assign(record.Moves);
     const int last = moves.LastMoveno();
     const int n = std::clamp(a.HasMove ? a.Move : last, 0, last);
-    cells.Replay(moves, n);
+    // The game's position with the markup of the move, as the editor shows it, or the
+    // figure asked for.
+    int nextTurn = NextTurnAfter(moves, n, false);
+    std::string figureJson;
+    const std::vector<TVRKFig*> figures = FiguresAt(record, n);
+    if (a.Figure > static_cast<int>(figures.size())) {
+        throw TToolFailure(a.File + ": move " + std::to_string(n) + " has " +
+                           std::to_string(figures.size()) + " figures, no figure " +
+                           std::to_string(a.Figure));
+    }
+    const TVRKFig* figure = a.Figure > 0 ? figures[a.Figure - 1] : nullptr;
+    if (figure != nullptr && IsDiagram(*figure)) {
+        ReplayDiagram(cells, moves, n, figure->Moves);
+        if (figure->Moves.MoveCount() > 0) {
+            nextTurn = NextTurnAfter(figure->Moves, figure->Moves.LastMoveno(), false);
+        }
+    } else {
+        cells.Replay(moves, n);
+        for (const TVRKFig* f : figures) {
+            if ((figure == nullptr && !IsDiagram(*f)) || f == figure) {
+                ApplyMarkup(cells, f->Moves);
+            }
+        }
+    }
+    if (figure != nullptr) {
+        const TBoardArea area = FigureArea(*figure, cells.Size());
+        const char* kind = IsDiagram(*figure)                       ? "diagram"
+                           : KindOf(*figure) == TFigureKind::Markup ? "markup"
+                                                                    : "text";
+        figureJson = ", \"figure\": {\"ordinal\": " + std::to_string(a.Figure) +
+                     ", \"id\": " + std::to_string(figure->Id) +
+                     ", \"name\": " + JsonCp932(figure->Name) + ", \"kind\": \"" + kind +
+                     "\", \"bounds\": [" + std::to_string(area.Left) + ", " +
+                     std::to_string(area.Top) + ", " + std::to_string(area.Right) + ", " +
+                     std::to_string(area.Bottom) + "]}";
+    }
     // The rows as the editor shows the record without a turn of the user's: a record
     // imported from SGF stores its rows from the bottom and is shown flipped.
     cells.MapMirror = ShownMirror(record.Header, mapaNone, 0);
@@ -110,7 +153,7 @@ int RunBoard(const std::vector<std::string>& args)
     std::ostringstream out;
     out << "{\"size\": " << size << ", \"move\": " << n << ", \"lastMoveno\": " << last
         << ", \"captures\": [" << cells.GetCaptured(1) << ", " << cells.GetCaptured(2)
-        << "], \"nextTurn\": " << NextTurnAfter(moves, n, false) << ", \"rows\": [";
+        << "], \"nextTurn\": " << nextTurn << ", \"rows\": [";
     std::string labels;
     for (int vy = 1; vy <= size; ++vy) {
         std::string row;
@@ -129,7 +172,7 @@ int RunBoard(const std::vector<std::string>& args)
         }
         out << (vy > 1 ? ", " : "") << JsonString(row);
     }
-    out << "], \"labels\": [" << labels << "]}\n";
+    out << "], \"labels\": [" << labels << "]" << figureJson << "}\n";
     std::cout << out.str();
     return 0;
 }
@@ -172,7 +215,8 @@ int RunRender(const std::vector<std::string>& args)
     return 0;
 }
 
-const TRegisterCommand registerBoard({"board", "board FILE [--move N]", false, RunBoard});
+const TRegisterCommand registerBoard({"board", "board FILE [--move N] [--figure K]", false,
+                                      RunBoard});
 const TRegisterCommand registerRender(
     {"render",
      "render FILE [--move N] [--size PX] [--numbers | --no-numbers] [--coordinates] -o OUT.png",

@@ -19,6 +19,8 @@ public:
     std::deque<int> Choices;           // for ChooseItem: the index (absent: cancelled)
     QStringList Items;                 // the items of the last ChooseItem
     int Preset = -1;                   // and the index it was preset to
+    std::deque<int> Buttons;           // for AskChoice (index of the chosen button)
+    std::deque<QString> Texts;         // for AskText (absent: cancelled)
     QStringList Asked;                 // "kind: text" of every call, in order
     QStringList Presets;               // the preset names of the file dialogs
     QStringList Titles;                // the titles of the file dialogs
@@ -97,6 +99,28 @@ public:
     {
         Asked << "print dialog";
         return Next(Confirmations, "print dialog");
+    }
+
+    int AskChoice(QWidget*, const QString& text, const QStringList& choices) override
+    {
+        Asked << "choice: " + text + " [" + choices.join(" | ") + "]";
+        if (Buttons.empty()) {
+            ADD_FAILURE() << "unexpected choice: " << text.toStdString();
+            return static_cast<int>(choices.size()) - 1;
+        }
+        int c = Buttons.front();
+        Buttons.pop_front();
+        return c;
+    }
+    bool AskText(QWidget*, const QString&, const QString& label, QString& value) override
+    {
+        Asked << "text: " + label + " [" + value + "]";
+        if (Texts.empty()) {
+            return false;
+        }
+        value = Texts.front();
+        Texts.pop_front();
+        return true;
     }
 
 private:

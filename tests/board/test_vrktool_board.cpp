@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "record/Figures.h"
 #include "record/VrkFiles.h"
 #include "tests/VrktoolRun.h"
 
@@ -122,6 +123,53 @@ TEST_F(VrktoolBoard, UsageAndFileErrors)
         EXPECT_TRUE(run.Err.contains("vrktool: ")) << run.Err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("x.png")));
+}
+
+TEST_F(VrktoolBoard, FigureShowsTheDiagramOrTheMarkupOfTheMove)
+{
+    // At move 2 of the fixture: a diagram whose setup puts white at (3, 1) and black in
+    // place of white 2 at (2, 2), then black 3 at (1, 2) and white 4 at (1, 1), a suicide
+    // that is skipped; then a figure with the label B at (4, 4).
+    TVRKFile record;
+    record.LoadRecord(dir.filePath("game.vrk").toStdString());
+    TMoveList line;
+    line.SetMove(0, MakeMove(3, 1, 2, 0, 0));
+    line.SetMove(0, MakeMove(2, 2, 1, 0, 0));
+    line.SetMove(3, MakeMove(1, 2, 1, 3, 0));
+    line.SetMove(4, MakeMove(1, 1, 2, 4, 0));
+    TVRKFig& diagram = StoreDiagram(record, 2, line, "Line");
+    diagram.Bounds = {1, 1, 5, 4};
+    TVRKFig& marks = record.ResetWorkFigure(2);
+    TMoveInfo label = MakeMove(4, 4, 0, 0, 0);
+    label.Label = "B";
+    marks.Moves.SetMove(0, label);
+    record.StoreFigure(marks);
+    record.SaveRecord(dir.filePath("game.vrk").toStdString());
+
+    const QJsonObject d = Board({"--move", "2", "--figure", "1"});
+    EXPECT_EQ(d["move"].toInt(), 2);
+    EXPECT_EQ(Rows(d).mid(0, 3), (QStringList{".12......", "11.......", "........."}));
+    EXPECT_EQ(d["nextTurn"].toInt(), 1);
+    EXPECT_EQ(d["figure"].toObject(),
+              (QJsonObject{{"ordinal", 1}, {"id", diagram.Id}, {"name", "Line"},
+                           {"kind", "diagram"}, {"bounds", QJsonArray{1, 1, 5, 4}}}));
+
+    // The game at move 2 carries the markup of the move, as the editor draws it.
+    for (const QStringList& args : {QStringList{"--move", "2"}, QStringList{"--move", "2", "--figure", "2"}}) {
+        const QJsonObject m = Board(args);
+        EXPECT_EQ(Rows(m)[1], ".2.......");
+        const QJsonArray labels = m["labels"].toArray();
+        ASSERT_EQ(labels.size(), 3);
+        const QJsonObject first = labels[0].toObject();
+        EXPECT_EQ(first["x"].toInt(), 4);
+        EXPECT_EQ(first["y"].toInt(), 4);
+        EXPECT_EQ(first["label"].toString(), "B");
+    }
+    const TRun missing = RunTool({"board", "game.vrk", "--move", "2", "--figure", "3"}, dir.path());
+    EXPECT_EQ(missing.ExitCode, 1);
+    EXPECT_TRUE(missing.Out.isEmpty());
+    EXPECT_TRUE(missing.Err.contains("move 2 has 2 figures, no figure 3")) << missing.Err.toStdString();
+    EXPECT_EQ(RunTool({"board", "game.vrk", "--figure", "0"}, dir.path()).ExitCode, 2);
 }
 
 TEST_F(VrktoolBoard, RenderPaintsThePictureOfTheBoardView)

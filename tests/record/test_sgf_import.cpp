@@ -2,6 +2,8 @@
 // and the files that are no game at all.
 #include "record/SgfImport.h"
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -121,15 +123,17 @@ TEST(SgfImport, FillsTheRecordFromRootAndMainLine)
     EXPECT_EQ(r.Moves.GetMove(2).X, PassColumn);
     EXPECT_EQ(r.Moves.GetMove(5).X, PassColumn);
 
+    // The variation B[ec] after move 3 is a diagram there.
     EXPECT_EQ(Comments(r), (std::vector<std::string>{
                                "0: Root comment|with a ] bracket and a \\ backslash",
                                "1: first move",
+                               "3: 4: variation",
                                "4: main line",
                            }));
+    EXPECT_EQ(r.Figures[2]->Name, "Variation 1");
+    EXPECT_EQ(r.Figures[2]->Moves.GetMove(4), MakeMove(5, 7, 1, 4, 0));
     EXPECT_FALSE(r.IsModified());
-    EXPECT_EQ(r.LoadWarnings,
-              (std::vector<std::string>{"game9.sgf: 1 variation left out: only the main line "
-                                        "is imported"}));
+    EXPECT_TRUE(r.LoadWarnings.empty());
 }
 
 TEST(SgfImport, ReadsTheExampleGame)
@@ -328,7 +332,7 @@ TEST(SgfImport, MalformedMovesBecomePassesAndMalformedStonesAreLeftOut)
                   "game.sgf: 3 stones with a point off the board or unreadable left out"}));
 }
 
-TEST(SgfImport, KeepsOnlyTheMainLine)
+TEST(SgfImport, TheFirstLineIsTheGameAndTheOthersAreDiagrams)
 {
     TVRKFile r;
     Import(r, "(;SZ[5](;B[aa](;W[bb];B[cc]C[main])(;W[dd]C[side]))(;B[ee]))(;SZ[9];B[ii])");
@@ -339,11 +343,9 @@ TEST(SgfImport, KeepsOnlyTheMainLine)
                               ". 2 . . .",
                               "1 . . . .",
                           }));
-    EXPECT_EQ(Comments(r), (std::vector<std::string>{"3: main"}));
+    EXPECT_EQ(Comments(r), (std::vector<std::string>{"0:", "1: 2: side", "3: main"}));
     EXPECT_EQ(r.LoadWarnings,
-              (std::vector<std::string>{
-                  "game.sgf: 2 variations left out: only the main line is imported",
-                  "game.sgf: the file holds 2 games: only one is imported"}));
+              (std::vector<std::string>{"game.sgf: the file holds 2 games: only one is imported"}));
 }
 
 TEST(SgfImport, CommentsBecomeOneFigureLinePerLine)
@@ -661,8 +663,8 @@ TEST(SgfImport, OpensFilesFromOtherPrograms)
         {"utf16le.sgf", "Kitani Minoru", "Go Seigen", 164, MakeMove(17, 16, 1, 1, 0),
          MakeMove(8, 14, 2, 164, 0), {}, 0},
         {"complex.sgf", "", "", 186, MakeMove(17, 16, 1, 1, 0), MakeMove(6, 12, 2, 186, 0), {},
-         2},
-        {"no-ca.sgf", "", "", 7, MakeMove(13, 17, 1, 1, 0), MakeMove(12, 14, 1, 7, 0), {}, 3},
+         1},
+        {"no-ca.sgf", "", "", 7, MakeMove(13, 17, 1, 1, 0), MakeMove(12, 14, 1, 7, 0), {}, 2},
         {"japanese_bad.sgf", nullptr, nullptr, 2, MakeMove(16, 16, 1, 1, 0),
          MakeMove(4, 4, 2, 2, 0), {}, 2},
     };
@@ -707,16 +709,27 @@ TEST(SgfImport, OpensALongCommentedGameWithVariations)
     EXPECT_EQ(r.Header.Komi, 7.5);
     EXPECT_EQ(r.Header.Copyright, "online-go.com");
     EXPECT_EQ(r.Header.Winner, "E");  // RE[?]
-    ASSERT_EQ(r.Figures.size(), 139u);
+    // 139 comments of the game and 29 variations, each after the comment of its move.
+    ASSERT_EQ(r.Figures.size(), 168u);
     EXPECT_EQ(r.Figures[0]->Moveno, 3);
     EXPECT_EQ(r.Figures[0]->TextLines,
               (std::vector<std::string>{"-- chat --", "akoveable: oups", "akoveable: sorry"}));
     EXPECT_EQ(r.Figures.back()->Moveno, 186);
-    for (size_t k = 1; k < r.Figures.size(); ++k) {
-        EXPECT_LT(r.Figures[k - 1]->Moveno, r.Figures[k]->Moveno);
-        EXPECT_EQ(r.Figures[k]->Id, static_cast<int>(k) + 1);
+    int diagrams = 0;
+    std::set<int> ids;
+    for (size_t k = 0; k < r.Figures.size(); ++k) {
+        const bool diagram = !r.Figures[k]->Moves.Empty();
+        diagrams += diagram ? 1 : 0;
+        ids.insert(r.Figures[k]->Id);
+        if (k > 0) {
+            const TVRKFig& before = *r.Figures[k - 1];
+            EXPECT_LE(before.Moveno, r.Figures[k]->Moveno);
+            EXPECT_TRUE(diagram || before.Moveno < r.Figures[k]->Moveno) << "comments first";
+        }
     }
-    EXPECT_EQ(r.FigureCount, 139);
+    EXPECT_EQ(diagrams, 29);
+    EXPECT_EQ(ids.size(), r.Figures.size());
+    EXPECT_EQ(r.FigureCount, 168);
 }
 
 TEST(SgfImport, OpensASetupProblemWithoutCharacterSet)
@@ -730,9 +743,17 @@ TEST(SgfImport, OpensASetupProblemWithoutCharacterSet)
     }
     EXPECT_EQ(black, 12);
     EXPECT_EQ(white, 10);
-    ASSERT_EQ(r.Figures.size(), 2u);
-    EXPECT_EQ(r.Figures[0]->Moveno, 0);
-    EXPECT_EQ(r.Figures[1]->Moveno, 7);
+    // The root's comment, three other first moves and a variation after move 1, all with
+    // their comments and labels, and the comment of the last move.
+    ASSERT_EQ(r.Figures.size(), 6u);
+    const int movenos[] = {0, 0, 0, 0, 1, 7};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(r.Figures[k]->Moveno, movenos[k]);
+    }
+    EXPECT_EQ(r.Figures[1]->Moves.GetMove(6), MakeMove(13, 19, 2, 6, 0));
+    TMoveInfo label;
+    ASSERT_TRUE(r.Figures[4]->Moves.GetSetupMove(1, label));
+    EXPECT_EQ(label.Label, "A");
 }
 
 // ---------------------------------------------------------------------------------------

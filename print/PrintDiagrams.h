@@ -1,0 +1,73 @@
+#pragma once
+// The diagrams of a record in print: after the game figure, each diagram of the record is
+// a small figure of its own, cropped to its bounds, with a title that names it and its
+// move ("Diagram 1 (after move 35)"), its own overlap list and its text beneath. Figures
+// follow each other down the pages; a page breaks between two figures, never through
+// one (a text too long for a page is cut at the page's end).
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "engine/Diagram.h"
+#include "engine/MngMove.h"
+#include "engine/movelist.h"
+
+class QPainter;
+class TVRKFig;
+class TVRKFile;
+
+class TPrintDiagrams {
+public:
+    // The diagrams of record in store order. The record must outlive this.
+    explicit TPrintDiagrams(const TVRKFile& record);
+
+    int Count() const { return static_cast<int>(diagrams_.size()); }
+    // Turns the printed diagrams as the game figure is turned (the default: as stored).
+    void SetOrientation(TMapAngle angle, TMapMirror mirror)
+    {
+        angle_ = angle;
+        mirror_ = mirror;
+    }
+
+    // One diagram as printed: the stones before its first move without numbers, its moves
+    // numbered on their points without captures, and the moves whose point was taken.
+    struct TBuilt {
+        TMngMove Position;
+        TMoveList Overlap;
+    };
+    TBuilt Build(int index) const;
+
+    // Where each diagram goes when the game figure takes gamePages pages.
+    struct TPlaced {
+        int Page = 0;    // from 1
+        int Top = 0;     // logical y on the document (pages stacked downwards)
+        int Height = 0;  // the figure's block, title to text
+        QString Title;
+    };
+    std::vector<TPlaced> Layout(int gamePages) const;
+
+    // The page count of the whole document when the game figure takes gamePages pages.
+    int PageCount(int gamePages) const;
+    // Draws the diagrams after gamePages pages of the game figure: those on page (from 0),
+    // or with a negative page those that meet the painter's visible area. Returns the page
+    // count of the whole document.
+    int Draw(QPainter& painter, int gamePages, int page = -1) const;
+
+private:
+    struct TEntry {
+        const TVRKFig* Figure;
+        int Number;  // among the record's diagrams, from 1
+        TBoardArea Area;
+        int OverlapCount;
+        QStringList Text;
+    };
+    int BlockHeight(const TEntry& e) const;
+    void DrawOne(QPainter& painter, const TEntry& e, int index, const TPlaced& at) const;
+
+    const TVRKFile& record_;
+    int size_;
+    TMapAngle angle_ = mapaNone;
+    TMapMirror mirror_ = 0;
+    std::vector<TEntry> diagrams_;
+};
