@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 
 #include "app/Hdinfo.h"
 #include "app/Ref.h"
+#include "app/Startup.h"
 #include "app/UsrUtils.h"
 #include "app/Version.h"
 #include "board/Goboard.h"
@@ -305,9 +307,11 @@ void TFormMain::CreateMenus()
     mnGameInfomation =
         MenuEntry(option, QStringLiteral("mnGameInfomation"), QStringLiteral("Game Infomation"));
     connect(mnGameInfomation, &QAction::triggered, this, &TFormMain::mnGameInfomationClick);
+    CreateLanguageEntries(option);
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnHelp"));
+    CreateHelpEntries(help);
     About1 = MenuEntry(help, QStringLiteral("About1"), QStringLiteral("&About"));
     connect(About1, &QAction::triggered, this, &TFormMain::About1Click);
 
@@ -348,11 +352,12 @@ void TFormMain::CreateMenus()
 
 void TFormMain::FormCreate(const QString& programFolder, const QString& fileName)
 {
-    refs_ = std::make_unique<TRefs>(QFile::encodeName(programFolder).toStdString());
+    refs_ = std::make_unique<TRefs>(FoldersOfProgram(programFolder));
     board_->SetImageFolder(QFile::decodeName(refs_->BitmapFolder.c_str()));
     board_->LangCode = "US";
-    // Before the record exists, so that it takes its English texts.
-    SetEnvVar("Language", "English");
+    // Before the record exists, so that it takes the texts of the user's language.
+    const bool japanese = SpeaksJapanese(StoredLanguageChoice(*refs_), QLocale::system());
+    SetEnvVar("Language", japanese ? "Japanese" : "English");
     gameFile_ = std::make_unique<TVRKFile>();
     recentFiles_.Load(*refs_);
     UpdateRecentMenu();
@@ -369,6 +374,7 @@ void TFormMain::FormCreate(const QString& programFolder, const QString& fileName
     move(left, top);
     resize(width, height);
 
+    ShowLanguageChoice();
     mnPrintNumber->setChecked(refs_->PrintNumber);
     board_->Cells().PrintNumber = refs_->PrintNumber;
     starting_ = false;
@@ -451,7 +457,7 @@ void TFormMain::mnPrintClick()
 
 void TFormMain::About1Click()
 {
-    Prompter().ShowInformation(this, QString::fromLatin1(VrkAboutText));
+    Prompter().ShowInformation(this, AboutText());
 }
 
 void TFormMain::contextMenuEvent(QContextMenuEvent* event)

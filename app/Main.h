@@ -119,6 +119,15 @@ public slots:
     void mnExportImageClick();
     // Asks for a move number and shows it.
     void mnGotoMoveClick();
+    // The three language entries; the entry's data is the choice as OAK.INI keeps it. The
+    // choice applies at the next start.
+    void mnLanguageClick(QAction* sender);
+    // The keys and mouse actions in a window beside the main window.
+    void mnShortcutsClick();
+
+public:
+    // The About text: the version, the licence and the version of Qt.
+    static QString AboutText();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -141,6 +150,11 @@ private:
     void CreateRecentEntries(QMenu* file);
     void CreateGotoEntry(QMenu* edit);
     void CreateComfortComponents();
+    // The additions of MainDesktop.cpp: Option > Language, Help > Keyboard Shortcuts.
+    void CreateLanguageEntries(QMenu* option);
+    void CreateHelpEntries(QMenu* help);
+    // The check mark of the language entries from the settings.
+    void ShowLanguageChoice();
     void FormCreate(const QString& programFolder, const QString& fileName);
     // "Save?" (Cancel or a failed save keeps the window open), placement, settings file.
     void FormClose(QCloseEvent* event);
@@ -251,4 +265,10 @@ private:
     QAction* mnRecent[TRecentFiles::MaxCount] = {};
     QAction* RecentSeparator = nullptr;
     QAction* mnGotoMove = nullptr;
+    QActionGroup* LanguageGroup = nullptr;
+    QAction* mnLanguageSystem = nullptr;
+    QAction* mnLanguageEnglish = nullptr;
+    QAction* mnLanguageJapanese = nullptr;
+    QAction* mnShortcuts = nullptr;
+    QWidget* shortcutsWindow_ = nullptr;
 };

@@ -1,0 +1,83 @@
+#include "app/Startup.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTranslator>
+
+#include "app/Ref.h"
+
+TLanguageChoice LanguageChoiceFromText(const std::string& text)
+{
+    if (text == "English") {
+        return TLanguageChoice::English;
+    }
+    if (text == "Japanese") {
+        return TLanguageChoice::Japanese;
+    }
+    return TLanguageChoice::System;
+}
+
+std::string LanguageChoiceText(TLanguageChoice choice)
+{
+    switch (choice) {
+    case TLanguageChoice::English:
+        return "English";
+    case TLanguageChoice::Japanese:
+        return "Japanese";
+    case TLanguageChoice::System:
+        break;
+    }
+    return "System";
+}
+
+TLanguageChoice StoredLanguageChoice(const TRefs& refs)
+{
+    return LanguageChoiceFromText(refs.ReadString(TRefs::EditorSection, "Language", "System"));
+}
+
+bool SpeaksJapanese(TLanguageChoice choice, const QLocale& system)
+{
+    switch (choice) {
+    case TLanguageChoice::English:
+        return false;
+    case TLanguageChoice::Japanese:
+        return true;
+    case TLanguageChoice::System:
+        break;
+    }
+    return system.language() == QLocale::Japanese;
+}
+
+TProgramFolders FoldersOfProgram(const QString& programFolder)
+{
+    const std::string program = QFile::encodeName(programFolder).toStdString();
+    const auto user = [](QStandardPaths::StandardLocation location) {
+        return QFile::encodeName(QStandardPaths::writableLocation(location)).toStdString();
+    };
+    return ChooseProgramFolders(program, user(QStandardPaths::AppConfigLocation),
+                                user(QStandardPaths::AppDataLocation), IsWritableFolder(program));
+}
+
+bool InstallTranslations(QObject& owner, bool japanese, const QString& translationFolder)
+{
+    if (!japanese) {
+        return true;
+    }
+    auto* own = new QTranslator(&owner);
+    if (!own->load(QStringLiteral("vrkedit_ja"), translationFolder)) {
+        delete own;
+        return false;
+    }
+    QCoreApplication::installTranslator(own);
+    // The buttons and texts of Qt's own dialogs (file dialogs, Yes/No/Cancel).
+    auto* qt = new QTranslator(&owner);
+    if (qt->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qt);
+    } else {
+        delete qt;
+    }
+    return true;
+}
