@@ -21,17 +21,19 @@ for ((i = 0; i < count; i++)); do
 done
 bytes=$(du -sb "$work/in" | cut -f1)
 
+# run ARGS...: converts; prints "wall user system" in seconds.
 run() {
-    local start end
-    start=$(date +%s.%N)
-    "$tool" convert "$@" 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
-    end=$(date +%s.%N)
-    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }' 
+    local times
+    TIMEFORMAT='%R %U %S'
+    times=$({ time "$tool" convert "$@" 2>"$work/err" >/dev/null; } 2>&1) ||
+        { cat "$work/err" >&2; exit 1; }
+    echo "$times"
 }
 to_sgf=$(run --to sgf "$work/in" -o "$work/sgf")
 to_vrk=$(run --to vrk "$work/sgf" -o "$work/vrk")
-echo "records: $count ($((bytes / 1024)) KiB of input), cores: $(nproc)"
+echo "records: $count ($((bytes / 1024)) KiB of input), cores: $(nproc), load: $(cut -d' ' -f1 /proc/loadavg)"
 for step in "to SGF:$to_sgf" "to native:$to_vrk"; do
-    awk -v name="${step%%:*}:" -v t="${step#*:}" -v n="$count" \
-        'BEGIN { printf "%-11s %7.2f s  (%.0f records/s)\n", name, t, n / t }'
+    set -- ${step#*:}
+    awk -v name="${step%%:*}:" -v wall="$1" -v cpu="$(awk -v u="$2" -v s="$3" 'BEGIN { print u + s }')" \
+        -v n="$count" 'BEGIN { printf "%-11s %7.2f s wall, %6.2f s CPU  (%.0f records/s)\n", name, wall, cpu, n / wall }'
 done
