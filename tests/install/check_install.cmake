@@ -21,7 +21,8 @@ set(expected
     share/applications/vrkedit.desktop
     share/mime/packages/vrkedit.xml
     share/metainfo/org.vrkedit.VrkEditor.metainfo.xml
-    share/icons/hicolor/scalable/apps/vrkedit.svg)
+    share/icons/hicolor/scalable/apps/vrkedit.svg
+    share/doc/vrkedit/copyright)
 foreach(size 16 22 24 32 48 64 128 256)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/vrkedit.png)
 endforeach()
