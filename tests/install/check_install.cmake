@@ -3,7 +3,7 @@
 # the icons, the MIME types and the AppStream description.
 #
 #   cmake -DBUILD=<build dir> -DPREFIX=<empty folder> [-DDESKTOP_VALIDATE=...]
-#         [-DAPPSTREAM=...] [-DUPDATE_MIME=...] -P check_install.cmake
+#         [-DAPPSTREAM=...] [-DUPDATE_MIME=...] [-DUPDATE_DESKTOP=...] -P check_install.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
     RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
@@ -57,7 +57,8 @@ function(run_check)
 endfunction()
 
 run_check(${DESKTOP_VALIDATE} ${PREFIX}/share/applications/vrkedit.desktop)
-run_check(${APPSTREAM} validate --no-net ${PREFIX}/share/metainfo/org.vrkedit.VrkEditor.metainfo.xml)
+# The AppStream file, and that it names the desktop entry beside it.
+run_check(${APPSTREAM} validate-tree --no-net ${PREFIX})
 # The MIME database of the prefix is built from the XML: it must parse and name the globs.
 run_check(${UPDATE_MIME} ${PREFIX}/share/mime)
 file(READ ${PREFIX}/share/mime/globs2 globs)
@@ -65,6 +66,15 @@ foreach(glob "application/x-vrk:*.vrk" "application/x-vrk:*.vrj")
     string(FIND "${globs}" "${glob}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the MIME database of the install tree lacks ${glob}")
+    endif()
+endforeach()
+
+# The desktop's cache of who opens what lists the editor for records and SGF files.
+run_check(${UPDATE_DESKTOP} ${PREFIX}/share/applications)
+file(READ ${PREFIX}/share/applications/mimeinfo.cache cache)
+foreach(type application/x-vrk application/x-go-sgf)
+    if(NOT cache MATCHES "${type}=[^\n]*vrkedit.desktop")
+        message(FATAL_ERROR "the desktop entry does not open ${type}")
     endif()
 endforeach()
 
