@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTranslator>
+#include <QUrl>
 
 #include "app/Ref.h"
 
@@ -59,6 +61,18 @@ TProgramFolders FoldersOfProgram(const QString& programFolder)
     };
     return ChooseProgramFolders(program, user(QStandardPaths::AppConfigLocation),
                                 user(QStandardPaths::AppDataLocation), IsWritableFolder(program));
+}
+
+QString RecordArgument(const QStringList& args)
+{
+    if (args.size() < 2) {
+        return QString();
+    }
+    const QString arg = args.at(1);
+    if (arg.startsWith(QStringLiteral("file:"))) {
+        return QUrl(arg).toLocalFile();
+    }
+    return QFileInfo(arg).absoluteFilePath();
 }
 
 bool InstallTranslations(QObject& owner, bool japanese, const QString& translationFolder)

@@ -4,6 +4,7 @@
 // the translations that make it speak it.
 
 #include <QString>
+#include <QStringList>
 #include <string>
 
 #include "app/ProgramFolders.h"
@@ -26,6 +27,11 @@ bool SpeaksJapanese(TLanguageChoice choice, const QLocale& system);
 // The folders of the program in programFolder, with the user's configuration and data
 // folders of QStandardPaths for an installed program.
 TProgramFolders FoldersOfProgram(const QString& programFolder);
+
+// The record named by the editor's arguments (args[0] is the program): the first argument
+// made absolute against the current folder, or the local file of a file:// address as a
+// desktop may pass it; empty without an argument.
+QString RecordArgument(const QStringList& args);
 
 // Installs the translators of the program (vrkedit_ja.qm from translationFolder) and of Qt's
 // own dialogs when the program speaks Japanese; they are children of owner and leave with

@@ -2,30 +2,13 @@
 // opens the record named by the first argument (a path, or a file:// address as a desktop
 // may pass it). A second start opens a second, independent window.
 #include <QApplication>
-#include <QFileInfo>
+#include <QFile>
 #include <QLocale>
-#include <QUrl>
 
 #include "app/Main.h"
 #include "app/Ref.h"
 #include "app/Startup.h"
 #include "board/Goboard.h"
-
-namespace {
-
-QString RecordArgument(const QStringList& args)
-{
-    if (args.size() < 2) {
-        return QString();
-    }
-    const QString arg = args.at(1);
-    if (arg.startsWith(QStringLiteral("file:"))) {
-        return QUrl(arg).toLocalFile();
-    }
-    return QFileInfo(arg).absoluteFilePath();
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -1,5 +1,7 @@
-// The Help menu's Keyboard Shortcuts window: the README's table of keys and mouse actions,
-// row by row, in a window beside the main window.
+// Opening from the desktop: the record argument as a file manager passes it. The Help
+// menu's Keyboard Shortcuts window: the README's table of keys and mouse actions, row by
+// row, in a window beside the main window.
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Startup.h"
 #include "record/VrkFiles.h"
 #include "tests/app/MainWindowFixture.h"
 
@@ -38,6 +41,25 @@ std::vector<QStringList> ReadmeShortcuts()
         rows.erase(rows.begin());  // the header
     }
     return rows;
+}
+
+TEST(Desktop, TheRecordArgumentIsAnAbsolutePath)
+{
+    const QString here = QDir::currentPath();
+    const struct {
+        QStringList args;
+        QString expected;
+    } cases[] = {
+        {{"vrkedit"}, QString()},
+        {{"vrkedit", "/records/game.vrk"}, "/records/game.vrk"},
+        {{"vrkedit", "game.vrk", "ignored.vrk"}, here + "/game.vrk"},
+        {{"vrkedit", "file:///records/my%20game.vrk"}, "/records/my game.vrk"},
+        {{"vrkedit", QString::fromUtf8("file:///records/%E6%A3%8B%E8%AD%9C.vrk")},
+         QString::fromUtf8("/records/棋譜.vrk")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RecordArgument(c.args), c.expected) << c.args.join(' ').toStdString();
+    }
 }
 
 using DesktopTest = TMainWindowFixture;
