@@ -40,7 +40,7 @@ void TFormMain::BoardScroll()
         StatusPanels[2]->setText(QString::fromStdString(Cp932ToUtf8(gameFile_->ResultText())));
     } else {
         const TMoveInfo m = board_->MoveList().GetMove(current);
-        StatusPanels[2]->setText(m.X > 19 ? QStringLiteral("Pass") : QString());
+        StatusPanels[2]->setText(m.X > 19 ? tr("Pass") : QString());
     }
     std::vector<std::string> lost;
     StoreFigureText(lost);
@@ -79,9 +79,8 @@ void TFormMain::mnClearMovesClick()
         return;
     }
     const QString question =
-        later.size() == 1
-            ? QStringLiteral("Delete the move after move %1?").arg(current)
-            : QStringLiteral("Delete the %1 moves after move %2?").arg(later.size()).arg(current);
+        later.size() == 1 ? tr("Delete the move after move %1?").arg(current)
+                          : tr("Delete the %1 moves after move %2?").arg(later.size()).arg(current);
     if (!Prompter().Confirm(this, question)) {
         return;
     }

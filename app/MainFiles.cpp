@@ -17,9 +17,9 @@
 
 namespace {
 
-const QString OpenFilter =
-    QStringLiteral("VRK Files (*.vrk);;SGF Files (*.sgf *.mgt);;All Files (*)");
-const QString SaveFilter = QStringLiteral("VRK Files (*.vrk);;All Files (*)");
+const char* const OpenFilter =
+    QT_TRANSLATE_NOOP("TFormMain", "VRK Files (*.vrk);;SGF Files (*.sgf *.mgt);;All Files (*)");
+const char* const SaveFilter = QT_TRANSLATE_NOOP("TFormMain", "VRK Files (*.vrk);;All Files (*)");
 
 // A record text (CP932) for the screen.
 QString RecordText(const std::string& cp932)
@@ -47,7 +47,7 @@ void TFormMain::ShowHeader()
     lbWName->setText(RecordText(h.Players[2].Name));
     lbWRank->setText(RecordText(h.Players[2].Rank));
     setWindowTitle(RecordText(h.TitleOrder + " " + h.Title + " " + h.SubTitle));
-    StatusPanels[1]->setText(QStringLiteral("Komi: ") + RecordText(gameFile_->KomiText()));
+    StatusPanels[1]->setText(tr("Komi: %1").arg(RecordText(gameFile_->KomiText())));
     board_->SetBoardSize(h.Size);
 }
 
@@ -103,7 +103,7 @@ TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
         if (!gameFile_->IsModified()) {
             return TPrompter::No;
         }
-        TPrompter::TAnswer answer = Prompter().AskYesNoCancel(this, QStringLiteral("Save?"));
+        TPrompter::TAnswer answer = Prompter().AskYesNoCancel(this, tr("Save?"));
         if (answer != TPrompter::Yes) {
             return answer;
         }
@@ -113,7 +113,7 @@ TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
         QString preset = gameFile_->FileName.empty()
                              ? DisplayPath(refs_->DataFolder) + QStringLiteral("*.vrk")
                              : DisplayPath(gameFile_->FileName);
-        name = Prompter().ChooseSaveFile(this, preset, SaveFilter, QStringLiteral("vrk"));
+        name = Prompter().ChooseSaveFile(this, preset, tr(SaveFilter), QStringLiteral("vrk"));
         if (name.isEmpty()) {
             return TPrompter::Cancel;
         }
@@ -184,10 +184,10 @@ void TFormMain::ReportLostCharacters(const std::vector<std::string>& lost)
             chars << QString::fromStdString(c);
         }
     }
-    Prompter().ShowInformation(
-        this, QStringLiteral("These characters cannot be stored in a record file and were "
-                             "replaced by \"?\": ") +
-                  chars.join(QLatin1Char(' ')));
+    Prompter().ShowInformation(this,
+                               tr("These characters cannot be stored in a record file and were "
+                                  "replaced by \"?\": ") +
+                                   chars.join(QLatin1Char(' ')));
 }
 
 void TFormMain::mnNewFileClick()
@@ -204,7 +204,7 @@ void TFormMain::mnOpenClick()
     if (SaveFile(DisplayPath(gameFile_->FileName), true) == TPrompter::Cancel) {
         return;
     }
-    QString name = Prompter().ChooseOpenFile(this, openDialogName_, OpenFilter);
+    QString name = Prompter().ChooseOpenFile(this, openDialogName_, tr(OpenFilter));
     if (name.isEmpty()) {
         return;
     }
@@ -245,8 +245,7 @@ void TFormMain::FormClose(QCloseEvent* event)
     std::string error;
     if (!refs_->SaveSettings(&error)) {
         Prompter().ShowError(this, QString::fromStdString(error) +
-                                       QStringLiteral("\nThe settings of this session are "
-                                                      "not kept."));
+                                       tr("\nThe settings of this session are not kept."));
     }
     event->accept();
 }
