@@ -194,7 +194,8 @@ void TFormMain::CreateComponents()
         StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         StatusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (i < 2) {
-            StatusPanels[i]->setFixedWidth(StatusWidths[i]);
+            // At least the classic width; wider where a language needs it ("コミ: 黒6目半").
+            StatusPanels[i]->setMinimumWidth(StatusWidths[i]);
             StatusBar->addWidget(StatusPanels[i]);
         } else {
             // The last panel reaches to the right edge, so that long results fit.
