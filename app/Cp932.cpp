@@ -2,6 +2,9 @@
 #include "app/UsrUtils.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <unordered_set>
 #include <iconv.h>
 
 namespace {
@@ -85,48 +88,166 @@ void Convert(iconv_t cd, const std::string& in, std::string& out, OnBad onBad)
 
 }  // namespace
 
+namespace {
+
+// The code point of the UTF-8 sequence of length n at p (already known to be valid).
+uint32_t CodePoint(const char* p, size_t n)
+{
+    const auto b = [&](size_t k) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(p[k]));
+    };
+    switch (n) {
+    case 2:
+        return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    case 3:
+        return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    case 4:
+        return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+    default:
+        return b(0);
+    }
+}
+
+void AppendUtf8(uint32_t cp, std::string& out)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+TIconv& ToCp932()
+{
+    thread_local TIconv cd("CP932", "UTF-8");
+    return cd;
+}
+
+// True when CP932 has a place for the character (given in UTF-8).
+bool Cp932Holds(const std::string& utf8)
+{
+    char buffer[16];
+    char* src = const_cast<char*>(utf8.data());
+    size_t left = utf8.size();
+    char* dst = buffer;
+    size_t room = sizeof buffer;
+    return iconv(ToCp932().Get(), &src, &left, &dst, &room) != static_cast<size_t>(-1) && left == 0;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Turns the references "&#xHHHH;" in utf8 back into their characters, where CP932 has no
+// place for the character: a reference to a character CP932 holds was typed as such.
+std::string ResolveReferences(const std::string& utf8)
+{
+    size_t at = utf8.find("&#");
+    if (at == std::string::npos) {
+        return utf8;
+    }
+    std::string out;
+    out.reserve(utf8.size());
+    size_t done = 0;
+    for (; at != std::string::npos; at = utf8.find("&#", at + 1)) {
+        if (at < done) {
+            continue;
+        }
+        size_t p = at + 2;
+        if (p >= utf8.size() || (utf8[p] != 'x' && utf8[p] != 'X')) {
+            continue;
+        }
+        ++p;
+        uint32_t cp = 0;
+        size_t digits = 0;
+        int d = 0;
+        while (p < utf8.size() && digits < 7 && (d = HexDigit(utf8[p])) >= 0) {
+            cp = cp * 16 + static_cast<uint32_t>(d);
+            ++digits;
+            ++p;
+        }
+        if (digits == 0 || digits > 6 || p >= utf8.size() || utf8[p] != ';' || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF)) {
+            continue;
+        }
+        std::string ch;
+        AppendUtf8(cp, ch);
+        if (Cp932Holds(ch)) {
+            continue;
+        }
+        out.append(utf8, done, at - done);
+        out += ch;
+        done = p + 1;
+    }
+    out.append(utf8, done, std::string::npos);
+    return out;
+}
+
+}  // namespace
+
 std::string Cp932ToUtf8(const std::string& cp932, int* badCount)
 {
     thread_local TIconv cd("UTF-8", "CP932");
     int bad = 0;
     std::string out;
-    Convert(cd.Get(), cp932, out, [&](size_t position, std::string& o) {
+    Convert(cd.Get(), cp932, out, [&](size_t, std::string& o) {
         ++bad;
         o += Replacement;
         // A lead byte with an unusable second byte: skip only the lead, so that an ASCII
         // byte after it survives.
-        (void)position;
         return size_t(1);
     });
     if (badCount != nullptr) {
         *badCount = bad;
     }
-    return out;
+    return ResolveReferences(out);
 }
 
-std::string Utf8ToCp932(const std::string& utf8, std::vector<std::string>* lost)
+std::string Utf8ToCp932(const std::string& utf8, std::vector<std::string>* lost, int* referenced)
 {
-    thread_local TIconv cd("CP932", "UTF-8");
     std::string out;
-    Convert(cd.Get(), utf8, out, [&](size_t position, std::string& o) {
-        o += '?';
+    int references = 0;
+    std::unordered_set<std::string> seen;
+    Convert(ToCp932().Get(), utf8, out, [&](size_t position, std::string& o) {
         size_t n = Utf8Length(static_cast<unsigned char>(utf8[position]));
-        if (position + n > utf8.size() || !IsValidUtf8(utf8.substr(position, n))) {
-            n = 1;
+        if (n > 1 && position + n <= utf8.size() && IsValidUtf8(utf8.substr(position, n))) {
+            char ref[16];
+            std::snprintf(ref, sizeof ref, "&#x%04X;",
+                          static_cast<unsigned>(CodePoint(utf8.data() + position, n)));
+            o += ref;
+            ++references;
+            return n;
         }
-        if (lost != nullptr) {
-            std::string ch = IsValidUtf8(utf8.substr(position, n)) ? utf8.substr(position, n)
-                                                                   : std::string(Replacement);
-            bool seen = false;
-            for (const std::string& s : *lost) {
-                seen = seen || s == ch;
-            }
-            if (!seen) {
-                lost->push_back(ch);
-            }
+        // Not a character at all: nothing to keep.
+        o += '?';
+        if (lost != nullptr && seen.insert(Replacement).second) {
+            lost->push_back(Replacement);
         }
-        return n;
+        return size_t(1);
     });
+    if (referenced != nullptr) {
+        *referenced = references;
+    }
     return out;
 }
 

@@ -153,7 +153,7 @@ void TFormHeaderInfo::BuildControls()
     btnOk->setDefault(true);
     btnCancel = new QPushButton(tr("Cancel"), this);
     btnCancel->setObjectName("btnCancel");
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnOk, &QPushButton::clicked, this, &TFormHeaderInfo::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(tabPlayers, &QTabBar::currentChanged, this, [this] { PlayerTabSwitched(); });
 
@@ -411,33 +411,97 @@ void TFormHeaderInfo::FillControls()
     }
 
     tabPlayersChange(tabPlayers);
+
+    shown_.Date = edSDate->text();
+    shown_.Moves = edMoves->cleanText();
+    shown_.Komi = edKomi->text();
+    shown_.Rule = cbRule->currentIndex();
+    shown_.Size = spinBoardSize->cleanText();
+    shown_.Winner = cbWinner->currentIndex();
+    shown_.Reason = cbWinReason->currentIndex();
+    shown_.Diff = edDiff->text();
+    shown_.Minutes = edMin->cleanText();
+    shown_.BlackUsed = edUBMin->cleanText();
+    shown_.WhiteUsed = edUWMin->cleanText();
 }
 
 void TFormHeaderInfo::StoreControls()
 {
+    // A control the user did not touch stores nothing: OK on a record that was only
+    // looked at leaves it unmodified, and codes that the lists do not hold stay as stored.
     TVRKHeader& h = WorkHeader;
     StoreText(edTOrder, h.TitleOrder);
     StoreText(edTitle, h.Title);
     StoreText(edSubTitle, h.SubTitle);
     StoreText(edPlace, h.Place);
-    h.Date1 = SafeStrToDate(edSDate->text().toStdString());
-    h.MoveCount = SpinValue(edMoves, 0);
+    if (edSDate->text() != shown_.Date) {
+        h.Date1 = SafeStrToDate(edSDate->text().toStdString());
+    }
+    if (edMoves->cleanText() != shown_.Moves) {
+        h.MoveCount = SpinValue(edMoves, 0);
+    }
     StoreText(edWriter, h.Writer);
     StoreText(edCopyright, h.Copyright);
     StoreText(edComment, h.Comment);
-    h.Komi = SafeStrToFloat(edKomi->text().toStdString());
-    h.Rule = CodeAt(RuleCodes, cbRule->currentIndex(), 4);
-    h.Size = SpinValue(spinBoardSize, 2);
-    h.Winner = CodeAt(WinnerCodes, cbWinner->currentIndex(), 1);
-    h.Reason = CodeAt(ReasonCodes, cbWinReason->currentIndex(), 2);
-    h.Score = SafeStrToFloat(Trim(edDiff->text().toStdString()));
-    // White carries black's time setting; only the time used is each side's own.
-    h.Times[1].Minutes = SpinValue(edMin, 0);
-    h.Times[2] = h.Times[1];
-    h.Times[1].Used = SpinValue(edUBMin, 0);
-    h.Times[2].Used = SpinValue(edUWMin, 0);
+    if (edKomi->text() != shown_.Komi) {
+        h.Komi = SafeStrToFloat(edKomi->text().toStdString());
+    }
+    if (cbRule->currentIndex() != shown_.Rule) {
+        h.Rule = CodeAt(RuleCodes, cbRule->currentIndex(), 4);
+    }
+    if (spinBoardSize->cleanText() != shown_.Size) {
+        h.Size = SpinValue(spinBoardSize, 2);
+    }
+    if (cbWinner->currentIndex() != shown_.Winner) {
+        h.Winner = CodeAt(WinnerCodes, cbWinner->currentIndex(), 1);
+    }
+    if (cbWinReason->currentIndex() != shown_.Reason) {
+        h.Reason = CodeAt(ReasonCodes, cbWinReason->currentIndex(), 2);
+    }
+    if (edDiff->text() != shown_.Diff) {
+        h.Score = SafeStrToFloat(Trim(edDiff->text().toStdString()));
+    }
+    // The game time is both players'; each keeps the rest of their own time setting.
+    if (edMin->cleanText() != shown_.Minutes) {
+        h.Times[1].Minutes = SpinValue(edMin, 0);
+        h.Times[2].Minutes = h.Times[1].Minutes;
+    }
+    if (edUBMin->cleanText() != shown_.BlackUsed) {
+        h.Times[1].Used = SpinValue(edUBMin, 0);
+    }
+    if (edUWMin->cleanText() != shown_.WhiteUsed) {
+        h.Times[2].Used = SpinValue(edUWMin, 0);
+    }
     bool allow = true;
     tabPlayersChanging(tabPlayers, allow);
+}
+
+bool TFormHeaderInfo::DateAcceptable() const
+{
+    const QString text = edSDate->text();
+    if (text == shown_.Date) {
+        return true;
+    }
+    int digits = 0;
+    for (const QChar c : text) {
+        digits += c.isDigit() ? 1 : 0;
+    }
+    if (digits == 0) {
+        return true;  // an empty box: no date
+    }
+    return digits == 8 && SafeStrToDate(text.toStdString()) != TDateTime();
+}
+
+void TFormHeaderInfo::btnOkClick()
+{
+    if (!DateAcceptable()) {
+        Prompter().ShowError(this, tr("The date \"%1\" is not complete or not a date. Enter "
+                                      "year, month and day (yyyy/mm/dd), or clear the box.")
+                                       .arg(edSDate->displayText()));
+        edSDate->setFocus();
+        return;
+    }
+    accept();
 }
 
 void TFormHeaderInfo::tabPlayersChanging(QTabBar*, bool&)

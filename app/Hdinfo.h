@@ -4,6 +4,7 @@
 // a header and gets it back edited after OK, untouched after Cancel.
 
 #include <QDialog>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,13 @@ public:
     void LockControls(bool ViewOnly);
     // WorkHeader to the controls.
     void FillControls();
-    // The controls to WorkHeader. Characters CP932 cannot hold become "?" and are
-    // collected in LostCharacters().
+    // The controls that differ from what FillControls showed to WorkHeader; the others
+    // leave their fields as they were. Characters CP932 cannot hold are kept as
+    // references; invalid text becomes "?" and is collected in LostCharacters().
     void StoreControls();
+    // OK: refuses, with a message, a date box that was changed to something that is not a
+    // whole date (an empty box is accepted); otherwise closes the dialog accepted.
+    void btnOkClick();
     // The printf format that shows x: one decimal when x is whole or has a half exactly
     // ("6.5", "5.0"), else two ("2.75", "0.30", "-6.50"). Always with a decimal point.
     static const char* NumberFormatFor(double x);
@@ -93,7 +98,17 @@ private:
     void StoreText(const QLineEdit* edit, std::string& field);
     static int SpinValue(const QSpinBox* spin, int fallback);
 
+    // False when the date box was changed to a partial or invalid date.
+    bool DateAcceptable() const;
+
     // The tab whose player the player edits show; the tab being left during a switch.
     int shownTab_ = 0;
+    // What FillControls showed in the controls that are not record texts.
+    struct TShown {
+        QString Date, Moves, Komi, Size, Diff, Minutes, BlackUsed, WhiteUsed;
+        int Rule = -1;
+        int Winner = -1;
+        int Reason = -1;
+    } shown_;
     std::vector<std::string> lost_;
 };

@@ -228,6 +228,7 @@ void TFormMain::CreateMenus()
     mnNewFile = MenuEntry(file, QStringLiteral("mnNewFile"), tr("&New File"));
     file->addSeparator();
     mnOpen = MenuEntry(file, QStringLiteral("mnOpen"), tr("&Open"));
+    CreateEncodingEntry(file);
     file->addSeparator();
     mnSave =
         MenuEntry(file, QStringLiteral("mnSave"), tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));

@@ -64,7 +64,8 @@ public:
     void ShowHeader();
     // Loads path (empty or missing: a new record) and shows it from move 0 in View mode.
     // A file that cannot be read is reported; the window then shows a new record.
-    void OpenFile(const QString& path);
+    // sgfCharset, when not empty, is the character set to read an SGF file in.
+    void OpenFile(const QString& path, const std::string& sgfCharset = std::string());
     // Brings the board's moves and the memo's text into the record; with ask, asks "Save?"
     // when it is modified (No when it is not); with an empty path, asks for a name; writes.
     // Yes: written. No: nothing to write or declined. Cancel: cancelled, or the write
@@ -119,6 +120,9 @@ public slots:
     void mnExportImageClick();
     // Asks for a move number and shows it.
     void mnGotoMoveClick();
+    // Asks for a character set and reads the SGF file of the record again in it, after
+    // "Save?".
+    void mnReopenEncodingClick();
     // The three language entries; the entry's data is the choice as OAK.INI keeps it. The
     // choice applies at the next start.
     void mnLanguageClick(QAction* sender);
@@ -149,6 +153,10 @@ private:
     void CreateExportEntries(QMenu* file);
     void CreateRecentEntries(QMenu* file);
     void CreateGotoEntry(QMenu* edit);
+    // MainEncoding.cpp: "Reopen with Encoding" after "Open", enabled while the record
+    // comes from an SGF file.
+    void CreateEncodingEntry(QMenu* file);
+    void NoteOpenedFile(const QString& path, bool loaded);
     void CreateComfortComponents();
     // The additions of MainDesktop.cpp: Option > Language, Help > Keyboard Shortcuts.
     void CreateLanguageEntries(QMenu* option);
@@ -188,7 +196,13 @@ private:
 
     void SetViewMode(bool view);
     void SetAutoInterval(int milliseconds);
+    // Takes back the last move (asking first when it has a comment, which goes with it) or,
+    // with no moves left, every setup stone (asking first).
     void UndoMove();
+    // The stored figures with content at the moves from first to last.
+    int FiguresOfMoves(int first, int last) const;
+    // Removes the figures of the moves from first to last; the memo shows the shown move's.
+    void RemoveFiguresOfMoves(int first, int last);
 
     // The memo's lines into CurFig, CurFig into the record, CurFig := the first figure of
     // the shown move. Characters CP932 cannot hold are added to lost.
@@ -204,6 +218,11 @@ private:
     QString figTextShown_;    // the memo's text as loaded, to tell whether it was edited
     QString openDialogName_;  // where the open dialog starts
     bool starting_ = true;    // FormCreate has not finished
+    // The SGF file the record was imported from (empty for a native record or a new one),
+    // and the character set last chosen to reopen it in.
+    QString sgfSource_;
+    int sgfCharsetIndex_ = 0;
+    QAction* mnReopenEncoding = nullptr;
 
     // Components.
     TGoBoard* board_ = nullptr;

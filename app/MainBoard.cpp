@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <memory>
 
 #include "app/UsrUtils.h"
 #include "board/Goboard.h"
@@ -49,10 +51,53 @@ void TFormMain::BoardScroll()
     ReportLostCharacters(lost);
 }
 
+// The stored figures of the moves from first to last that hold something (text or a
+// diagram): what taking those moves back would leave attached to other moves.
+int TFormMain::FiguresOfMoves(int first, int last) const
+{
+    int count = 0;
+    for (const auto& figure : gameFile_->Figures) {
+        count += figure->Moveno >= first && figure->Moveno <= last && !figure->IsEmpty();
+    }
+    return count;
+}
+
+void TFormMain::RemoveFiguresOfMoves(int first, int last)
+{
+    auto& figures = gameFile_->Figures;
+    figures.erase(std::remove_if(figures.begin(), figures.end(),
+                                 [&](const std::unique_ptr<TVRKFig>& f) {
+                                     return f->Moveno >= first && f->Moveno <= last;
+                                 }),
+                  figures.end());
+    curFig_ = &gameFile_->FindFigure(board_->CurrentMoveno(), 1);
+    LoadFigureText();
+}
+
 void TFormMain::UndoMove()
 {
-    // With no moves left this removes every setup entry.
-    board_->MoveList().SetMove(board_->LastMoveno(), ClearMove());
+    // The memo's text goes into the record first, so that the question sees it.
+    std::vector<std::string> lost;
+    StoreFigureText(lost);
+    ReportLostCharacters(lost);
+    const int last = board_->LastMoveno();
+    if (last == 0) {
+        // With no moves left this removes every setup entry at once.
+        const int stones = board_->MoveList().SetupCount();
+        if (stones == 0 || !Prompter().Confirm(
+                               this, stones == 1 ? tr("Remove the setup stone?")
+                                                 : tr("Remove all %1 setup stones?").arg(stones))) {
+            return;
+        }
+    } else if (FiguresOfMoves(last, last) > 0) {
+        // The comment would otherwise stay and come back on the next move played here.
+        if (!Prompter().Confirm(
+                this, tr("Move %1 has a comment. Take it back with its comment?").arg(last))) {
+            return;
+        }
+        RemoveFiguresOfMoves(last, last);
+    }
+    board_->MoveList().SetMove(last, ClearMove());
     board_->GotoMoveno(board_->LastMoveno());
 }
 
@@ -78,11 +123,28 @@ void TFormMain::mnClearMovesClick()
     if (later.empty()) {
         return;
     }
-    const QString question =
-        later.size() == 1 ? tr("Delete the move after move %1?").arg(current)
-                          : tr("Delete the %1 moves after move %2?").arg(later.size()).arg(current);
+    std::vector<std::string> lost;
+    StoreFigureText(lost);
+    ReportLostCharacters(lost);
+    QString question =
+        later.size() == 1
+            ? tr("Delete the move after move %1?").arg(current)
+            : tr("Delete the %1 moves after move %2?").arg(later.size()).arg(current);
+    // One question for all: the comments of the deleted moves go with them.
+    const int lastLater = *std::max_element(later.begin(), later.end());
+    const int comments = FiguresOfMoves(current + 1, lastLater);
+    if (comments > 0) {
+        question += QLatin1Char(' ') + (comments == 1 ? tr("One of them has a comment, which "
+                                                           "goes with it.")
+                                                      : tr("%1 of them have comments, which go "
+                                                           "with them.")
+                                                            .arg(comments));
+    }
     if (!Prompter().Confirm(this, question)) {
         return;
+    }
+    if (comments > 0) {
+        RemoveFiguresOfMoves(current + 1, lastLater);
     }
     for (int n : later) {
         board_->MoveList().SetMove(n, ClearMove());

@@ -51,14 +51,14 @@ void TFormMain::ShowHeader()
     board_->SetBoardSize(h.Size);
 }
 
-void TFormMain::OpenFile(const QString& path)
+void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset)
 {
     SetViewMode(true);
     // Loading destroys the figures; the memo's figure is found anew below.
     curFig_ = nullptr;
     QString error;
     try {
-        gameFile_->LoadRecord(LocalPath(path));
+        gameFile_->LoadRecord(LocalPath(path), sgfCharset);
     } catch (const TRecordError& e) {
         // The record has been reset: the window shows a new record.
         error = QString::fromStdString(e.what());
@@ -66,6 +66,7 @@ void TFormMain::OpenFile(const QString& path)
     if (error.isEmpty() && !gameFile_->FileName.empty()) {
         AddRecent(path);
     }
+    NoteOpenedFile(path, error.isEmpty() && !gameFile_->FileName.empty());
     ShowHeader();
     curFig_ = &gameFile_->FindFigure(0, 1);
     LoadFigureText();
@@ -141,11 +142,9 @@ void TFormMain::StoreFigureText(std::vector<std::string>& lost)
     if (text != figTextShown_) {
         std::vector<std::string> lines;
         if (!text.isEmpty()) {
-            QStringList parts = text.split(QLatin1Char('\n'));
-            // A line break at the end closes the last line; it starts no new one.
-            if (parts.size() > 1 && parts.back().isEmpty()) {
-                parts.removeLast();
-            }
+            // Every line as typed, an empty last one too: shown again, the lines give the
+            // same text.
+            const QStringList parts = text.split(QLatin1Char('\n'));
             for (const QString& part : parts) {
                 lines.push_back(Utf8ToCp932(part.toStdString(), &lost));
             }

@@ -120,6 +120,22 @@ bool TDialogPrompter::AskInteger(QWidget* parent, const QString& title, const QS
     return ok;
 }
 
+bool TPrompter::ChooseItem(QWidget*, const QString&, const QString&, const QStringList&, int&)
+{
+    return false;
+}
+
+bool TDialogPrompter::ChooseItem(QWidget* parent, const QString& title, const QString& label,
+                                 const QStringList& items, int& index)
+{
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(parent, title, label, items, index, false, &ok);
+    if (ok && items.contains(chosen)) {
+        index = static_cast<int>(items.indexOf(chosen));
+    }
+    return ok;
+}
+
 bool TDialogPrompter::RunPrintDialog(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);

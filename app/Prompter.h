@@ -4,6 +4,7 @@
 // tests install a scripted one that answers in order and records what was asked.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QPrinter;
@@ -36,6 +37,9 @@ public:
                             int min, int max) = 0;
     // Runs the print dialog on printer; false when the user cancels.
     virtual bool RunPrintDialog(QWidget* parent, QPrinter& printer) = 0;
+    // One of items, preset to index; false when the user cancels. The base answers false.
+    virtual bool ChooseItem(QWidget* parent, const QString& title, const QString& label,
+                            const QStringList& items, int& index);
 };
 
 // The prompter of the running program: the dialog prompter unless a test set another.
@@ -57,4 +61,6 @@ public:
     bool AskInteger(QWidget* parent, const QString& title, const QString& label, int& value,
                     int min, int max) override;
     bool RunPrintDialog(QWidget* parent, QPrinter& printer) override;
+    bool ChooseItem(QWidget* parent, const QString& title, const QString& label,
+                    const QStringList& items, int& index) override;
 };

@@ -138,13 +138,21 @@ bool IsEnglish();
 // Character sets. The core keeps CP932 bytes; the user interface, JSON and SGF output
 // convert here and nowhere else.
 
+// Characters that CP932 cannot hold (Korean, simplified Chinese, accented Latin letters...)
+// live in the record's CP932 text as numeric character references "&#xHHHH;" (the code
+// point in hexadecimal, upper case, at least four digits), so that nothing typed or
+// imported is lost and the record stays plain CP932 for older programs.
+
 // CP932 to UTF-8. A byte sequence that does not decode becomes U+FFFD; badCount, when
-// given, receives how many did so.
+// given, receives how many did so. A reference "&#xHHHH;" (hex digits in either case)
+// becomes its character only when CP932 cannot hold that character: a reference to a
+// character that CP932 holds can only have been typed as such, so it stays as typed.
 std::string Cp932ToUtf8(const std::string& cp932, int* badCount = nullptr);
-// UTF-8 to CP932. A character that CP932 cannot hold (or an invalid UTF-8 sequence)
-// becomes "?"; lost, when given, receives each such character once, in UTF-8, in the
-// order first met.
-std::string Utf8ToCp932(const std::string& utf8, std::vector<std::string>* lost = nullptr);
+// UTF-8 to CP932. A character that CP932 cannot hold becomes its reference; referenced,
+// when given, receives how many did so. An invalid UTF-8 sequence becomes "?", and lost,
+// when given, receives U+FFFD once for them. Linear in the length of the text.
+std::string Utf8ToCp932(const std::string& utf8, std::vector<std::string>* lost = nullptr,
+                        int* referenced = nullptr);
 // Any character set iconv knows (such as "UTF-16LE", "EUC-KR", "GBK") to UTF-8. False
 // when iconv does not know the set. Undecodable bytes become U+FFFD, counted in badCount.
 bool ConvertToUtf8(const std::string& bytes, const std::string& charset, std::string& utf8,

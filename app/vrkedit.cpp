@@ -2,13 +2,36 @@
 // opens the record named by the first argument (a path, or a file:// address as a desktop
 // may pass it). A second start opens a second, independent window.
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QLocale>
+#include <QTimer>
+#include <cstdlib>
 
 #include "app/Main.h"
 #include "app/Ref.h"
 #include "app/Startup.h"
 #include "board/Goboard.h"
+
+namespace {
+
+// Ends the program once the board has been painted for the first time. Set by the
+// environment variable VRK_QUIT_AFTER_PAINT, so that a script can time the start-up from
+// exec to the window shown with a record (scripts/startup-time.sh).
+class TQuitAfterPaint : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -29,6 +52,11 @@ int main(int argc, char** argv)
     }
 
     TFormMain form(programFolder, RecordArgument(QApplication::arguments()));
+    if (std::getenv("VRK_QUIT_AFTER_PAINT") != nullptr) {
+        if (TGoBoard* board = form.findChild<TGoBoard*>()) {
+            board->installEventFilter(new TQuitAfterPaint(&form));
+        }
+    }
     form.show();
     return app.exec();
 }

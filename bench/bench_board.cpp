@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 
+#include "bench/BenchGames.h"
 #include "board/Goboard.h"
 
 namespace {
@@ -129,6 +130,26 @@ void BM_GotoMoveno(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GotoMoveno)->Unit(benchmark::kMicrosecond);
+
+// Scrolling through every position of a game on the board view, marker and change
+// tracking included, without painting: a 300-move 19x19 game, a 50-move 9x9 game and a
+// 5,000-move 19x19 game with long chains (range(0) 300, 50 or 5000).
+void BM_GotoSweep(benchmark::State& state)
+{
+    const int length = static_cast<int>(state.range(0));
+    const int size = length == 50 ? 9 : 19;
+    TGoBoard board;
+    board.SetBoardSize(size);
+    board.MoveList() = length == 5000 ? MakeRandomGame(19, length, 5000, 0.8)
+                                      : MakeRandomGame(size, length, static_cast<unsigned>(length));
+    for (auto _ : state) {
+        for (int n = 0; n <= length; ++n) {
+            board.GotoMoveno(n);
+        }
+        benchmark::DoNotOptimize(board.Cells().GetCaptured(1));
+    }
+}
+BENCHMARK(BM_GotoSweep)->Arg(300)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "bench/BenchGames.h"
 #include "engine/MngMove.h"
 #include "engine/movelist.h"
 
@@ -72,5 +73,53 @@ void BM_HugeMoveList(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HugeMoveList)->Unit(benchmark::kMillisecond);
+
+// Every position of a game in turn, as scrolling through it does: a 50-move 9x9 game and a
+// 5,000-move 19x19 game whose long chains are captured whole (range(0) 9 or 5000).
+void BM_ReplaySweepForward(benchmark::State& state)
+{
+    const bool small = state.range(0) == 9;
+    const int length = small ? 50 : 5000;
+    TMoveList game = small ? MakeRandomGame(9, length, 9) : MakeRandomGame(19, length, 5000, 0.8);
+    TMngMove board;
+    board.SetSize(small ? 9 : 19);
+    for (auto _ : state) {
+        for (int n = 0; n <= length; ++n) {
+            board.Replay(game, n);
+        }
+        benchmark::DoNotOptimize(board.GetCaptured(2));
+    }
+    state.counters["captured"] = board.GetCaptured(1) + board.GetCaptured(2);
+}
+BENCHMARK(BM_ReplaySweepForward)->Arg(9)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The same 5,000-move game backwards, and at 1,000 moves chosen at random.
+void BM_ReplaySweepBackward(benchmark::State& state)
+{
+    TMoveList game = MakeRandomGame(19, 5000, 5000, 0.8);
+    TMngMove board;
+    for (auto _ : state) {
+        for (int n = 5000; n >= 0; --n) {
+            board.Replay(game, n);
+        }
+        benchmark::DoNotOptimize(board.GetCaptured(2));
+    }
+}
+BENCHMARK(BM_ReplaySweepBackward)->Unit(benchmark::kMillisecond);
+
+void BM_ReplayRandomJumps(benchmark::State& state)
+{
+    TMoveList game = MakeRandomGame(19, 5000, 5000, 0.8);
+    TMngMove board;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> target(0, 5000);
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            board.Replay(game, target(random));
+        }
+        benchmark::DoNotOptimize(board.GetCaptured(2));
+    }
+}
+BENCHMARK(BM_ReplayRandomJumps)->Unit(benchmark::kMillisecond);
 
 }  // namespace

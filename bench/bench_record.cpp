@@ -135,4 +135,30 @@ void BM_Load50MegabyteLines(benchmark::State& state)
 }
 BENCHMARK(BM_Load50MegabyteLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Writing a record of 1,000,000 move lines: every number in turn, and with a gap of one
+// to three missing numbers after every move (each written as an empty-move line).
+void BM_WriteMillionMoveLines(benchmark::State& state)
+{
+    const bool gaps = state.range(0) != 0;
+    TVRKFile record;
+    int n = 0;
+    for (int lines = 0; lines < 1000000;) {
+        n += 1;
+        record.Moves.SetMove(n, MakeMove(1 + n % 19, 1 + n / 19 % 19, 2 - n % 2, n, 0));
+        ++lines;
+        if (gaps) {
+            const int gap = 1 + n % 3;
+            n += gap;
+            lines += gap;
+        }
+    }
+    size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = record.PlainText().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_WriteMillionMoveLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1,7 +1,10 @@
-// Speed of the SGF import: a game of 300 moves (goal: under 0.5 ms) and a file of 1 MB with
-// variations and comments (goal: under 20 ms), read from disk as the editor opens them.
+// Speed of the SGF import: a game of 300 moves (goal: under 0.5 ms), a file of 1 MB with
+// variations and comments (goal: under 20 ms), read from disk as the editor opens them, and
+// a file of 100,000 distinct characters that CP932 cannot hold, kept as references (goal:
+// under 0.5 s; the time must grow linearly with their number).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -127,6 +130,47 @@ void BM_Parse1MB(benchmark::State& state)
                             static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_Parse1MB)->Unit(benchmark::kMillisecond);
+
+// count distinct characters that CP932 cannot hold (Hangul syllables, then the
+// ideographs of the supplementary plane), in names and in comments of 100 characters.
+std::string Unholdable(int count)
+{
+    std::string sgf = "(;FF[4]CA[UTF-8]GM[1]SZ[19]PB[";
+    std::mt19937 rng(6);
+    for (int i = 0; i < count; ++i) {
+        const uint32_t cp = i < 11172 ? 0xAC00 + i : 0x20000 + (i - 11172);
+        if (i == 20) {
+            sgf += "]PW[";
+        } else if (i == 40) {
+            sgf += "];B[" + Point(rng) + "]C[";
+        } else if (i > 40 && i % 100 == 0) {
+            sgf += std::string("]\n;") + (i % 200 == 0 ? "W[" : "B[") + Point(rng) + "]C[";
+        }
+        if (cp < 0x10000) {
+            sgf += static_cast<char>(0xE0 | (cp >> 12));
+        } else {
+            sgf += static_cast<char>(0xF0 | (cp >> 18));
+            sgf += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        }
+        sgf += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        sgf += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return sgf + "])\n";
+}
+
+void BM_ImportUnholdableCharacters(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::string path =
+        WriteTemp("vrk-bench-unholdable-" + std::to_string(count) + ".sgf", Unholdable(count));
+    ImportFile(state, path);
+    state.counters["characters"] = count;
+}
+BENCHMARK(BM_ImportUnholdableCharacters)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Export300Moves(benchmark::State& state)
 {

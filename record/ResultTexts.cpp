@@ -24,7 +24,7 @@ const TTexts& EnglishTexts()
         "[F3]lost by rule(remove)[F4]lost by rule(move)[F9]lost by rule[T]lost by time",
         "[W]Black[B]White",
         "[B]Black[W]White[D]Drew[P]Playing[A]Adjourned[N1]NoGame[N2]NoGame[O]BothLost"
-        "[1]Black[2]Black[3]BothLost[E]Others",
+        "[1]Black[2]Black[3]BothLost[E]Others[N]No game",
         "won by resign",
         "",
         "",
@@ -42,7 +42,7 @@ const TTexts& JapaneseTexts()
                     "[T]時間切れ負け"),
         Utf8ToCp932("[W]黒[B]白"),
         Utf8ToCp932("[B]黒[W]白[D]持碁[P]対局中[A]打掛[N1]無勝負[N2]手空き[O]両負け"
-                    "[1]①勝②負[2]①勝[3]①負②負[E]その他"),
+                    "[1]①勝②負[2]①勝[3]①負②負[E]その他[N]無勝負"),
         Utf8ToCp932("中押し勝ち"),
         Utf8ToCp932("半目勝ち"),
         Utf8ToCp932("目半勝ち"),

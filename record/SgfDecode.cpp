@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "app/UsrUtils.h"
+#include "record/SgfCharset.h"
 #include "record/SgfText.h"
 
 namespace {
@@ -21,28 +22,38 @@ struct TCharsetChoice {
 // as the set that contains it, since programs write the larger one under the old name.
 TCharsetChoice ChooseCharset(const std::string& declared)
 {
-    const std::string name = Upper(declared);
+    // Files spell the same set in many ways: "ISO8859_1", "iso-8859-1", "Latin1".
+    const std::string name = NormalizedCharsetName(declared);
     auto oneOf = [&](std::initializer_list<const char*> names) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
-    if (oneOf({"UTF-8", "UTF8"})) {
+    if (oneOf({"UTF8", "UTF8N"})) {
         return {TCharsetKind::Utf8, "UTF-8"};
     }
-    if (oneOf({"SHIFT_JIS", "SHIFT-JIS", "SHIFTJIS", "SJIS", "X-SJIS", "CSSHIFTJIS", "MS_KANJI",
-               "CP932", "MS932", "WINDOWS-31J", "X-MS-CP932"})) {
+    if (oneOf({"SHIFTJIS", "SJIS", "XSJIS", "CSSHIFTJIS", "MSKANJI", "CP932", "MS932", "WINDOWS31J",
+               "XMSCP932", "WINDOWS932"})) {
         return {TCharsetKind::Cp932, "CP932"};
     }
-    if (oneOf({"ASCII", "US-ASCII"})) {
+    if (oneOf({"ASCII", "USASCII", "ANSIX3.41968", "ANSIX341968", "ISO646US"})) {
         return {TCharsetKind::Guess, ""};
     }
-    if (oneOf({"GB2312", "GBK", "CP936", "EUC-CN", "GB18030", "X-GBK"})) {
+    if (oneOf({"GB2312", "GBK", "CP936", "EUCCN", "GB18030", "XGBK", "CSGB2312", "MS936",
+               "WINDOWS936", "GB231280"})) {
         return {TCharsetKind::Iconv, "GB18030"};
     }
-    if (oneOf({"EUC-KR", "CP949", "UHC", "KS_C_5601-1987", "KSC5601"})) {
+    if (oneOf({"BIG5", "BIG5HKSCS", "CP950", "XBIG5", "CSBIG5", "MS950", "WINDOWS950"})) {
+        return {TCharsetKind::Iconv, "BIG5-HKSCS"};
+    }
+    if (oneOf({"EUCKR", "CP949", "UHC", "KSC56011987", "KSC5601", "CSEUCKR", "MS949",
+               "WINDOWS949"})) {
         return {TCharsetKind::Iconv, "CP949"};
     }
-    if (oneOf({"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1", "LATIN-1", "L1"})) {
+    if (oneOf({"ISO88591", "ISO885915", "LATIN1", "L1", "CP1252", "WINDOWS1252", "CP819",
+               "ISOIR100", "CSISOLATIN1"})) {
         return {TCharsetKind::Iconv, "CP1252"};
+    }
+    if (oneOf({"EUCJP", "CSEUCJP", "XEUCJP", "UJIS"})) {
+        return {TCharsetKind::Iconv, "EUC-JP-MS"};
     }
     return {TCharsetKind::Iconv, declared};
 }
@@ -86,21 +97,83 @@ std::string FromUtf16(const std::string& bytes, const char* charset, TSgfDecodin
     return out;
 }
 
-std::string Guess(const std::string& bytes, TSgfDecoding& d)
+// A stateful ISO-2022-JP text converted, with every value ended in ASCII first.
+std::string FromIso2022(const std::string& bytes, const std::string& charset, TSgfDecoding& d)
+{
+    std::string out;
+    if (!ConvertToUtf8(CloseIso2022Values(bytes), charset, out, &d.BadCount)) {
+        return std::string();
+    }
+    d.Charset = charset;
+    return out;
+}
+
+// A file that names no set: UTF-8 when it is valid UTF-8, ISO-2022-JP when it is seven
+// bits with the escape of a double-byte set, otherwise the most plausible of the sets
+// that real files are written in, named in a warning.
+std::string Guess(const std::string& bytes, TSgfDecoding& d, bool warn = true)
 {
     if (IsValidUtf8(bytes)) {
+        if (IsAscii(bytes) && bytes.find("\x1B$") != std::string::npos) {
+            std::string text = FromIso2022(bytes, "ISO-2022-JP", d);
+            if (warn) {
+                d.Warnings.push_back(
+                    "the file does not name its character set; it was read as ISO-2022-JP");
+            }
+            return text;
+        }
         d.Charset = "UTF-8";
         return bytes;
     }
-    d.Charset = "CP932";
-    return Cp932ToUtf8(bytes, &d.BadCount);
+    std::string text = GuessCharset(bytes, d.Charset, d.BadCount);
+    if (!warn) {
+        return text;
+    }
+    d.Warnings.push_back("the file does not name its character set; it was read as " + d.Charset);
+    return text;
+}
+
+// bytes read in the set the user chose; false when iconv does not know it.
+bool ReadAs(const std::string& bytes, const std::string& chosen, TSgfDecoding& d, std::string& text)
+{
+    const TCharsetChoice choice = ChooseCharset(chosen);
+    switch (choice.Kind) {
+    case TCharsetKind::Utf8:
+    case TCharsetKind::Guess: {
+        const bool mark = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+        d.Charset = "UTF-8";
+        return ConvertToUtf8(mark ? bytes.substr(3) : bytes, "UTF-8", text, &d.BadCount);
+    }
+    case TCharsetKind::Cp932:
+        d.Charset = "CP932";
+        text = Cp932ToUtf8(bytes, &d.BadCount);
+        return true;
+    case TCharsetKind::Iconv:
+        if (IsIso2022Jp(NormalizedCharsetName(choice.IconvName))) {
+            if (!ConvertToUtf8(std::string(), choice.IconvName, text)) {
+                return false;
+            }
+            text = FromIso2022(bytes, choice.IconvName, d);
+            return true;
+        }
+        d.Charset = choice.IconvName;
+        return ConvertToUtf8(bytes, choice.IconvName, text, &d.BadCount);
+    }
+    return false;
 }
 
 }  // namespace
 
-std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d)
+std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d, const std::string& chosen)
 {
     d = TSgfDecoding();
+    if (!chosen.empty()) {
+        std::string text;
+        if (ReadAs(bytes, chosen, d, text)) {
+            return text;
+        }
+        d.Warnings.push_back("the character set \"" + chosen + "\" is not known");
+    }
     auto startsWith = [&](const char* mark) {
         return bytes.compare(0, std::strlen(mark), mark) == 0;
     };
@@ -132,7 +205,9 @@ std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d)
     TCharsetChoice choice =
         declared.empty() ? TCharsetChoice{TCharsetKind::Guess, ""} : ChooseCharset(declared);
     const bool ascii = IsAscii(bytes);
-    if (ascii && choice.Kind != TCharsetKind::Iconv) {
+    const bool escapes = ascii && bytes.find("\x1B$") != std::string::npos;
+    if (ascii && choice.Kind != TCharsetKind::Iconv &&
+        !(choice.Kind == TCharsetKind::Guess && escapes)) {
         d.Charset = choice.Kind == TCharsetKind::Cp932 ? "CP932" : "UTF-8";
         return bytes;
     }
@@ -171,6 +246,10 @@ std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d)
     case TCharsetKind::Iconv: {
         std::string out;
         int bad = 0;
+        if (IsIso2022Jp(NormalizedCharsetName(choice.IconvName)) &&
+            ConvertToUtf8(std::string(), choice.IconvName, out)) {
+            return FromIso2022(bytes, choice.IconvName, d);
+        }
         if (ConvertToUtf8(bytes, choice.IconvName, out, &bad)) {
             if (!ascii && IsValidUtf8(bytes)) {
                 d.Charset = "UTF-8";
@@ -181,7 +260,7 @@ std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d)
             d.BadCount = bad;
             return out;
         }
-        std::string text = Guess(bytes, d);
+        std::string text = Guess(bytes, d, false);
         d.Warnings.push_back("the character set \"" + declared +
                              "\" is not known; the text was read as " + d.Charset);
         return text;
@@ -190,4 +269,21 @@ std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d)
         break;
     }
     return Guess(bytes, d);
+}
+
+const std::vector<std::pair<std::string, std::string>>& ChoosableSgfCharsets()
+{
+    static const std::vector<std::pair<std::string, std::string>> sets = {
+        {"UTF-8", "Unicode (UTF-8)"},
+        {"CP932", "Japanese (Shift_JIS, CP932)"},
+        {"EUC-JP-MS", "Japanese (EUC-JP)"},
+        {"ISO-2022-JP", "Japanese (ISO-2022-JP)"},
+        {"GB18030", "Chinese Simplified (GB18030, GBK, GB2312)"},
+        {"BIG5-HKSCS", "Chinese Traditional (Big5)"},
+        {"CP949", "Korean (EUC-KR, CP949)"},
+        {"CP1252", "Western (Windows-1252, ISO-8859-1)"},
+        {"UTF-16LE", "Unicode (UTF-16LE)"},
+        {"UTF-16BE", "Unicode (UTF-16BE)"},
+    };
+    return sets;
 }

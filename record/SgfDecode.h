@@ -2,6 +2,7 @@
 // The character set of an SGF file: how its bytes become UTF-8 before they are parsed.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // How the bytes of an SGF file were turned into UTF-8.
@@ -11,8 +12,16 @@ struct TSgfDecoding {
     std::vector<std::string> Warnings;  // UTF-8, without the file name
 };
 
-// The text of an SGF file as UTF-8. A byte-order mark (UTF-8, UTF-16LE, UTF-16BE) decides
-// first, then the file's "CA" property; without either the text is UTF-8 when it is valid
-// UTF-8 and CP932 otherwise. A "CA" that iconv does not know, or that the bytes plainly
-// contradict, falls back to the same guess and leaves a warning.
-std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& decoding);
+// The text of an SGF file as UTF-8. A set chosen by the user (any name iconv knows, or a
+// usual spelling such as "Shift_JIS" or "ISO8859_1") decides first; then a byte-order
+// mark (UTF-8, UTF-16LE, UTF-16BE), then the file's "CA" property; without either the
+// text is UTF-8 when it is valid UTF-8, and otherwise the most plausible of the sets that
+// GuessCharset tries, named in a warning. A "CA" that iconv does not know, or that the
+// bytes plainly contradict, falls back to the same guess and leaves a warning. Text in
+// ISO-2022-JP returns to ASCII at the end of every value, also when the file forgets to.
+std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& decoding,
+                           const std::string& chosen = std::string());
+
+// The character sets the user can choose to read an SGF file in, as (name for iconv,
+// name for the user) pairs.
+const std::vector<std::pair<std::string, std::string>>& ChoosableSgfCharsets();

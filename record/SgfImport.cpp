@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,7 +39,8 @@ bool IsControl(char c)
 
 class TImporter {
 public:
-    TImporter(TVRKFile& record, const std::string& fileName) : record_(record), fileName_(fileName)
+    TImporter(TVRKFile& record, const std::string& fileName, const std::string& charset)
+        : record_(record), fileName_(fileName), charset_(charset)
     {
         for (auto& column : setupIndex_) {
             column.fill(-1);
@@ -52,6 +54,7 @@ private:
     int ReadSize(int root) const;
     void ReadHeader(int root);
     void ReadResult(const std::string& value);
+    double ReadKomi(const std::string& value);
     void ReadSetup(int node);
     void AddSetupStone(int x, int y, int color);
     int ReadMove(int node, int moveno);
@@ -69,6 +72,7 @@ private:
 
     TVRKFile& record_;
     const std::string& fileName_;
+    const std::string& charset_;  // chosen by the user; empty: the file's own or a guess
     TSgfCollection sgf_;
     TSgfDecoding decoding_;
     int size_ = 19;
@@ -78,15 +82,18 @@ private:
     // The comment lines of each move number that has any, in ascending order.
     std::vector<std::pair<int, std::vector<std::string>>> comments_;
 
-    int lostCount_ = 0;
-    std::vector<std::string> lostChars_;
+    int referencedCount_ = 0;  // characters kept as references "&#xHHHH;"
+    std::string referenceExample_;
     int badPoints_ = 0;
     int lateSetup_ = 0;
+    int lateEmpty_ = 0;
+    int offBoardMoves_ = 0;
+    double scaledKomi_ = 0;  // the komi as written, when it was on a scale of 50 or 100
 };
 
 void TImporter::Run(const std::string& bytes)
 {
-    const std::string text = DecodeSgfBytes(bytes, decoding_);
+    const std::string text = DecodeSgfBytes(bytes, decoding_, charset_);
     sgf_ = ParseSgf(text);
     if (sgf_.Games.empty()) {
         throw TRecordError(fileName_ + ": not an SGF game record");
@@ -110,13 +117,18 @@ void TImporter::Run(const std::string& bytes)
                     lateSetup_ += p->ValueCount;
                 }
             }
+            if (const TSgfProperty* p = sgf_.FindProperty(node, "AE")) {
+                lateEmpty_ += p->ValueCount;
+            }
         }
         // A node without a move keeps its comment with the move before it.
         moveno = std::max(moveno, ReadMove(node, moveno + 1));
         ReadComments(node, moveno);
     }
     for (const TMoveInfo& stone : setup_) {
-        record_.Moves.SetMove(0, stone);
+        if (stone.Color != 0) {  // 0: taken away again by "AE"
+            record_.Moves.SetMove(0, stone);
+        }
     }
     record_.TrimTrailingPasses();
     StoreComments();
@@ -172,11 +184,12 @@ void TImporter::ReadHeader(int root)
 
     h.Title = text("GN");
     h.Place = text("PC");
-    h.Komi = StrToFloatAny(raw("KM"), 0);
+    h.Komi = ReadKomi(raw("KM"));
 
-    // The first date of the value: "2003-05-10,11" is 10 May 2003.
+    // The first date of the value: "2003-05-10,11" is 10 May 2003, and
+    // "2017-04-03T20:19:36+00:00" is 3 April 2017.
     std::string date = raw("DT");
-    date = date.substr(0, date.find_first_of(", "));
+    date = date.substr(0, date.find_first_of(", T"));
     TArgv fields("--");
     fields.SetArg(0, date);
     const int year = fields.GetArgInt(1);
@@ -199,6 +212,25 @@ void TImporter::ReadHeader(int root)
     h.Players[2].Rank = text("WR");
     ReadResult(raw("RE"));
     h.Handicap = StrToIntDef(raw("HA"), 0);
+}
+
+// One Chinese server writes the komi 7.5 and 6.5 as 375 and 325 (fifty times) or as 750
+// and 650 (a hundred times): a whole number of a hundred or more that gives a usual komi
+// (a multiple of one half, 10 at most) on one of these scales is read on it.
+double TImporter::ReadKomi(const std::string& value)
+{
+    const double komi = StrToFloatAny(value, 0);
+    if (std::fabs(komi) < 100 || komi != std::floor(komi)) {
+        return komi;
+    }
+    for (double scale : {100.0, 50.0}) {
+        const double k = komi / scale;
+        if (std::fabs(k) <= 10 && k * 2 == std::floor(k * 2)) {
+            scaledKomi_ = komi;
+            return k;
+        }
+    }
+    return komi;
 }
 
 void TImporter::ReadResult(const std::string& value)
@@ -268,6 +300,9 @@ bool TImporter::ReadPoint(std::string_view value, int& x, int& y, bool& pass) co
 void TImporter::AddSetupStone(int x, int y, int color)
 {
     int& index = setupIndex_[x - 1][y - 1];
+    if (index < 0 && color == 0) {
+        return;  // an empty point emptied
+    }
     if (index < 0) {
         index = static_cast<int>(setup_.size());
         setup_.push_back(MakeMove(x, y, color, 0, 0));
@@ -281,8 +316,9 @@ void TImporter::ReadSetup(int node)
     const TSgfNode& n = sgf_.Nodes[node];
     for (int i = 0; i < n.PropertyCount; ++i) {
         const TSgfProperty& p = sgf_.Properties[n.FirstProperty + i];
-        const int color = p.Name == "AB" ? 1 : p.Name == "AW" ? 2 : 0;
-        if (color == 0) {
+        // "AE" empties points: before the first move it takes setup stones away again.
+        const int color = p.Name == "AB" ? 1 : p.Name == "AW" ? 2 : p.Name == "AE" ? 0 : -1;
+        if (color < 0) {
             continue;
         }
         for (int k = 0; k < p.ValueCount; ++k) {
@@ -330,8 +366,10 @@ int TImporter::ReadMove(int node, int moveno)
         int y = 0;
         bool pass = false;
         if (!ReadPoint(p.ValueCount > 0 ? sgf_.Value(p.FirstValue) : "", x, y, pass)) {
-            ++badPoints_;
-            return moveno - 1;
+            // Some programs write "plays elsewhere" as a point off the board: a pass keeps
+            // the numbers of the later moves those of every other program.
+            ++offBoardMoves_;
+            pass = true;
         }
         record_.Moves.SetMove(moveno,
                               pass ? MakePass(color, moveno, 0) : MakeMove(x, y, color, moveno, 0));
@@ -386,16 +424,13 @@ std::string TImporter::ToCp932(const std::string& utf8)
     if (IsAscii(utf8)) {
         return utf8;
     }
-    std::vector<std::string> lost;
-    std::string out = Utf8ToCp932(utf8, &lost);
-    // Only characters that were lost turn into "?": count those that were not "?" before.
-    lostCount_ += static_cast<int>(std::count(out.begin(), out.end(), '?') -
-                                   std::count(utf8.begin(), utf8.end(), '?'));
-    for (std::string& c : lost) {
-        if (std::find(lostChars_.begin(), lostChars_.end(), c) == lostChars_.end()) {
-            lostChars_.push_back(std::move(c));
-        }
+    int referenced = 0;
+    std::string out = Utf8ToCp932(utf8, nullptr, &referenced);
+    if (referenced > 0 && referencedCount_ == 0) {
+        const size_t at = out.find("&#x");
+        referenceExample_ = out.substr(at, out.find(';', at) + 1 - at);
     }
+    referencedCount_ += referenced;
     return out;
 }
 
@@ -454,25 +489,34 @@ void TImporter::AddWarnings(int root)
     for (const std::string& text : decoding_.Warnings) {
         w.push_back(prefix + text);
     }
-    if (lostCount_ > 0) {
-        std::string examples;
-        for (size_t k = 0; k < lostChars_.size() && k < 5; ++k) {
-            examples += (k == 0 ? "" : " ") + lostChars_[k];
-        }
-        if (lostChars_.size() > 5) {
-            examples += " ...";
-        }
-        w.push_back(
-            prefix + Plural(lostCount_, "character", "characters") +
-            " that the record's character set (CP932) cannot hold became \"?\": " + examples);
+    if (referencedCount_ > 0) {
+        w.push_back(prefix + "the record holds " +
+                    Plural(referencedCount_, "character", "characters") +
+                    " that its character set (CP932) has no place for; they are kept, and "
+                    "older programs show them as references such as " +
+                    referenceExample_);
+    }
+    if (offBoardMoves_ > 0) {
+        w.push_back(prefix + Plural(offBoardMoves_, "move", "moves") +
+                    " with a point off the board or unreadable read as passes");
     }
     if (badPoints_ > 0) {
-        w.push_back(prefix + Plural(badPoints_, "move or stone", "moves or stones") +
+        w.push_back(prefix + Plural(badPoints_, "stone", "stones") +
                     " with a point off the board or unreadable left out");
+    }
+    if (scaledKomi_ != 0) {
+        char komi[64];
+        std::snprintf(komi, sizeof komi, "the komi %g was read as %g", scaledKomi_,
+                      record_.Header.Komi);
+        w.push_back(prefix + komi);
     }
     if (lateSetup_ > 0) {
         w.push_back(prefix + Plural(lateSetup_, "stone", "stones") +
                     " placed after the first move left out");
+    }
+    if (lateEmpty_ > 0) {
+        w.push_back(prefix + Plural(lateEmpty_, "point", "points") +
+                    " emptied after the first move (AE) left out");
     }
     // The nodes of one game follow each other; those with an elder sibling start a
     // variation.
@@ -496,12 +540,13 @@ void TImporter::AddWarnings(int root)
 
 }  // namespace
 
-void ImportSgfBytes(TVRKFile& record, const std::string& bytes, const std::string& fileName)
+void ImportSgfBytes(TVRKFile& record, const std::string& bytes, const std::string& fileName,
+                    const std::string& charset)
 {
-    TImporter(record, fileName).Run(bytes);
+    TImporter(record, fileName, charset).Run(bytes);
 }
 
-bool ImportSgf(TVRKFile& record, const std::string& fileName)
+bool ImportSgf(TVRKFile& record, const std::string& fileName, const std::string& charset)
 {
     std::FILE* file = std::fopen(fileName.c_str(), "rb");
     if (file == nullptr) {
@@ -519,6 +564,6 @@ bool ImportSgf(TVRKFile& record, const std::string& fileName)
     if (failed) {
         throw TRecordError("cannot read '" + fileName + "': " + std::strerror(error));
     }
-    ImportSgfBytes(record, bytes, fileName);
+    ImportSgfBytes(record, bytes, fileName, charset);
     return true;
 }

@@ -152,8 +152,9 @@ public:
     // Resets, then reads a native record (".vrk", ".vrj") or imports an SGF file (any
     // other extension). False when the file does not exist (the document is then a new,
     // unnamed record). Throws TRecordError when the file cannot be read or an import finds
-    // no game in it; the document is then a new, unnamed, unmodified record.
-    bool LoadRecord(const std::string& fileName);
+    // no game in it; the document is then a new, unnamed, unmodified record. sgfCharset,
+    // when not empty, is the character set to read an SGF file in, chosen by the user.
+    bool LoadRecord(const std::string& fileName, const std::string& sgfCharset = std::string());
     // Resets, then reads bytes as the content of a native record file, exactly as
     // LoadRecord reads a ".vrk" file once it has its bytes. FileName stays empty.
     void ReadRecordText(const std::string& bytes);

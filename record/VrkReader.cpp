@@ -124,7 +124,7 @@ std::int32_t SeedOf(int cryptNo, int textLength)
 
 }  // namespace
 
-bool TVRKFile::LoadRecord(const std::string& fileName)
+bool TVRKFile::LoadRecord(const std::string& fileName, const std::string& sgfCharset)
 {
     NewRecord();
     std::error_code ec;
@@ -137,7 +137,7 @@ bool TVRKFile::LoadRecord(const std::string& fileName)
     try {
         const std::string ext = LowerAscii(Extension(fileName));
         if (ext != ".vrk" && ext != ".vrj") {
-            return ImportSgf(*this, fileName);  // which sets SavedText
+            return ImportSgf(*this, fileName, sgfCharset);  // which sets SavedText
         }
         const std::string bytes = ReadWholeFile(fileName);
         ReadNative(bytes);

@@ -11,7 +11,7 @@ install_missing \
     qt6-base-dev libgl-dev \
     libgtest-dev libgmock-dev libbenchmark-dev \
     xvfb xauth \
-    fonts-ipafont-gothic fonts-liberation2 \
+    fonts-ipafont-gothic fonts-liberation2 fonts-wqy-microhei \
     poppler-utils locales \
     qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n \
     desktop-file-utils appstream shared-mime-info dpkg-dev

@@ -175,6 +175,10 @@
         <source>These characters cannot be stored in a record file and were replaced by &quot;?&quot;: </source>
         <translation>次の文字は棋譜ファイルに保存できないため「?」に置き換えました: </translation>
     </message>
+    <message>
+        <source>The date &quot;%1&quot; is not complete or not a date. Enter year, month and day (yyyy/mm/dd), or clear the box.</source>
+        <translation>日付「%1」は不完全か日付ではありません。年・月・日 (yyyy/mm/dd) を入力するか、欄を空にしてください。</translation>
+    </message>
 </context>
 <context>
     <name>TFormMain</name>
@@ -435,6 +439,38 @@ The settings of this session are not kept.</source>
     <message>
         <source>Qt version %1 (built with %2)</source>
         <translation>Qt バージョン %1 (ビルド時 %2)</translation>
+    </message>
+    <message>
+        <source>Remove the setup stone?</source>
+        <translation>置き石を取り除きますか?</translation>
+    </message>
+    <message>
+        <source>Remove all %1 setup stones?</source>
+        <translation>%1 個の置き石をすべて取り除きますか?</translation>
+    </message>
+    <message>
+        <source>Move %1 has a comment. Take it back with its comment?</source>
+        <translation>%1 手目にはコメントがあります。コメントごと取り消しますか?</translation>
+    </message>
+    <message>
+        <source>One of them has a comment, which goes with it.</source>
+        <translation>そのうち 1 手にコメントがあり、一緒に削除されます。</translation>
+    </message>
+    <message>
+        <source>%1 of them have comments, which go with them.</source>
+        <translation>そのうち %1 手にコメントがあり、一緒に削除されます。</translation>
+    </message>
+    <message>
+        <source>Reopen with &amp;Encoding...</source>
+        <translation>文字コードを指定して開き直す(&amp;E)...</translation>
+    </message>
+    <message>
+        <source>Reopen with Encoding</source>
+        <translation>文字コードを指定して開き直す</translation>
+    </message>
+    <message>
+        <source>Character set of %1:</source>
+        <translation>%1 の文字コード:</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,8 @@ public:
     std::deque<bool> Confirmations;    // for Confirm and RunPrintDialog
     std::deque<QString> FileNames;     // for ChooseOpenFile and ChooseSaveFile ("" cancels)
     std::deque<int> Integers;          // for AskInteger (absent: cancelled)
+    std::deque<int> Choices;           // for ChooseItem: the index (absent: cancelled)
+    QStringList Items;                 // the items of the last ChooseItem
     QStringList Asked;                 // "kind: text" of every call, in order
     QStringList Presets;               // the preset names of the file dialogs
 
@@ -62,6 +64,18 @@ public:
         }
         value = qBound(min, Integers.front(), max);
         Integers.pop_front();
+        return true;
+    }
+    bool ChooseItem(QWidget*, const QString&, const QString& label, const QStringList& items,
+                    int& index) override
+    {
+        Asked << "choose: " + label;
+        Items = items;
+        if (Choices.empty()) {
+            return false;
+        }
+        index = Choices.front();
+        Choices.pop_front();
         return true;
     }
     bool RunPrintDialog(QWidget*, QPrinter&) override

@@ -186,69 +186,75 @@ TEST_F(HeaderInfoTest, NumbersShowOneDecimalForWholeAndHalfValuesElseTwo)
     }
 }
 
+// Each code shows as its entry, and a list left alone keeps the code, also one the list
+// does not hold; an entry the user chooses stores its own code.
 TEST_F(HeaderInfoTest, ListsShowAndStoreTheirCodes)
 {
-    // field value in the header -> entry shown -> code stored by OK.
     const struct {
         const char* rule;
         const char* ruleShown;
-        const char* ruleStored;
     } rules[] = {
-        {"JPN", "Japan", "JPN"}, {"CHN", "China", "CHN"}, {"PAR", "Pair Go", "PAR"},
-        {"", "Others", ""},      {"ING", "Others", ""},   {"JPN ", "Others", ""},
+        {"JPN", "Japan"}, {"CHN", "China"}, {"PAR", "Pair Go"},
+        {"", "Others"},   {"ING", "Others"}, {"JPN ", "Others"},
     };
     for (const auto& c : rules) {
         TVRKHeader h;
         h.Rule = c.rule;
+        EXPECT_EQ(RoundTrip(h).Rule, c.rule);
+        EXPECT_EQ(form.cbRule->currentText().toStdString(), c.ruleShown) << c.rule;
+    }
+    const char* const ruleCodes[] = {"JPN", "CHN", "PAR", ""};
+    for (int entry = 0; entry < 4; ++entry) {
+        TVRKHeader h;
+        h.Rule = entry == 1 ? "ING" : "CHN";
         form.WorkHeader = h;
         form.FillControls();
-        EXPECT_EQ(form.cbRule->currentText().toStdString(), c.ruleShown) << c.rule;
+        form.cbRule->setCurrentIndex(entry);
         form.StoreControls();
-        EXPECT_EQ(form.WorkHeader.Rule, c.ruleStored) << c.rule;
+        EXPECT_EQ(form.WorkHeader.Rule, entry == 1 ? "CHN" : ruleCodes[entry]) << entry;
     }
 
     const struct {
         const char* winner;
         const char* shown;
-        const char* stored;
     } winners[] = {
-        {"B", "Black won", "B"}, {"W", "WHite won", "W"}, {"D", "Drew", "D"},
-        {"O", "Both Lost", "O"}, {"E", "Others", "E"},    {"", "Others", "E"},
-        {"N1", "Others", "E"},   {"N2", "Others", "E"},   {"1", "Others", "E"},
-        {"3", "Others", "E"},
+        {"B", "Black won"}, {"W", "WHite won"}, {"D", "Drew"}, {"O", "Both Lost"},
+        {"E", "Others"},    {"", "Others"},     {"N1", "Others"}, {"N2", "Others"},
+        {"1", "Others"},    {"2", "Others"},    {"3", "Others"},
     };
     for (const auto& c : winners) {
         TVRKHeader h;
         h.Winner = c.winner;
+        EXPECT_EQ(RoundTrip(h).Winner, c.winner);
+        EXPECT_EQ(form.cbWinner->currentText().toStdString(), c.shown) << c.winner;
+    }
+    const char* const winnerCodes[] = {"B", "W", "D", "P", "A", "N", "O", "E", ""};
+    for (int entry = 0; entry < 9; ++entry) {
+        TVRKHeader h;
+        h.Winner = entry == 0 ? "W" : "B";
         form.WorkHeader = h;
         form.FillControls();
-        EXPECT_EQ(form.cbWinner->currentText().toStdString(), c.shown) << c.winner;
+        form.cbWinner->setCurrentIndex(entry);
         form.StoreControls();
-        EXPECT_EQ(form.WorkHeader.Winner, c.stored) << c.winner;
+        EXPECT_EQ(form.WorkHeader.Winner, entry == 0 ? "B" : winnerCodes[entry]) << entry;
     }
-    // The ninth, empty entry stores an empty code.
-    form.cbWinner->setCurrentIndex(8);
-    form.StoreControls();
-    EXPECT_EQ(form.WorkHeader.Winner, "");
 
     const struct {
         const char* reason;
         double score;
         const char* shown;
         const char* diff;
-        const char* stored;
-        double storedScore;
     } reasons[] = {
-        {"0", 3.5, "Score", "3.5", "0", 3.5},
-        {"C", 3.5, "Resign", "", "C", 0},
-        {"G", 0, "Abort", "", "G", 0},
-        {"F1", 0, "Rule (2 moves)", "", "F1", 0},
-        {"F4", 0, "Rule (illeagl move)", "", "F4", 0},
-        {"F9", 0, "Rule (Ohters)", "", "F9", 0},
-        {"T", 0, "Timeout", "", "T", 0},
-        {"E", 7, "Ohters", "", "E", 0},
-        {"X", 7, "Score", "", "0", 0},
-        {"", 7, "Score", "", "0", 0},
+        {"0", 3.5, "Score", "3.5"},
+        {"C", 3.5, "Resign", ""},
+        {"G", 0, "Abort", ""},
+        {"F1", 0, "Rule (2 moves)", ""},
+        {"F4", 0, "Rule (illeagl move)", ""},
+        {"F9", 0, "Rule (Ohters)", ""},
+        {"T", 0, "Timeout", ""},
+        {"E", 7, "Ohters", ""},
+        {"X", 7, "Score", ""},
+        {"", 7, "Score", ""},
     };
     for (const auto& c : reasons) {
         TVRKHeader h;
@@ -259,9 +265,23 @@ TEST_F(HeaderInfoTest, ListsShowAndStoreTheirCodes)
         EXPECT_EQ(form.cbWinReason->currentText().toStdString(), c.shown) << c.reason;
         EXPECT_EQ(form.edDiff->text().toStdString(), c.diff) << c.reason;
         form.StoreControls();
-        EXPECT_EQ(form.WorkHeader.Reason, c.stored) << c.reason;
-        EXPECT_EQ(form.WorkHeader.Score, c.storedScore) << c.reason;
+        EXPECT_EQ(form.WorkHeader.Reason, c.reason) << c.reason;
+        EXPECT_EQ(form.WorkHeader.Score, c.score) << c.reason;
     }
+    // Chosen: the entry's code; a typed margin is the score.
+    TVRKHeader h;
+    h.Reason = "X";
+    form.WorkHeader = h;
+    form.FillControls();
+    form.cbWinReason->setCurrentIndex(1);
+    form.StoreControls();
+    EXPECT_EQ(form.WorkHeader.Reason, "C");
+    form.FillControls();
+    form.cbWinReason->setCurrentIndex(0);
+    form.edDiff->setText("4.5");
+    form.StoreControls();
+    EXPECT_EQ(form.WorkHeader.Reason, "0");
+    EXPECT_EQ(form.WorkHeader.Score, 4.5);
 }
 
 TEST_F(HeaderInfoTest, TypedNumbersAndSizes)
@@ -281,7 +301,8 @@ TEST_F(HeaderInfoTest, TypedNumbersAndSizes)
         EXPECT_EQ(form.WorkHeader.Score, c.value) << c.komi;
     }
 
-    // The board size is held to 2..19 both ways.
+    // The board size shows within 2..19; left alone it stays as stored, typed it is held
+    // to the range.
     const struct {
         int size;
         int shown;
@@ -289,9 +310,12 @@ TEST_F(HeaderInfoTest, TypedNumbersAndSizes)
     for (const auto& c : sizes) {
         TVRKHeader h;
         h.Size = c.size;
-        EXPECT_EQ(RoundTrip(h).Size, c.shown) << c.size;
+        EXPECT_EQ(RoundTrip(h).Size, c.size) << c.size;
         EXPECT_EQ(form.spinBoardSize->value(), c.shown) << c.size;
     }
+    form.spinBoardSize->findChild<QLineEdit*>()->setText("40");
+    form.StoreControls();
+    EXPECT_EQ(form.WorkHeader.Size, 19);
 
     // Spin edits without limits take any integer; a text that is not one reads as 0.
     TVRKHeader h;
@@ -304,57 +328,66 @@ TEST_F(HeaderInfoTest, TypedNumbersAndSizes)
     EXPECT_EQ(form.WorkHeader.MoveCount, 0);
 }
 
-TEST_F(HeaderInfoTest, DateBoxKeepsTheDateOnly)
+// A date box left alone keeps the whole date, its time of day too; a typed date is stored
+// at 00:00; OK refuses a box the user left partly filled or holding no date.
+TEST_F(HeaderInfoTest, DateBoxStoresWhatWasTypedAndRefusesPartialDates)
 {
     const struct {
         const char* typed;  // nullptr: leave what the header shows
+        bool accepted;
         TDateTime stored;
     } cases[] = {
-        {nullptr, TDateTime{2004, 7, 14, 0, 0, 0}},
-        {"19990301", TDateTime{1999, 3, 1, 0, 0, 0}},
-        {"", TDateTime{1900, 1, 1, 0, 0, 0}},
-        {"2003", TDateTime{1900, 1, 1, 0, 0, 0}},
-        {"20030230", TDateTime{1900, 1, 1, 0, 0, 0}},
-        {"20001399", TDateTime{1900, 1, 1, 0, 0, 0}},
+        {nullptr, true, TDateTime{2004, 7, 14, 13, 30, 0}},
+        {"19990301", true, TDateTime{1999, 3, 1, 0, 0, 0}},
+        {"", true, TDateTime{1900, 1, 1, 0, 0, 0}},
+        {"2003", false, {}},
+        {"200305", false, {}},
+        {"20030230", false, {}},
+        {"20001399", false, {}},
     };
     for (const auto& c : cases) {
-        form.WorkHeader = SampleHeader();
-        form.FillControls();
-        if (c.typed) {
-            // Typing into the masked box: the separators stand where they are.
-            form.edSDate->selectAll();
-            form.edSDate->del();
-            form.edSDate->home(false);
-            form.edSDate->insert(c.typed);
+        SCOPED_TRACE(c.typed ? c.typed : "as shown");
+        TVRKHeader h = SampleHeader();
+        prompter->Asked.clear();
+        RunDialog(form, h, false, false, [&] {
+            if (c.typed) {
+                // Typing into the masked box: the separators stand where they are.
+                form.edSDate->selectAll();
+                form.edSDate->del();
+                form.edSDate->home(false);
+                form.edSDate->insert(c.typed);
+            }
+            form.btnOk->click();
+            EXPECT_EQ(form.isVisible(), !c.accepted);
+            if (!c.accepted) {
+                ASSERT_EQ(prompter->Asked.size(), 1);
+                EXPECT_TRUE(prompter->Asked[0].startsWith("error: The date ")) << prompter->Asked[0].toStdString();
+                form.btnCancel->click();
+            }
+        });
+        if (c.accepted) {
+            EXPECT_EQ(h.Date1, c.stored);
+            EXPECT_TRUE(prompter->Asked.isEmpty());
+        } else {
+            EXPECT_EQ(h.Date1, SampleHeader().Date1);
         }
-        form.StoreControls();
-        EXPECT_EQ(FormatDate(form.WorkHeader.Date1), FormatDate(c.stored))
-            << (c.typed ? c.typed : "as shown");
-        EXPECT_EQ(FormatTime(form.WorkHeader.Date1), "00:00:00");
     }
 }
 
-TEST_F(HeaderInfoTest, WhiteTakesBlacksTimeSetting)
+// The game time is both players'; the rest of each time setting stays the player's own.
+TEST_F(HeaderInfoTest, EachPlayerKeepsTheirOwnTimeSetting)
 {
     TVRKHeader h = SampleHeader();
-    form.WorkHeader = h;
-    form.FillControls();
+    EXPECT_EQ(RoundTrip(h).Times, h.Times);
+
     form.edMin->setValue(180);
     form.edUBMin->setValue(170);
     form.edUWMin->setValue(175);
     form.StoreControls();
     const TPlayTime& b = form.WorkHeader.Times[1];
     const TPlayTime& w = form.WorkHeader.Times[2];
-    EXPECT_EQ(b.Kind, "S");
-    EXPECT_EQ(b.Minutes, 180);
-    EXPECT_EQ(b.Extra1, 3);
-    EXPECT_EQ(b.Extra2, 60);
-    EXPECT_EQ(b.Used, 170);
-    EXPECT_EQ(w.Kind, "S");
-    EXPECT_EQ(w.Minutes, 180);
-    EXPECT_EQ(w.Extra1, 3);
-    EXPECT_EQ(w.Extra2, 60);
-    EXPECT_EQ(w.Used, 175);
+    EXPECT_EQ(b, (TPlayTime{"S", 180, 3, 60, 170}));
+    EXPECT_EQ(w, (TPlayTime{"N", 180, 0, 0, 175}));
 }
 
 TEST_F(HeaderInfoTest, PlayerTabsKeepWhatWasTyped)
@@ -405,15 +438,18 @@ TEST_F(HeaderInfoTest, TextsConvertAndKeepWhatTheyCannotShow)
     EXPECT_EQ(form.WorkHeader.Players[2].Name, h.Players[2].Name);
     EXPECT_TRUE(form.LostCharacters().empty());
 
-    // Typed texts are stored in CP932; what it cannot hold becomes "?" and is reported.
+    // Typed texts are stored in CP932; what it cannot hold is kept as references.
     form.edSubTitle->setText(QString::fromUtf8("第3局 ☃"));
     form.edPlayerRank->setText(QString::fromUtf8("九段 ☃ 😀"));
+    form.edPlayerInfo->setText(QString::fromUtf8("이창호"));
     form.StoreControls();
-    EXPECT_EQ(form.WorkHeader.SubTitle, Sjis("第3局 ?"));
-    EXPECT_EQ(form.WorkHeader.Players[2].Rank, Sjis("九段 ? ?"));
-    ASSERT_EQ(form.LostCharacters().size(), 2u);
-    EXPECT_EQ(form.LostCharacters()[0], "☃");
-    EXPECT_EQ(form.LostCharacters()[1], "😀");
+    EXPECT_EQ(form.WorkHeader.SubTitle, Sjis("第3局 ") + "&#x2603;");
+    EXPECT_EQ(form.WorkHeader.Players[2].Rank, Sjis("九段 ") + "&#x2603; &#x1F600;");
+    EXPECT_EQ(form.WorkHeader.Players[2].Info, "&#xC774;&#xCC3D;&#xD638;");
+    EXPECT_TRUE(form.LostCharacters().empty());
+    form.FillControls();
+    EXPECT_EQ(form.edSubTitle->text(), QString::fromUtf8("第3局 ☃"));
+    EXPECT_EQ(form.edPlayerInfo->text(), QString::fromUtf8("이창호"));
 }
 
 TEST_F(HeaderInfoTest, ViewOnlyAndSizeLocked)
@@ -453,8 +489,8 @@ TEST_F(HeaderInfoTest, ViewOnlyAndSizeLocked)
             form.btnOk->click();
         });
         EXPECT_EQ(h.Size, c.viewOnly || c.sizeLocked ? 13 : 14);
-        // OK stores even in view mode, with the time of day dropped from the date.
-        EXPECT_EQ(FormatTime(h.Date1), "00:00:00");
+        // OK stores only what was changed: the time of day stays with the date.
+        EXPECT_EQ(h.Date1, SampleHeader().Date1);
     }
 }
 
@@ -517,26 +553,51 @@ TEST_F(HeaderInfoTest, OkHandsBackTheEditsCancelNothing)
     EXPECT_EQ(h.Place, "Kyoto");
 }
 
-TEST_F(HeaderInfoTest, OkTellsOfCharactersCp932CannotHold)
+TEST_F(HeaderInfoTest, OkKeepsCharactersCp932CannotHoldWithoutAWord)
 {
     TVRKHeader h = SampleHeader();
     RunDialog(form, h, false, false, [&] {
         form.edWriter->setText(QString::fromUtf8("Writer ☃"));
         form.btnOk->click();
     });
-    EXPECT_EQ(h.Writer, "Writer ?");
-    ASSERT_EQ(prompter->Asked.size(), 1);
-    EXPECT_TRUE(prompter->Asked[0].startsWith("information: ")) << prompter->Asked[0].toStdString();
-    EXPECT_TRUE(prompter->Asked[0].contains(QString::fromUtf8("☃")));
-
-    // Cancel drops the text, so there is nothing to tell.
-    prompter->Asked.clear();
-    RunDialog(form, h, false, false, [&] {
-        form.edWriter->setText(QString::fromUtf8("Writer ☂"));
-        form.btnCancel->click();
-    });
-    EXPECT_EQ(h.Writer, "Writer ?");
+    EXPECT_EQ(h.Writer, "Writer &#x2603;");
     EXPECT_TRUE(prompter->Asked.isEmpty());
+}
+
+// OK on headers with what the lists and boxes cannot show exactly hands each back as it
+// came, in view mode and in edit mode.
+TEST_F(HeaderInfoTest, OkWithoutChangesKeepsTheHeaderExactly)
+{
+    const struct {
+        const char* Name;
+        std::function<void(TVRKHeader&)> Change;
+    } cases[] = {
+        {"winner N1", [](TVRKHeader& h) { h.Winner = "N1"; }},
+        {"winner N2", [](TVRKHeader& h) { h.Winner = "N2"; }},
+        {"winner 1", [](TVRKHeader& h) { h.Winner = "1"; }},
+        {"winner 2", [](TVRKHeader& h) { h.Winner = "2"; }},
+        {"winner 3", [](TVRKHeader& h) { h.Winner = "3"; }},
+        {"empty winner and reason", [](TVRKHeader& h) { h.Winner = h.Reason = ""; }},
+        {"unknown reason with a score", [](TVRKHeader& h) { h.Reason = "X"; }},
+        {"resign with a score", [](TVRKHeader& h) { h.Reason = "C"; }},
+        {"unknown rule", [](TVRKHeader& h) { h.Rule = "ING"; }},
+        {"size 25", [](TVRKHeader& h) { h.Size = 25; }},
+        {"komi of many decimals", [](TVRKHeader& h) { h.Komi = 6.125; }},
+        {"score of many decimals", [](TVRKHeader& h) { h.Score = 1.0 / 3; }},
+        {"unknown date", [](TVRKHeader& h) { h.Date1 = TDateTime(); }},
+        {"date with a time", [](TVRKHeader& h) { h.Date1 = TDateTime{2017, 4, 3, 20, 19, 36}; }},
+        {"white's own time setting", [](TVRKHeader& h) { h.Times[2] = {"B", 60, 5, 30, 12}; }},
+    };
+    for (const auto& c : cases) {
+        for (bool viewOnly : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (viewOnly ? ", view mode" : ", edit mode"));
+            TVRKHeader original = SampleHeader();
+            c.Change(original);
+            TVRKHeader h = original;
+            RunDialog(form, h, viewOnly, false, [&] { form.btnOk->click(); });
+            EXPECT_EQ(h, original);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -596,7 +657,7 @@ TEST_F(GameInfomationCommandTest, EditedFieldsReachTheWindowAndTheSavedFile)
         form.edSubTitle->setText(QString::fromUtf8("第2局"));
         form.edSDate->setText("2024/01/15");
         form.edPlace->setText("Hakodate");
-        form.edMin->setValue(480);
+        form.edMin->setValue(420);
         form.edUBMin->setValue(470);
         form.edUWMin->setValue(455);
         form.edKomi->setText("7.5");
@@ -637,8 +698,9 @@ TEST_F(GameInfomationCommandTest, EditedFieldsReachTheWindowAndTheSavedFile)
     EXPECT_EQ(h.SubTitle, Sjis("第2局"));
     EXPECT_EQ(FormatDate(h.Date1), "2024/01/15");
     EXPECT_EQ(h.Place, "Hakodate");
-    EXPECT_EQ(h.Times[1].Minutes, 480);
-    EXPECT_EQ(h.Times[2].Minutes, 480);
+    EXPECT_EQ(h.Times[1].Minutes, 420);
+    EXPECT_EQ(h.Times[2].Minutes, 420);
+    EXPECT_EQ(h.Times[2].Kind, "N") << "white's own setting";
     EXPECT_EQ(h.Times[1].Used, 470);
     EXPECT_EQ(h.Times[2].Used, 455);
     EXPECT_EQ(h.Komi, 7.5);
@@ -657,6 +719,21 @@ TEST_F(GameInfomationCommandTest, EditedFieldsReachTheWindowAndTheSavedFile)
     EXPECT_EQ(h.Players[1].Rank, "9p");
     EXPECT_EQ(h.Players[1].Info, "Challenger");
     EXPECT_EQ(reopened.Moves.MoveCount(), 2);
+}
+
+TEST_F(GameInfomationCommandTest, OkWithoutChangesLeavesTheRecordUnmodified)
+{
+    TFormMain& main = Start(WriteRecord());
+    for (const char* mode : {"mnViewMode", "mnEditMode"}) {
+        SCOPED_TRACE(mode);
+        form_->findChild<QAction*>(mode)->trigger();
+        Command([](TFormHeaderInfo& form) { form.btnOk->click(); });
+        EXPECT_FALSE(main.GameFile().IsModified());
+        EXPECT_EQ(main.GameFile().Header, SampleHeader());
+    }
+    prompter_->Asked.clear();
+    form_->findChild<QAction*>("mnNewFile")->trigger();
+    EXPECT_TRUE(prompter_->Asked.isEmpty()) << "no Save?";
 }
 
 TEST_F(GameInfomationCommandTest, SizeOfAnEmptyBoardChangesTheBoard)

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <deque>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -442,16 +443,20 @@ TEST_F(MainWindowTest, UndoTakesBackTheLastMoveOrTheSetupStones)
         const char* moves;
         const char* setup;
         const char* action;
+        std::deque<bool> confirmations;
+        const char* question;  // asked, or nullptr
         int lastAfter;
         int setupAfter;
     };
     const Case cases[] = {
-        {FiveMoves, "", "mnUndoMove", 4, 0},
-        {FiveMoves, "PD DP", "UndoMove1", 4, 2},
-        {"", "DD PD DP", "mnUndoMove", 0, 0},
+        {FiveMoves, "", "mnUndoMove", {}, nullptr, 4, 0},
+        {FiveMoves, "PD DP", "UndoMove1", {}, nullptr, 4, 2},
+        {"", "DD PD DP", "mnUndoMove", {true}, "confirm: Remove all 3 setup stones?", 0, 0},
+        {"", "DD PD DP", "mnUndoMove", {false}, "confirm: Remove all 3 setup stones?", 0, 3},
+        {"", "DD", "UndoMove1", {true}, "confirm: Remove the setup stone?", 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.action + std::string(" ") + c.moves);
+        SCOPED_TRACE(c.action + std::string(" ") + c.moves + " / " + c.setup);
         TRecordPlan plan;
         plan.Moves = c.moves;
         plan.Setup = c.setup;
@@ -459,12 +464,62 @@ TEST_F(MainWindowTest, UndoTakesBackTheLastMoveOrTheSetupStones)
         Trigger(c.action);
         EXPECT_EQ(Board().LastMoveno(), plan.Moves.empty() ? 0 : 5) << "not in View mode";
         Trigger("mnEditMode");
+        prompter_->Confirmations = c.confirmations;
+        prompter_->Asked.clear();
         Trigger(c.action);
         EXPECT_EQ(Board().LastMoveno(), c.lastAfter);
         EXPECT_EQ(Board().CurrentMoveno(), c.lastAfter);
         EXPECT_EQ(Board().MoveList().SetupCount(), c.setupAfter);
+        EXPECT_EQ(prompter_->Asked,
+                  c.question ? QStringList{QString::fromUtf8(c.question)} : QStringList());
         form_.reset();
     }
+}
+
+// A comment stays with its move: taken back with it after a question, never left behind
+// to come back on the next move played at that number.
+TEST_F(MainWindowTest, UndoAsksBeforeTakingBackAMoveWithItsComment)
+{
+    TRecordPlan plan;
+    plan.Moves = FiveMoves;
+    plan.Figures = {{4, "four"}, {5, "five"}};
+    const QString a = Record("a.vrk", plan);
+    TFormMain& form = Start(a);
+    Trigger("mnEditMode");
+    Board().GotoMoveno(5);
+    EXPECT_EQ(Memo(), "five");
+
+    prompter_->Confirmations = {false};
+    Trigger("mnUndoMove");
+    EXPECT_EQ(prompter_->Asked.last(),
+              "confirm: Move 5 has a comment. Take it back with its comment?");
+    EXPECT_EQ(Board().LastMoveno(), 5);
+    EXPECT_EQ(Memo(), "five");
+
+    prompter_->Confirmations = {true};
+    Trigger("mnUndoMove");
+    EXPECT_EQ(Board().LastMoveno(), 4);
+    EXPECT_EQ(Memo(), "four");
+    EXPECT_EQ(FiguresAt(form.GameFile(), 5), 0);
+
+    // A comment typed before the Undo counts too. The move played next at 5 has none.
+    SetMemo("typed");
+    prompter_->Confirmations = {true};
+    Trigger("mnUndoMove");
+    EXPECT_EQ(prompter_->Asked.last(),
+              "confirm: Move 4 has a comment. Take it back with its comment?");
+    Click(10, 10);
+    Click(11, 11);
+    EXPECT_EQ(Board().LastMoveno(), 5);
+    EXPECT_EQ(Memo(), "");
+    Board().GotoMoveno(4);
+    EXPECT_EQ(Memo(), "");
+
+    // A move without a comment goes without a question.
+    const int asked = prompter_->Asked.size();
+    Trigger("mnUndoMove");
+    EXPECT_EQ(prompter_->Asked.size(), asked);
+    EXPECT_EQ(Board().LastMoveno(), 4);
 }
 
 TEST_F(MainWindowTest, ClearMovesDeletesTheMovesAfterTheShownOneAfterAsking)
@@ -486,6 +541,28 @@ TEST_F(MainWindowTest, ClearMovesDeletesTheMovesAfterTheShownOneAfterAsking)
 
     Trigger("mnClearMoves");  // nothing after the shown move: no question
     EXPECT_EQ(prompter_->Asked.size(), 2);
+}
+
+TEST_F(MainWindowTest, ClearMovesAsksOnceForAllCommentsAndTakesThemAlong)
+{
+    TRecordPlan plan;
+    plan.Moves = FiveMoves;
+    plan.Figures = {{1, "one"}, {3, "three"}, {5, "five"}};
+    TFormMain& form = Start(Record("a.vrk", plan));
+    Trigger("mnEditMode");
+    Board().GotoMoveno(1);
+    prompter_->Confirmations = {false, true};
+    Trigger("mnClearMoves");
+    EXPECT_EQ(FiguresAt(form.GameFile(), 3), 1) << "declined: nothing changes";
+    Trigger("mnClearMoves");
+    EXPECT_EQ(prompter_->Asked,
+              QStringList(2, "confirm: Delete the 4 moves after move 1? 2 of them have "
+                             "comments, which go with them."));
+    EXPECT_EQ(Board().LastMoveno(), 1);
+    EXPECT_EQ(FiguresAt(form.GameFile(), 1), 1);
+    EXPECT_EQ(FiguresAt(form.GameFile(), 3), 0);
+    EXPECT_EQ(FiguresAt(form.GameFile(), 5), 0);
+    EXPECT_EQ(Memo(), "one");
 }
 
 TEST_F(MainWindowTest, TheScrollBarMovesThroughTheGame)
@@ -606,21 +683,80 @@ TEST_F(MainWindowTest, AnEmptiedFigureIsRemovedFromTheNextSavedFile)
     EXPECT_EQ(FiguresAt(*saved, 4), 1);
 }
 
-TEST_F(MainWindowTest, TypedCharactersThatCp932CannotHoldAreReportedAndBecomeQuestionMarks)
+// Typed characters that CP932 cannot hold stay themselves on the screen; the record keeps
+// them as references. Empty lines, the last one too, stay as typed.
+TEST_F(MainWindowTest, TypedTextIsKeptExactlyWithCharactersThatCp932CannotHold)
 {
+    const QString a = Path("typed.vrk");
     TFormMain& form = Start();
     Click(4, 4);
-    SetMemo(QString::fromUtf8("白番 \U0001F642 ok\nline 한"));
+    const QString typed = QString::fromUtf8("白番 \U0001F642 ok\n\nline 한 créé\n");
+    SetMemo(typed);
     Board().GotoMoveno(0);
-    ASSERT_EQ(prompter_->Asked.size(), 1);
-    EXPECT_TRUE(prompter_->Asked[0].startsWith("information: "));
-    EXPECT_TRUE(prompter_->Asked[0].contains(QString::fromUtf8("\U0001F642")));
-    EXPECT_TRUE(prompter_->Asked[0].contains(QString::fromUtf8("한")));
     Board().GotoMoveno(1);
-    EXPECT_EQ(Memo(), QString::fromUtf8("白番 ? ok\nline ?"));
+    EXPECT_EQ(Memo(), typed);
     EXPECT_EQ(form.CurFig()->TextLines,
-              std::vector<std::string>({Sjis("白番 ? ok"), "line ?"}));
-    EXPECT_EQ(prompter_->Asked.size(), 1) << "told once";
+              std::vector<std::string>({Sjis("白番 ") + "&#x1F642; ok", "",
+                                        "line &#xD55C; cr&#x00E9;&#x00E9;", ""}));
+    EXPECT_TRUE(prompter_->Asked.isEmpty()) << "nothing to tell";
+
+    prompter_->FileNames = {a};
+    Trigger("mnSave");
+    prompter_->Asked.clear();
+    Start(a);
+    Board().GotoMoveno(1);
+    EXPECT_EQ(Memo(), typed);
+    EXPECT_FALSE(form_->GameFile().IsModified());
+}
+
+// The record's names in Korean are shown as themselves, and an SGF file read in the wrong
+// set can be read again in another.
+TEST_F(MainWindowTest, ReopenWithEncodingReadsTheSgfFileAgainInTheChosenSet)
+{
+    const QString sgf = Path("guess.sgf");
+    {
+        QFile f(sgf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // "이세돌" in EUC-KR, with no CA: the guess reads it as Korean.
+        f.write("(;PB[\xC0\xCC\xBC\xBC\xB5\xB9]PW[Lee];B[pd];W[dp])");
+    }
+    TFormMain& form = Start(sgf);
+    EXPECT_EQ(Child<QLabel>("lbBName")->text(), QString::fromUtf8("이세돌"));
+    EXPECT_TRUE(Child<QAction>("mnReopenEncoding")->isEnabled());
+    ASSERT_EQ(prompter_->Asked.size(), 1);
+    EXPECT_TRUE(prompter_->Asked[0].contains("read as CP949"));
+
+    // Cancelled: nothing happens.
+    prompter_->Asked.clear();
+    Trigger("mnReopenEncoding");
+    EXPECT_EQ(prompter_->Asked, QStringList{"choose: Character set of guess.sgf:"});
+    EXPECT_EQ(Child<QLabel>("lbBName")->text(), QString::fromUtf8("이세돌"));
+
+    // A change is offered for saving first; then the file is read in the chosen set.
+    Trigger("mnEditMode");
+    Click(10, 10);  // to the last move
+    Click(10, 10);  // a third move
+    ASSERT_EQ(Board().LastMoveno(), 3);
+    const int gb = static_cast<int>(prompter_->Items.indexOf(
+        QStringLiteral("Chinese Simplified (GB18030, GBK, GB2312)")));
+    ASSERT_GE(gb, 0);
+    prompter_->Choices = {gb};
+    prompter_->Answers = {TPrompter::No};
+    prompter_->Asked.clear();
+    Trigger("mnReopenEncoding");
+    ASSERT_EQ(prompter_->Asked.size(), 3);
+    EXPECT_EQ(prompter_->Asked[0], "choose: Character set of guess.sgf:");
+    EXPECT_EQ(prompter_->Asked[1], "question: Save?");
+    EXPECT_TRUE(prompter_->Asked[2].startsWith("information: ")) << "what CP932 cannot hold";
+    EXPECT_EQ(Child<QLabel>("lbBName")->text(), QString::fromUtf8("捞技倒"));
+    EXPECT_EQ(Board().LastMoveno(), 2);
+    EXPECT_FALSE(form.GameFile().IsModified());
+    EXPECT_TRUE(Child<QAction>("mnReopenEncoding")->isEnabled());
+
+    // A native record has no set to choose.
+    TRecordPlan plan;
+    Start(Record("a.vrk", plan));
+    EXPECT_FALSE(Child<QAction>("mnReopenEncoding")->isEnabled());
 }
 
 // ---------------------------------------------------------------------------------------

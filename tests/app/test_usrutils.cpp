@@ -173,15 +173,52 @@ TEST(CharacterSets, Cp932RoundTripAndReports)
     EXPECT_EQ(Utf8ToCp932(utf8, &lost), cp932);
     EXPECT_TRUE(lost.empty());
 
-    // Characters CP932 cannot hold become "?" and are reported once each.
-    EXPECT_EQ(Utf8ToCp932("a😀b😀c€", &lost), "a?b?c?");
-    EXPECT_EQ(lost, (std::vector<std::string>{"😀", "€"}));
+    // An invalid UTF-8 sequence is no character: it becomes "?" and is reported once.
+    EXPECT_EQ(Utf8ToCp932("a\xFF" "b\xC3", &lost), "a?b?");
+    EXPECT_EQ(lost, (std::vector<std::string>{"\xEF\xBF\xBD"}));
 
     // Undecodable bytes: a lead byte at the end, a lead byte before a control character.
     EXPECT_EQ(Cp932ToUtf8("ab\x81", &bad), "ab\xEF\xBF\xBD");
     EXPECT_EQ(bad, 1);
     EXPECT_EQ(Cp932ToUtf8("\x81\x0A" "x", &bad), "\xEF\xBF\xBD\nx");
     EXPECT_EQ(bad, 1);
+}
+
+// Characters that CP932 cannot hold are kept as references "&#xHHHH;" in the record and come
+// back as themselves; a reference to a character that CP932 holds stays as typed.
+TEST(CharacterSets, KeepsWhatCp932CannotHoldAsReferences)
+{
+    const struct {
+        const char* Name;
+        std::string Utf8;   // typed or imported
+        std::string Cp932;  // as stored in the record
+        int References;
+        std::string Back;  // Cp932ToUtf8 of the record's text
+    } cases[] = {
+        {"Korean name", "이세돌", "&#xC774;&#xC138;&#xB3CC;", 3, "이세돌"},
+        {"simplified Chinese among kanji", "围棋 古力", "&#x56F4;\x8A\xFB \x8C\xC3\x97\xCD", 1,
+         "围棋 古力"},
+        {"accented Latin and a no-break space", "créé\xC2\xA0à",
+         "cr&#x00E9;&#x00E9;&#x00A0;&#x00E0;", 4, "créé\xC2\xA0à"},
+        {"beyond the basic plane", "a😀", "a&#x1F600;", 1, "a😀"},
+        {"typed reference to a CP932 character stays", "&#x0041;&#x9ED2;", "&#x0041;&#x9ED2;",
+         0, "&#x0041;&#x9ED2;"},
+        {"malformed references stay", "&#xZZ; &#x; &#xAC00 &#x1100000; &#xD800;",
+         "&#xZZ; &#x; &#xAC00 &#x1100000; &#xD800;", 0,
+         "&#xZZ; &#x; &#xAC00 &#x1100000; &#xD800;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> lost;
+        int references = -1;
+        const std::string cp932 = Utf8ToCp932(c.Utf8, &lost, &references);
+        EXPECT_EQ(cp932, c.Cp932);
+        EXPECT_EQ(references, c.References);
+        EXPECT_TRUE(lost.empty());
+        EXPECT_EQ(Cp932ToUtf8(cp932), c.Back);
+    }
+    // References in lower case, as another program may write them, are read too.
+    EXPECT_EQ(Cp932ToUtf8("&#xac00;&#Xac01;"), "가각");
 }
 
 TEST(CharacterSets, OtherSetsAndUtf8Validity)

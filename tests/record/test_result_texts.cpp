@@ -26,7 +26,7 @@ TEST(ResultText, EnglishAndJapanese)
         {"D", "E", 0, "Drew ", "持碁"},
         {"BW", "X", 0, " won", "勝ち"},
         {"W", "E", 0, "White won", "白勝ち"},
-        {"N", "E", 0, " ", ""},
+        {"N", "E", 0, "No game ", "無勝負"},  // "No Game" of the game information
         {"", "", 0, " ", ""},
         {"N2", "C", 0, "NoGame ", "手空き"},
         {"1", "0", 3, "Black ", "①勝②負"},

@@ -15,6 +15,7 @@
 #include "record/SgfImport.h"
 #include "record/SgfParser.h"
 #include "record/VrkFiles.h"
+#include "tests/record/RecordTestUtil.h"
 #include "tests/record/SgfTestUtil.h"
 
 namespace {
@@ -254,6 +255,51 @@ TEST(SgfRoundTrip, GivesFilesFromOtherProgramsTheirOwnPointsBack)
         EXPECT_TRUE(back->Header == r.Header);
         EXPECT_EQ(back->Moves.Moves(), r.Moves.Moves());
         EXPECT_EQ(Texts(*back), Texts(r));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Names and comments in scripts that CP932 cannot hold survive import, save, reopen and
+// export, byte for byte in the SGF.
+TEST(SgfRoundTrip, KeepsCharactersThatCp932CannotHoldThroughTheNativeRecord)
+{
+    const struct {
+        const char* Name;
+        std::string Black;
+        std::string White;
+        std::string Comment;
+    } cases[] = {
+        {"Korean", "이세돌", "박정환", "바둑은 재미있다"},
+        {"simplified Chinese", "柯洁", "古力", "这是一盘好棋 围棋"},
+        {"accented Latin", "Rémi Coulom", "Łukasz Øster", "Partie créée à Paris, déjà vu"},
+    };
+    TScratchDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string sgf = "(;FF[4]CA[UTF-8]GM[1]SZ[19]PB[" + c.Black + "]PW[" + c.White +
+                                "];B[pd]C[" + c.Comment + "];W[dp])";
+        TVRKFile imported;
+        ASSERT_TRUE(imported.LoadRecord(dir.File("game.sgf", sgf)));
+        ASSERT_TRUE(imported.SaveRecord((dir / "game.vrk").string()));
+        // The native record stays plain CP932: the characters are references in it.
+        const std::string native = ReadFile((dir / "game.vrk").string());
+        EXPECT_NE(native.find("&#x"), std::string::npos);
+        int bad = 0;
+        Cp932ToUtf8(native, &bad);
+        EXPECT_EQ(bad, 0);
+
+        TVRKFile reopened;
+        ASSERT_TRUE(reopened.LoadRecord((dir / "game.vrk").string()));
+        EXPECT_FALSE(reopened.IsModified());
+        const std::string exported = ExportSgf(reopened);
+        EXPECT_EQ(exported, ExportSgf(imported));
+        for (const std::string& part :
+             {"PB[" + c.Black + "]", "PW[" + c.White + "]", "C[" + c.Comment + "]"}) {
+            EXPECT_NE(exported.find(part), std::string::npos) << part << "\n" << exported;
+        }
     }
 }
 

@@ -205,6 +205,7 @@ TEST(SgfImport, ReadsTheFirstDateOfDt)
         {"2003-05-10", {2003, 5, 10, 0, 0, 0}},
         {"2003-05-10,11", {2003, 5, 10, 0, 0, 0}},
         {"2003-05-10,2003-06-01", {2003, 5, 10, 0, 0, 0}},
+        {"2017-04-03T20:19:36+00:00", {2017, 4, 3, 0, 0, 0}},
         {" 1999-12-31 ", {1999, 12, 31, 0, 0, 0}},
         {"2003-02-30", TDateTime()},
         {"2003-05", TDateTime()},
@@ -238,6 +239,31 @@ TEST(SgfImport, ReadsNumbersForgivingly)
         EXPECT_EQ(r.Header.Size, c.Size) << c.Root;
         EXPECT_EQ(r.Header.Komi, c.Komi) << c.Root;
         EXPECT_EQ(r.Header.Handicap, c.Handicap) << c.Root;
+    }
+}
+
+// One Chinese server writes the komi fifty or a hundred times too large.
+TEST(SgfImport, ReadsKomiOnTheScaleOf50Or100WithAWarning)
+{
+    const struct {
+        const char* Km;
+        double Komi;
+    } cases[] = {
+        {"375", 7.5}, {"750", 7.5}, {"650", 6.5}, {"325", 6.5}, {"-650", -6.5},
+        {"99", 99},   {"375.5", 375.5}, {"1234", 1234},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Km);
+        TVRKFile r;
+        Import(r, std::string("(;KM[") + c.Km + "])");
+        EXPECT_EQ(r.Header.Komi, c.Komi);
+        const std::vector<std::string> warning = {std::string("game.sgf: the komi ") + c.Km +
+                                                  " was read as " + (c.Komi == 7.5   ? "7.5"
+                                                                     : c.Komi == 6.5 ? "6.5"
+                                                                                     : "-6.5")};
+        EXPECT_EQ(r.LoadWarnings, c.Komi == StrToFloatAny(c.Km, 0)
+                                      ? std::vector<std::string>()
+                                      : warning);
     }
 }
 
@@ -275,7 +301,9 @@ TEST(SgfImport, ASetupStoneReplacesAnEarlierOneOnItsPoint)
     EXPECT_EQ(r.Moves.SetupCount(), 3);
 }
 
-TEST(SgfImport, SkipsMalformedPointsAndSaysSo)
+// A move off the board ("plays elsewhere" in some programs) stays a move, as a pass, so the
+// later moves keep their numbers; a setup stone off the board has no such place.
+TEST(SgfImport, MalformedMovesBecomePassesAndMalformedStonesAreLeftOut)
 {
     TVRKFile r;
     Import(r, "(;SZ[9]AB[aa][zz][b]AW[ss:aa];B[jj];W[bb];B[x1];B[cc]C[three])");
@@ -286,15 +314,18 @@ TEST(SgfImport, SkipsMalformedPointsAndSaysSo)
                               ". . . . . . . . .",
                               ". . . . . . . . .",
                               ". . . . . . . . .",
-                              ". . 2 . . . . . .",
-                              ". 1 . . . . . . .",
+                              ". . 4 . . . . . .",
+                              ". 2 . . . . . . .",
                               "X . . . . . . . .",
                           }));
-    EXPECT_EQ(Colors(r), (std::vector<int>{2, 1}));
-    EXPECT_EQ(Comments(r), (std::vector<std::string>{"2: three"}));
-    ASSERT_EQ(r.LoadWarnings.size(), 1u);
-    EXPECT_EQ(r.LoadWarnings[0],
-              "game.sgf: 5 moves or stones with a point off the board or unreadable left out");
+    EXPECT_EQ(Colors(r), (std::vector<int>{1, 2, 1, 1}));
+    EXPECT_EQ(r.Moves.GetMove(1).X, PassColumn);
+    EXPECT_EQ(r.Moves.GetMove(3).X, PassColumn);
+    EXPECT_EQ(Comments(r), (std::vector<std::string>{"4: three"}));
+    EXPECT_EQ(r.LoadWarnings,
+              (std::vector<std::string>{
+                  "game.sgf: 2 moves with a point off the board or unreadable read as passes",
+                  "game.sgf: 3 stones with a point off the board or unreadable left out"}));
 }
 
 TEST(SgfImport, KeepsOnlyTheMainLine)
@@ -351,6 +382,24 @@ TEST(SgfImport, LateSetupStonesAreLeftOutWithAWarning)
                           }));
     EXPECT_EQ(r.LoadWarnings, (std::vector<std::string>{
                                   "game.sgf: 2 stones placed after the first move left out"}));
+}
+
+// "AE" before the first move takes setup stones away again; after it, the record has no
+// place for it, and the warnings count its points.
+TEST(SgfImport, EmptiedPointsApplyToSetupAndAreCountedAfterTheFirstMove)
+{
+    TVRKFile r;
+    Import(r, "(;SZ[5]AB[aa][bb][cc]AW[dd];AE[bb][dd][ee];B[ee];AE[aa][cc];W[bb])");
+    EXPECT_EQ(Diagram(r), (std::vector<std::string>{
+                              ". . . . 1",
+                              ". . . . .",
+                              ". . X . .",
+                              ". 2 . . .",
+                              "X . . . .",
+                          }));
+    EXPECT_EQ(r.LoadWarnings,
+              (std::vector<std::string>{
+                  "game.sgf: 2 points emptied after the first move (AE) left out"}));
 }
 
 TEST(SgfImport, RefusesFilesThatHoldNoUsableGame)
@@ -434,7 +483,7 @@ TEST(SgfDecoding, ChoosesTheCharacterSet)
          "(;CA[ISO-8859-1]PB[Ren\xC3\xA9])", "CP1252", 0},
         {"CA UTF-8", "(;CA[UTF-8]C[" + igo + "])", "(;CA[UTF-8]C[" + igo + "])", "UTF-8", 0},
         {"no CA, UTF-8", "(;C[" + igo + "])", "(;C[" + igo + "])", "UTF-8", 0},
-        {"no CA, CP932", "(;C[\x88\xCD\x8C\xE9])", "(;C[" + igo + "])", "CP932", 0},
+        {"no CA, CP932", "(;C[\x88\xCD\x8C\xE9])", "(;C[" + igo + "])", "CP932", 1},
         {"CA names an unknown set", "(;CA[NO-SUCH-SET]C[" + igo + "])",
          "(;CA[NO-SUCH-SET]C[" + igo + "])", "UTF-8", 1},
         {"CA Shift_JIS, text UTF-8", "(;CA[Shift_JIS]C[" + igo + "])",
@@ -442,7 +491,15 @@ TEST(SgfDecoding, ChoosesTheCharacterSet)
         {"CA UTF-8, text CP932", "(;CA[UTF-8]C[\x88\xCD\x8C\xE9])",
          "(;CA[UTF-8]C[" + igo + "])", "CP932", 1},
         {"CA inside a word is no CA", "(;XCA[EUC-KR]C[\x88\xCD\x8C\xE9])",
-         "(;XCA[EUC-KR]C[" + igo + "])", "CP932", 0},
+         "(;XCA[EUC-KR]C[" + igo + "])", "CP932", 1},
+        {"CA ISO8859_1", "(;CA[ISO8859_1]PB[Ren\xE9])", "(;CA[ISO8859_1]PB[Ren\xC3\xA9])",
+         "CP1252", 0},
+        {"CA utf8", "(;CA[utf8]C[" + igo + "])", "(;CA[utf8]C[" + igo + "])", "UTF-8", 0},
+        {"CA Shift-JIS", "(;CA[Shift-JIS]C[\x88\xCD\x8C\xE9])",
+         "(;CA[Shift-JIS]C[" + igo + "])", "CP932", 0},
+        {"CA EUCKR", "(;CA[EUCKR]C[\xB9\xD9\xB5\xCF])",
+         "(;CA[EUCKR]C[\xEB\xB0\x94\xEB\x91\x91])", "CP949", 0},
+        {"CA Big5", "(;CA[big5]C[\xB4\xD1])", "(;CA[big5]C[棋])", "BIG5-HKSCS", 0},
     };
     for (const auto& c : cases) {
         TSgfDecoding d;
@@ -450,6 +507,88 @@ TEST(SgfDecoding, ChoosesTheCharacterSet)
         EXPECT_EQ(d.Charset, c.Charset) << c.Name;
         EXPECT_EQ(static_cast<int>(d.Warnings.size()), c.Warnings) << c.Name;
         EXPECT_EQ(d.BadCount, 0) << c.Name;
+    }
+}
+
+// A file without "CA" that is not UTF-8 is read in the set that decodes it most plausibly,
+// and a warning names the set.
+TEST(SgfDecoding, GuessesTheSetOfAFileThatNamesNone)
+{
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::string Utf8;
+        const char* Charset;
+    } cases[] = {
+        {"French in Windows-1252", "(;PB[R\xE9mi Coulom]C[Partie cr\xE9\xE9" "e \xE0 Paris])",
+         "(;PB[Rémi Coulom]C[Partie créée à Paris])", "CP1252"},
+        {"German in Windows-1252, one letter alone", "(;PB[J\xF6rg Wei\xDF]PW[\xD8])",
+         "(;PB[Jörg Weiß]PW[Ø])", "CP1252"},
+        {"Korean in EUC-KR",
+         "(;PB[\xC0\xCC\xBC\xBC\xB5\xB9]C[\xB9\xD9\xB5\xCF\xC0\xBA "
+         "\xC0\xE7\xB9\xCC\xC0\xD6\xB4\xD9])",
+         "(;PB[이세돌]C[바둑은 재미있다])", "CP949"},
+        {"simplified Chinese in GB2312",
+         "(;PB[\xB9\xC5\xC1\xA6]C[\xD5\xE2\xCA\xC7\xD2\xBB\xC5\xCC\xBA\xC3\xC6\xE5])",
+         "(;PB[古力]C[这是一盘好棋])", "GB18030"},
+        {"traditional Chinese in Big5",
+         "(;PB[\xA9P\xABT\xBE\xB1]C[\xB3o\xACO\xA4@\xBDL\xA6n\xB4\xD1])",
+         "(;PB[周俊勳]C[這是一盤好棋])", "BIG5"},
+        {"Japanese in CP932",
+         "(;PB[\x88\xE4\x8ER\x97T\x91\xBE]C[\x8D\x95\x82\xCC\x8D" "D\x8E\xE8\x82\xC5\x82\xB7])",
+         "(;PB[井山裕太]C[黒の好手です])", "CP932"},
+        {"ISO-2022-JP", "(;PB[\x1B$B9u\x1B(B])", "(;PB[黒])", "ISO-2022-JP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSgfDecoding d;
+        EXPECT_EQ(DecodeSgfBytes(c.Bytes, d), c.Utf8);
+        EXPECT_EQ(d.Charset, c.Charset);
+        EXPECT_EQ(d.Warnings, (std::vector<std::string>{
+                                  std::string("the file does not name its character set; it "
+                                              "was read as ") + c.Charset}));
+    }
+}
+
+// The set the user chooses wins over the file's "CA", its mark and the guess.
+TEST(SgfDecoding, ReadsInTheSetTheUserChooses)
+{
+    TSgfDecoding d;
+    EXPECT_EQ(DecodeSgfBytes("(;CA[UTF-8]C[cr\xE9\xE9])", d, "ISO-8859-1"), "(;CA[UTF-8]C[créé])");
+    EXPECT_EQ(d.Charset, "CP1252");
+    EXPECT_TRUE(d.Warnings.empty());
+    EXPECT_EQ(DecodeSgfBytes("(;C[\xB9\xC5\xC1\xA6])", d, "GB2312"), "(;C[古力])");
+    EXPECT_EQ(DecodeSgfBytes("(;C[\xB9\xD9\xB5\xCF])", d, "EUC-KR"), "(;C[바둑])");
+    EXPECT_EQ(d.Charset, "CP949");
+    // A set iconv does not know leaves the choice to the file, with a warning.
+    EXPECT_EQ(DecodeSgfBytes("(;C[abc])", d, "NO-SUCH-SET"), "(;C[abc])");
+    EXPECT_EQ(d.Warnings.size(), 1u);
+}
+
+// ISO-2022-JP switches to double-byte text with an escape and back with another. A value
+// that forgets to switch back ends at its "]" all the same, so the rest of the file is not
+// read as double-byte text; ぽ ("$]") shows that a "]" inside the text does not end it.
+TEST(SgfImport, EndsAnUnterminatedIso2022JpEscapeAtTheEndOfTheValue)
+{
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::string Comment;
+    } cases[] = {
+        {"well formed", "(;CA[ISO-2022-JP]C[\x1B$B9%<j$]\x1B(B];B[aa];W[bb])", "0: 好手ぽ"},
+        {"no escape back", "(;CA[ISO-2022-JP]C[\x1B$B9%<j$]];B[aa];W[bb])", "0: 好手ぽ"},
+        {"no escape back, then a property", "(;CA[iso-2022-jp]C[\x1B$B9%<j]PB[x];B[aa];W[bb])",
+         "0: 好手"},
+        {"no escape back before a line break", "(;CA[ISO-2022-JP]C[\x1B$B9%\n<j];B[aa];W[bb])",
+         "0: 好|<j"},
+        {"no CA, escape at the end of the file", "(;C[x];B[aa];W[bb]C[\x1B$B9%", "2: 好"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TVRKFile r;
+        Import(r, c.Bytes);
+        EXPECT_EQ(r.Moves.LastMoveno(), 2);
+        EXPECT_EQ(Comments(r).back(), c.Comment);
     }
 }
 
@@ -473,19 +612,21 @@ TEST(SgfImport, ReadsCp932WhoseSecondByteIsABackslash)
     EXPECT_EQ(Comments(r), (std::vector<std::string>{"2: ソ"}));
 }
 
-TEST(SgfImport, StoresCp932AndCountsWhatItCannotHold)
+TEST(SgfImport, KeepsWhatCp932CannotHoldAsReferencesAndSaysSo)
 {
     TVRKFile r;
     // Korean names and a Chinese simplified character: CP932 has none of them.
     Import(r, "(;CA[UTF-8]PB[\xEC\x9D\xB4\xEC\x84\xB8\xEB\x8F\x8C]PW[?]"
               "C[\xE5\x9B\xB4\xE6\xA3\x8B \xEC\x9D\xB4])");
-    EXPECT_EQ(r.Header.Players[1].Name, "???");
+    EXPECT_EQ(r.Header.Players[1].Name, "&#xC774;&#xC138;&#xB3CC;");
+    EXPECT_EQ(U(r.Header.Players[1].Name), "이세돌");
     EXPECT_EQ(r.Header.Players[2].Name, "?");
-    EXPECT_EQ(Comments(r), (std::vector<std::string>{"0: ?棋 ?"}));
+    EXPECT_EQ(Comments(r), (std::vector<std::string>{"0: 围棋 이"}));
     EXPECT_EQ(r.LoadWarnings,
               (std::vector<std::string>{
-                  "game.sgf: 5 characters that the record's character set (CP932) cannot hold "
-                  "became \"?\": \xEC\x9D\xB4 \xEC\x84\xB8 \xEB\x8F\x8C \xE5\x9B\xB4"}));
+                  "game.sgf: the record holds 5 characters that its character set (CP932) has "
+                  "no place for; they are kept, and older programs show them as references "
+                  "such as &#xC774;"}));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -505,19 +646,19 @@ TEST(SgfImport, OpensFilesFromOtherPrograms)
     } cases[] = {
         {"japanese.sgf", "井山 裕太", "山下 敬吾", 2, MakeMove(16, 16, 1, 1, 0),
          MakeMove(4, 4, 2, 2, 0), {"2: 囲碁 is fun"}, 0},
-        {"chinese.sgf", "古力", "柯?", 2, MakeMove(16, 16, 1, 1, 0), MakeMove(4, 4, 2, 2, 0),
-         {"2: ?棋 is fun"}, 1},
-        {"korean.sgf", "???", "???", 2, MakeMove(16, 16, 1, 1, 0), MakeMove(4, 4, 2, 2, 0),
-         {"2: ?? is fun"}, 1},
+        {"chinese.sgf", "古力", "柯洁", 2, MakeMove(16, 16, 1, 1, 0), MakeMove(4, 4, 2, 2, 0),
+         {"2: 围棋 is fun"}, 1},
+        {"korean.sgf", "이세돌", "박정환", 2, MakeMove(16, 16, 1, 1, 0),
+         MakeMove(4, 4, 2, 2, 0), {"2: 바둑 is fun"}, 1},
         {"nihon-kiin.sgf", "申眞ソ", "党毅飛", 8, MakeMove(16, 16, 1, 1, 0),
-         MakeMove(4, 16, 2, 8, 0), {}, 0},
+         MakeMove(4, 16, 2, 8, 0), {}, 1},
         {"utf8bom.sgf", "Kitani Minoru", "Go Seigen", 164, MakeMove(17, 16, 1, 1, 0),
          MakeMove(8, 14, 2, 164, 0), {}, 0},
         {"utf16le.sgf", "Kitani Minoru", "Go Seigen", 164, MakeMove(17, 16, 1, 1, 0),
          MakeMove(8, 14, 2, 164, 0), {}, 0},
         {"complex.sgf", "", "", 186, MakeMove(17, 16, 1, 1, 0), MakeMove(6, 12, 2, 186, 0), {},
          2},
-        {"no-ca.sgf", "", "", 7, MakeMove(13, 17, 1, 1, 0), MakeMove(12, 14, 1, 7, 0), {}, 2},
+        {"no-ca.sgf", "", "", 7, MakeMove(13, 17, 1, 1, 0), MakeMove(12, 14, 1, 7, 0), {}, 3},
         {"japanese_bad.sgf", nullptr, nullptr, 2, MakeMove(16, 16, 1, 1, 0),
          MakeMove(4, 4, 2, 2, 0), {}, 2},
     };

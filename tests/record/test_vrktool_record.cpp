@@ -117,3 +117,29 @@ TEST(VrktoolRecord, ErrorsAndUsage)
                             std::filesystem::directory_iterator()),
               2);
 }
+
+// Characters that CP932 cannot hold: references in the native record, themselves in the
+// dump and the exported SGF, and the import's warning says what older programs show.
+TEST(VrktoolRecord, ShowsCharactersThatCp932CannotHoldAsThemselves)
+{
+    TScratchDir dir;
+    const std::string sgf = dir.File("in.sgf", "(;CA[UTF-8]PB[이세돌]PW[Rémi];B[pd]C[围棋])");
+    const TRun dump = Vrktool(dir, "dump '" + sgf + "'");
+    EXPECT_EQ(dump.exitCode, 0);
+    EXPECT_NE(dump.out.find("\"name\": \"이세돌\""), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("\"name\": \"Rémi\""), std::string::npos);
+    EXPECT_NE(dump.out.find("\"textLines\": [\"围棋\"]"), std::string::npos);
+    EXPECT_NE(dump.err.find("older programs show them as references such as &#xC774;"),
+              std::string::npos)
+        << dump.err;
+
+    const TRun text = Vrktool(dir, "text '" + sgf + "'");
+    EXPECT_NE(text.out.find("PlayerB=&#xC774;&#xC138;&#xB3CC;,"), std::string::npos);
+
+    const std::string out = (dir / "out.sgf").string();
+    ASSERT_EQ(Vrktool(dir, "convert '" + sgf + "' '" + out + "'").exitCode, 0);
+    const std::string exported = ReadBytes(out);
+    for (const char* part : {"PB[이세돌]", "PW[Rémi]", "C[围棋]"}) {
+        EXPECT_NE(exported.find(part), std::string::npos) << part;
+    }
+}
