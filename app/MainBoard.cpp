@@ -127,9 +127,8 @@ void TFormMain::mnClearMovesClick()
     StoreFigureText(lost);
     ReportLostCharacters(lost);
     QString question =
-        later.size() == 1
-            ? tr("Delete the move after move %1?").arg(current)
-            : tr("Delete the %1 moves after move %2?").arg(later.size()).arg(current);
+        later.size() == 1 ? tr("Delete the move after move %1?").arg(current)
+                          : tr("Delete the %1 moves after move %2?").arg(later.size()).arg(current);
     // One question for all: the comments of the deleted moves go with them.
     const int lastLater = *std::max_element(later.begin(), later.end());
     const int comments = FiguresOfMoves(current + 1, lastLater);
