@@ -229,6 +229,7 @@ void TFormMain::CreateMenus()
     file->addSeparator();
     mnOpen = MenuEntry(file, QStringLiteral("mnOpen"), tr("&Open"));
     CreateEncodingEntry(file);
+    CreateLibraryEntry(file);
     file->addSeparator();
     mnSave =
         MenuEntry(file, QStringLiteral("mnSave"), tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));

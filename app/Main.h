@@ -18,6 +18,7 @@ class QByteArray;
 class QActionGroup;
 class QCloseEvent;
 class QContextMenuEvent;
+class QDockWidget;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -33,6 +34,7 @@ class QScrollBar;
 class QStatusBar;
 class QTimer;
 class QWidget;
+class TFormLibrary;
 class TGoBoard;
 class TRefs;
 class TVRKFig;
@@ -123,6 +125,8 @@ public slots:
     // Asks for a character set and reads the SGF file of the record again in it, after
     // "Save?".
     void mnReopenEncodingClick();
+    // Shows the library of records (created on first use); a game chosen there opens here.
+    void mnLibraryClick();
     // The three language entries; the entry's data is the choice as OAK.INI keeps it. The
     // choice applies at the next start.
     void mnLanguageClick(QAction* sender);
@@ -157,6 +161,8 @@ private:
     // comes from an SGF file.
     void CreateEncodingEntry(QMenu* file);
     void NoteOpenedFile(const QString& path, bool loaded);
+    // File > Library... (MainLibrary.cpp).
+    void CreateLibraryEntry(QMenu* file);
     void CreateComfortComponents();
     // The additions of MainDesktop.cpp: Option > Language, Help > Keyboard Shortcuts.
     void CreateLanguageEntries(QMenu* option);
@@ -284,6 +290,9 @@ private:
     QAction* mnRecent[TRecentFiles::MaxCount] = {};
     QAction* RecentSeparator = nullptr;
     QAction* mnGotoMove = nullptr;
+    QAction* mnLibrary = nullptr;
+    QDockWidget* dkLibrary = nullptr;
+    TFormLibrary* formLibrary_ = nullptr;
     QActionGroup* LanguageGroup = nullptr;
     QAction* mnLanguageSystem = nullptr;
     QAction* mnLanguageEnglish = nullptr;

@@ -16,15 +16,17 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <sys/stat.h>
 
+#include "app/FileWriter.h"
 #include "app/Ref.h"
 #include "board/Goboard.h"
 #include "record/SgfExport.h"
@@ -328,7 +330,10 @@ void TFormMain::mnRecentClick(QAction* sender)
     if (path.isEmpty()) {
         return;
     }
-    if (!QFileInfo(path).isFile()) {
+    // Only a file that is gone is taken from the list; one that cannot be reached (a
+    // folder without permission, a loop of links) stays, and opening it tells why.
+    struct stat st {};
+    if (::stat(LocalPath(path).c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         recentFiles_.Remove(LocalPath(path));
         UpdateRecentMenu();
         Prompter().ShowError(this, tr("The file \"%1\" no longer exists. It has "
@@ -354,11 +359,13 @@ QString TFormMain::ExportPreset(const QString& tail, const QString& suffix) cons
 
 bool TFormMain::WriteExport(const QString& path, const QByteArray& bytes)
 {
-    // QSaveFile writes a temporary file beside path and renames it on commit, so a failed
-    // export leaves an earlier file of that name as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Prompter().ShowError(this, tr("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    // The one writer of the programs: a failed export leaves an earlier file of that name
+    // as it was, and a device, a FIFO or a read-only file is refused.
+    try {
+        WriteFileSafely(LocalPath(path), bytes.toStdString());
+    } catch (const TWriteError& e) {
+        Prompter().ShowError(this, tr("Cannot write \"%1\": %2")
+                                       .arg(path, QString::fromLocal8Bit(e.Reason().c_str())));
         return false;
     }
     return true;

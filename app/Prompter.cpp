@@ -109,6 +109,11 @@ QString TDialogPrompter::ChooseSaveFile(QWidget* parent, const QString& presetNa
     return RunFileDialog(dialog, presetName);
 }
 
+QString TDialogPrompter::ChooseFolder(QWidget* parent, const QString& title, const QString& start)
+{
+    return QFileDialog::getExistingDirectory(parent, title, start);
+}
+
 bool TDialogPrompter::AskInteger(QWidget* parent, const QString& title, const QString& label,
                                  int& value, int min, int max)
 {

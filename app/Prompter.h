@@ -32,6 +32,8 @@ public:
     // is added when the user typed no extension.
     virtual QString ChooseSaveFile(QWidget* parent, const QString& presetName,
                                    const QString& filter, const QString& defaultSuffix) = 0;
+    // A folder, starting at start; an empty text when the user cancels.
+    virtual QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) = 0;
     // A whole number from min to max, preset to value; false when the user cancels.
     virtual bool AskInteger(QWidget* parent, const QString& title, const QString& label, int& value,
                             int min, int max) = 0;
@@ -58,6 +60,7 @@ public:
                            const QString& filter) override;
     QString ChooseSaveFile(QWidget* parent, const QString& presetName, const QString& filter,
                            const QString& defaultSuffix) override;
+    QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) override;
     bool AskInteger(QWidget* parent, const QString& title, const QString& label, int& value,
                     int min, int max) override;
     bool RunPrintDialog(QWidget* parent, QPrinter& printer) override;

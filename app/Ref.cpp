@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/FileWriter.h"
 #include "app/UsrUtils.h"
 
 namespace fs = std::filesystem;
@@ -167,17 +168,19 @@ bool TProfileFile::Load(const std::string& path, std::string* error)
 
 bool TProfileFile::Save(const std::string& path, std::string* error) const
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) {
-        const char* eol = crlf_ ? "\r\n" : "\n";
-        for (const std::string& line : lines_) {
-            out << line << eol;
-        }
-        out.close();
+    // Written like a record: a new file renamed over the old one, so a full disk or any
+    // other failure keeps the user's file whole.
+    const char* eol = crlf_ ? "\r\n" : "\n";
+    std::string text;
+    for (const std::string& line : lines_) {
+        text += line;
+        text += eol;
     }
-    if (!out) {
+    try {
+        WriteFileSafely(path, text);
+    } catch (const TWriteError& e) {
         if (error) {
-            *error = "Cannot write the settings file \"" + path + "\": " + Reason();
+            *error = "Cannot write the settings file \"" + path + "\": " + e.Reason();
         }
         return false;
     }

@@ -21,7 +21,8 @@ public:
     // cannot be read gives an empty profile, false and error naming the file and reason.
     bool Load(const std::string& path, std::string* error = nullptr);
     // Writes the lines to path, with the line ends the loaded file had (CR LF for a new
-    // one). False, with error naming the file and the reason, when it cannot be written.
+    // one), through a new file renamed over the old one (WriteFileSafely). False, with
+    // error naming the file and the reason, when it cannot be written; the old file stays.
     bool Save(const std::string& path, std::string* error = nullptr) const;
 
     bool HasKey(const std::string& section, const std::string& key) const;

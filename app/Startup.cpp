@@ -78,6 +78,14 @@ QString RecordArgument(const QStringList& args)
 bool InstallTranslations(QObject& owner, bool japanese, const QString& translationFolder)
 {
     if (!japanese) {
+        // English is the language of the sources; its file holds the plural forms only
+        // ("1 game", "2 games"). Without it the sources' own forms show.
+        auto* english = new QTranslator(&owner);
+        if (english->load(QStringLiteral("vrkedit_en"), translationFolder)) {
+            QCoreApplication::installTranslator(english);
+        } else {
+            delete english;
+        }
         return true;
     }
     auto* own = new QTranslator(&owner);

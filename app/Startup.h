@@ -34,6 +34,7 @@ TProgramFolders FoldersOfProgram(const QString& programFolder);
 QString RecordArgument(const QStringList& args);
 
 // Installs the translators of the program (vrkedit_ja.qm from translationFolder) and of Qt's
-// own dialogs when the program speaks Japanese; they are children of owner and leave with
-// it. False when the program's translation cannot be loaded (it then stays in English).
+// own dialogs when the program speaks Japanese, the English plural forms (vrkedit_en.qm)
+// otherwise; they are children of owner and leave with it. False when the Japanese
+// translation cannot be loaded (the program then stays in English).
 bool InstallTranslations(QObject& owner, bool japanese, const QString& translationFolder);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -14,8 +15,10 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include "app/FileWriter.h"
 #include "app/Prompter.h"
 #include "app/UsrUtils.h"
 #include "board/Goboard.h"
@@ -348,15 +351,40 @@ bool TFormPreview::PrintDocument(QString& error)
     // Portrait before the page is measured, so that the drawing fits the page it lands on.
     printer_->setPageOrientation(QPageLayout::Portrait);
     printer_->setDocName(document_->FigureCaption());
+
+    // A PDF is drawn into a private staging folder and then written to the chosen name by
+    // the programs' one writer, as every other output: the old file stays whole on
+    // failure, and links, modes and special files are handled alike.
+    const QString target = printer_->outputFileName();
+    QTemporaryDir staging;
+    const bool staged = !target.isEmpty() && staging.isValid();
+    const QString stagedName = staging.filePath(QStringLiteral("print.pdf"));
+    if (staged) {
+        printer_->setOutputFileName(stagedName);
+    }
     QPainter painter;
-    if (!painter.begin(printer_.get())) {
+    bool drawn = painter.begin(printer_.get());
+    if (drawn) {
+        document_->PrintPages(painter, *printer_);
+        drawn = painter.end() && printer_->printerState() != QPrinter::Error;
+    }
+    if (staged) {
+        printer_->setOutputFileName(target);
+    }
+    QFile pdf(stagedName);
+    if (!drawn || (staged && !pdf.open(QIODevice::ReadOnly))) {
         error = PrinterFailure(*printer_);
         return false;
     }
-    document_->PrintPages(painter, *printer_);
-    if (!painter.end() || printer_->printerState() == QPrinter::Error) {
-        error = PrinterFailure(*printer_);
-        return false;
+    if (staged) {
+        try {
+            WriteFileSafely(QFile::encodeName(target).toStdString(), pdf.readAll().toStdString());
+        } catch (const TWriteError& e) {
+            error = QStringLiteral("Cannot write \"%1\": %2.")
+                        .arg(QDir::toNativeSeparators(target),
+                             QString::fromLocal8Bit(e.Reason().c_str()));
+            return false;
+        }
     }
     return true;
 }

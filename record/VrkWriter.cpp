@@ -1,14 +1,7 @@
 // The writer of record files: the document as the lines of a "VRK3" file in plain text.
 #include "record/VrkFiles.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <random>
-#include <system_error>
-#include <unistd.h>
-
+#include "app/FileWriter.h"
 #include "record/VrkFormat.h"
 
 namespace {
@@ -211,70 +204,14 @@ void TVRKFile::WriteFigures(std::vector<std::string>& lines) const
     }
 }
 
-namespace {
-
-std::string WriteError(const std::string& fileName, const std::string& reason)
-{
-    return "cannot write '" + fileName + "': " + reason;
-}
-
-}  // namespace
-
 bool TVRKFile::SaveRecord(const std::string& fileName)
 {
-    namespace fs = std::filesystem;
     FileName = fileName;
     const std::string text = PlainText();
-
-    // The new text goes to a temporary file beside the target, which is then renamed over
-    // it: a failed or interrupted save leaves the old file as it was. A symbolic link is
-    // followed, so that the link stays and the file it names is replaced.
-    std::error_code ec;
-    fs::path target(fileName);
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec) {
-            target = resolved;
-        }
-    }
-    const fs::file_status oldStatus = fs::status(target, ec);
-    const bool hadFile = fs::is_regular_file(oldStatus);
-    // Renaming would replace a file that may not be written; refuse as writing in place
-    // would.
-    if (hadFile && ::access(target.c_str(), W_OK) != 0) {
-        throw TRecordError(WriteError(fileName, std::strerror(errno)));
-    }
-
-    std::random_device random;
-    fs::path temp;
-    std::FILE* out = nullptr;
-    for (int attempt = 0; attempt < 100 && out == nullptr; ++attempt) {
-        temp = target.parent_path() / Format(".vrk-%08x.tmp", static_cast<unsigned>(random()));
-        out = std::fopen(temp.c_str(), "wbx");
-        if (out == nullptr && errno != EEXIST) {
-            throw TRecordError(WriteError(fileName, std::strerror(errno)));
-        }
-    }
-    if (out == nullptr) {
-        throw TRecordError(WriteError(fileName, std::strerror(EEXIST)));
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
-                         std::fflush(out) == 0 && ::fsync(fileno(out)) == 0;
-    const int writeErrno = errno;
-    const bool closed = std::fclose(out) == 0;
-    const int closeErrno = errno;
-    if (!written || !closed) {
-        fs::remove(temp, ec);
-        throw TRecordError(WriteError(fileName, std::strerror(!written ? writeErrno : closeErrno)));
-    }
-    if (hadFile) {
-        fs::permissions(temp, oldStatus.permissions(), ec);
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        const std::string reason = ec.message();
-        fs::remove(temp, ec);
-        throw TRecordError(WriteError(fileName, reason));
+    try {
+        WriteFileSafely(fileName, text);
+    } catch (const TWriteError& e) {
+        throw TRecordError(e.what());
     }
     SavedText = text;
     return true;

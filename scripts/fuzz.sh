@@ -30,7 +30,8 @@ cmake -S "$top" -B "$build" -G Ninja -DVRK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDeb
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build "$build" --target "$target"
+# Two jobs at most: the machine is shared.
+cmake --build "$build" --target "$target" -j "${FUZZ_BUILD_JOBS:-2}"
 
 out=$top/fuzz-out
 corpus=$out/corpus-$name

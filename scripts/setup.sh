@@ -9,7 +9,7 @@ build=${BUILD_DIR:-$top/build}
 install_missing \
     build-essential cmake ninja-build pkg-config \
     qt6-base-dev libgl-dev \
-    libgtest-dev libgmock-dev libbenchmark-dev \
+    libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev \
     xvfb xauth \
     fonts-ipafont-gothic fonts-liberation2 fonts-wqy-microhei \
     poppler-utils locales \

@@ -4,21 +4,18 @@
 // (a failure) unless --force. On a terminal a progress bar runs on stderr.
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <condition_variable>
+#include <cstdlib>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "app/FileWriter.h"
 #include "record/SgfExport.h"
 #include "record/VrkFiles.h"
 #include "tools/vrktool.h"
@@ -160,47 +157,26 @@ std::vector<TJob> ExpandInputs(const TBatchOptions& o)
     return jobs;
 }
 
-std::string Reason()
-{
-    return std::strerror(errno);
-}
-
-// Writes bytes to a temporary file beside path, then puts it in place: with force by a
-// rename over any file there, without force by a link that fails on an existing file, so
-// that a file made meanwhile by someone else is not overwritten either.
+// Writes bytes to path through the programs' one writer (a complete new file renamed over
+// the target). Without force an existing file is kept; the test comes just before the
+// write, so a file that another program makes in that moment would be replaced.
 void WriteOutput(const std::string& path, const std::string& bytes, bool force)
 {
-    const std::string temp = path + ".vrktool-tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            throw TToolFailure("cannot write '" + path + "': " + Reason());
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            const std::string reason = Reason();
-            ::unlink(temp.c_str());
-            throw TToolFailure("cannot write '" + path + "': " + reason);
-        }
+    std::error_code ec;
+    if (!force && fs::exists(fs::symlink_status(path, ec))) {
+        throw TToolFailure("not overwriting '" + path + "' (use --force)");
     }
-    int rc = force ? std::rename(temp.c_str(), path.c_str()) : ::link(temp.c_str(), path.c_str());
-    const int error = errno;
-    if (!force || rc != 0) {
-        ::unlink(temp.c_str());
-    }
-    if (rc != 0) {
-        if (error == EEXIST) {
-            throw TToolFailure("not overwriting '" + path + "' (use --force)");
-        }
-        throw TToolFailure("cannot write '" + path + "': " + std::strerror(error));
+    try {
+        WriteFileSafely(path, bytes);
+    } catch (const TWriteError& e) {
+        throw TToolFailure(e.what());
     }
 }
 
 void Convert(TJob& job, const TBatchOptions& o)
 {
     std::error_code ec;
-    if (!o.Force && fs::exists(job.Output, ec)) {
+    if (!o.Force && fs::exists(fs::symlink_status(job.Output, ec))) {
         job.Failure = "not overwriting '" + job.Output + "' (use --force)";
         return;
     }

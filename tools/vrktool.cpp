@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sys/stat.h>
 
+#include "app/FileWriter.h"
 #include "app/UsrUtils.h"
 #include "app/Version.h"
 #include "record/VrkFiles.h"
@@ -68,9 +68,11 @@ void RegisterCommand(const TToolCommand& command)
 
 void LoadForTool(const std::string& fileName, TVRKFile& record)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(fileName, ec)) {
-        throw TToolFailure("cannot read '" + fileName + "': No such file or directory");
+    // The reason is the system's own: a folder without search permission, a loop of links
+    // or an over-long name is not a missing file.
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) != 0) {
+        throw TToolFailure("cannot read '" + fileName + "': " + std::strerror(errno));
     }
     try {
         if (!record.LoadRecord(fileName)) {
@@ -142,29 +144,10 @@ std::string JsonNumber(double value)
 
 void WriteFileAtomically(const std::string& fileName, const std::string& bytes)
 {
-    namespace fs = std::filesystem;
-    fs::path target(fileName);
-    fs::path temp = target;
-    temp += ".vrktool-tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            throw TToolFailure("cannot write '" + fileName + "': " + std::strerror(errno));
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            throw TToolFailure("cannot write '" + fileName + "': " + std::strerror(errno));
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw TToolFailure("cannot write '" + fileName + "': " + ec.message());
+    try {
+        WriteFileSafely(fileName, bytes);
+    } catch (const TWriteError& e) {
+        throw TToolFailure(e.what());
     }
 }
 

@@ -49,6 +49,6 @@ std::string JsonCp932(const std::string& cp932);
 // A JSON number of a real: the shortest form that reads back as the same value.
 std::string JsonNumber(double value);
 
-// Writes bytes to fileName through a temporary file in the same folder, renamed over the
-// target, so that a failure leaves no partial file. Throws TToolFailure on failure.
+// Writes bytes to fileName with WriteFileSafely (app/FileWriter): the old file or the whole
+// new one, never a partial file. Throws TToolFailure with the writer's message.
 void WriteFileAtomically(const std::string& fileName, const std::string& bytes);

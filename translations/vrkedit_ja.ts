@@ -181,6 +181,161 @@
     </message>
 </context>
 <context>
+    <name>TFormLibrary</name>
+    <message>
+        <source>Library</source>
+        <translation>ライブラリ</translation>
+    </message>
+    <message>
+        <source>Search names, title, event, place and comments</source>
+        <translation>対局者名・表題・棋戦・場所・コメントを検索</translation>
+    </message>
+    <message>
+        <source>Black or White</source>
+        <translation>黒または白</translation>
+    </message>
+    <message>
+        <source>yyyy-mm-dd</source>
+        <translation>yyyy-mm-dd</translation>
+    </message>
+    <message>
+        <source>Any result</source>
+        <translation>すべての結果</translation>
+    </message>
+    <message>
+        <source>Black won</source>
+        <translation>黒勝ち</translation>
+    </message>
+    <message>
+        <source>White won</source>
+        <translation>白勝ち</translation>
+    </message>
+    <message>
+        <source>Draw</source>
+        <translation>持碁</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>その他</translation>
+    </message>
+    <message>
+        <source>&amp;Player:</source>
+        <translation>対局者(&amp;P):</translation>
+    </message>
+    <message>
+        <source>&amp;From:</source>
+        <translation>開始日(&amp;F):</translation>
+    </message>
+    <message>
+        <source>&amp;To:</source>
+        <translation>終了日(&amp;T):</translation>
+    </message>
+    <message>
+        <source>&amp;Result:</source>
+        <translation>結果(&amp;R):</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>フォルダ</translation>
+    </message>
+    <message>
+        <source>&amp;Add...</source>
+        <translation>追加(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>削除(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Update</source>
+        <translation>更新(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Add a folder of records to the library</source>
+        <translation>棋譜のフォルダをライブラリに追加</translation>
+    </message>
+    <message>
+        <source>Remove the selected folder and its games from the library</source>
+        <translation>選んだフォルダとその対局をライブラリから削除</translation>
+    </message>
+    <message>
+        <source>Index the folders again: new, changed and removed files</source>
+        <translation>フォルダを索引し直す: 新しいファイル・変更されたファイル・削除されたファイル</translation>
+    </message>
+    <message>
+        <source>%v of %m files</source>
+        <translation>%v / %m ファイル</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n game(s)</source>
+        <translation>
+            <numerusform>%n 局</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>dates are written yyyy, yyyy-mm or yyyy-mm-dd</source>
+        <translation>日付は yyyy, yyyy-mm, yyyy-mm-dd の形で書きます</translation>
+    </message>
+    <message>
+        <source>indexing...</source>
+        <translation>索引を作成中...</translation>
+    </message>
+    <message>
+        <source>Black: %1</source>
+        <translation>黒: %1</translation>
+    </message>
+    <message>
+        <source>White: %1</source>
+        <translation>白: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n move(s)</source>
+        <translation>
+            <numerusform>%n 手</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not loaded: %1</source>
+        <translation>読み込めませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Add a Folder to the Library</source>
+        <translation>ライブラリにフォルダを追加</translation>
+    </message>
+    <message>
+        <source>The library holds at most %1 folders.</source>
+        <translation>ライブラリに登録できるフォルダは %1 個までです。</translation>
+    </message>
+    <message>
+        <source>wait until indexing ends to remove a folder</source>
+        <translation>フォルダを削除するには索引の作成が終わるまでお待ちください</translation>
+    </message>
+    <message>
+        <source>looking for records...</source>
+        <translation>棋譜を探しています...</translation>
+    </message>
+    <message>
+        <source>cancelling...</source>
+        <translation>取り消し中...</translation>
+    </message>
+    <message>
+        <source>indexing failed</source>
+        <translation>索引の作成に失敗しました</translation>
+    </message>
+    <message>
+        <source>%1 files: %2 added, %3 updated, %4 removed, %5 not loaded</source>
+        <translation>%1 ファイル: 追加 %2、更新 %3、削除 %4、読み込めず %5</translation>
+    </message>
+    <message>
+        <source>indexing cancelled; the games indexed so far are kept</source>
+        <translation>索引の作成を取り消しました。ここまでに索引した対局は残ります</translation>
+    </message>
+</context>
+<context>
     <name>TFormMain</name>
     <message>
         <source>Captured</source>
@@ -472,6 +627,14 @@ The settings of this session are not kept.</source>
         <source>Character set of %1:</source>
         <translation>%1 の文字コード:</translation>
     </message>
+    <message>
+        <source>&amp;Library...</source>
+        <translation>ライブラリ(&amp;L)...</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>ライブラリ</translation>
+    </message>
 </context>
 <context>
     <name>TFormPreview</name>
@@ -701,6 +864,69 @@ The settings of this session are not kept.</source>
     <message>
         <source>What it does</source>
         <translation>働き</translation>
+    </message>
+</context>
+<context>
+    <name>TLibraryModel</name>
+    <message>
+        <source>Black</source>
+        <translation>黒</translation>
+    </message>
+    <message>
+        <source>Rank</source>
+        <translation>段位</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>Moves</source>
+        <translation>手数</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>表題</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>棋戦</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>場所</translation>
+    </message>
+    <message>
+        <source>Handicap</source>
+        <translation>置き石</translation>
+    </message>
+    <message>
+        <source>Komi</source>
+        <translation>コミ</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>路数</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>形式</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
     </message>
 </context>
 </TS>

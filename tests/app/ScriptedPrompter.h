@@ -14,7 +14,7 @@ class TScriptedPrompter : public TPrompter {
 public:
     std::deque<TAnswer> Answers;       // for AskYesNoCancel
     std::deque<bool> Confirmations;    // for Confirm and RunPrintDialog
-    std::deque<QString> FileNames;     // for ChooseOpenFile and ChooseSaveFile ("" cancels)
+    std::deque<QString> FileNames;     // for ChooseOpenFile, ChooseSaveFile, ChooseFolder ("" cancels)
     std::deque<int> Integers;          // for AskInteger (absent: cancelled)
     std::deque<int> Choices;           // for ChooseItem: the index (absent: cancelled)
     QStringList Items;                 // the items of the last ChooseItem
@@ -53,6 +53,12 @@ public:
     {
         Asked << "save: " + presetName;
         Presets << presetName;
+        return NextName();
+    }
+    QString ChooseFolder(QWidget*, const QString&, const QString& start) override
+    {
+        Asked << "folder: " + start;
+        Presets << start;
         return NextName();
     }
     bool AskInteger(QWidget*, const QString&, const QString& label, int& value, int min,

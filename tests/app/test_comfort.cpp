@@ -380,6 +380,26 @@ TEST_F(ComfortTest, RecentFilesAreListedNewestFirstKeptAtCloseAndAMissingOneIsRe
     EXPECT_EQ(RecentEntries().front(), "&1 " + QString(paths[5]).replace("&", "&&"));
 }
 
+// A recent file that cannot be reached is not gone: it stays in the list, and the message
+// gives the system's reason.
+TEST_F(ComfortTest, ARecentFileThatCannotBeReachedStaysAndTheReasonIsShown)
+{
+    const QString path = Record(QStringLiteral("loop.vrk"), "CC");
+    Start(path);
+    EXPECT_TRUE(form_->close());
+    form_.reset();
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(path, path));
+    Start();
+    prompter_->Asked.clear();
+    Trigger("mnRecent1");
+    ASSERT_EQ(prompter_->Asked.size(), 1);
+    EXPECT_TRUE(prompter_->Asked[0].startsWith("error: ")) << prompter_->Asked[0].toStdString();
+    EXPECT_TRUE(prompter_->Asked[0].contains("Too many levels of symbolic links"))
+        << prompter_->Asked[0].toStdString();
+    EXPECT_EQ(RecentEntries(), QStringList{"&1 " + path});
+}
+
 // ---------------------------------------------------------------------------------------
 // Exports and Go to Move
 

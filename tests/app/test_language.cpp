@@ -2,6 +2,7 @@
 // the record's result and komi texts, which follow the same choice.
 #include "app/Startup.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <QMenu>
@@ -105,6 +106,15 @@ TEST_F(LanguageWindowTest, TheChosenLanguageIsKeptForTheNextStart)
     EXPECT_TRUE(ini.readAll().contains("Language=Japanese\r\n"));
 }
 
+TEST(Language, EnglishTakesItsPluralFormsFromItsOwnFile)
+{
+    QObject translators;
+    ASSERT_TRUE(InstallTranslations(translators, false, QStringLiteral(VRK_TRANSLATIONS)));
+    EXPECT_EQ(QCoreApplication::translate("TFormLibrary", "%n game(s)", nullptr, 1), "1 game");
+    EXPECT_EQ(QCoreApplication::translate("TFormLibrary", "%n game(s)", nullptr, 2), "2 games");
+    EXPECT_EQ(QCoreApplication::translate("TFormMain", "&File"), "&File");
+}
+
 TEST(Language, AMissingTranslationLeavesEnglish)
 {
     QObject translators;
@@ -131,6 +141,7 @@ TEST(Language, TranslationFilesAreComplete)
                 found << it.next().captured();
             }
             found.sort();
+            found.removeDuplicates();  // plural forms repeat %n
             return found;
         };
         while (!xml.atEnd()) {

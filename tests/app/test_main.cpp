@@ -16,7 +16,9 @@
 #include <QTest>
 #include <QTimer>
 #include <deque>
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -844,6 +846,37 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheWindowClo
     ASSERT_EQ(prompter_->Asked.size(), 1);
     EXPECT_TRUE(prompter_->Asked[0].startsWith("error: "));
     EXPECT_TRUE(prompter_->Asked[0].contains(Program() + "/OAK.INI"));
+}
+
+// A disk that fills up while the settings are written (here: the file size limit) must not
+// cut the user's file: it stays as it was, and the user is told.
+TEST_F(MainWindowTest, ASettingsFileThatRunsOutOfSpaceKeepsTheUsersLines)
+{
+    const QString ini = Program() + "/OAK.INI";
+    QByteArray lines = "[VRK Editor]\r\nPrintNumber=1\r\n[My notes]\r\n";
+    for (int i = 0; i < 20; ++i) {
+        lines += "Note" + QByteArray::number(i) + "=a line the user wrote by hand\r\n";
+    }
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lines);
+    }
+    TFormMain& form = Start();
+    struct rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 256;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool closed = form.close();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(FileBytes(ini), lines);
+    ASSERT_EQ(prompter_->Asked.size(), 1);
+    EXPECT_TRUE(prompter_->Asked[0].contains(ini + "\": File too large")) << prompter_->Asked[0].toStdString();
+    EXPECT_EQ(QDir(Program()).entryList(QDir::Files | QDir::Hidden), QStringList{"OAK.INI"});
 }
 
 }  // namespace

@@ -69,3 +69,30 @@ std::string SgfFuzzProblem(const std::string& bytes)
     }
     return std::string();
 }
+
+std::string SgfExportFuzzProblem(const std::string& recordBytes)
+{
+    TVRKFile record;
+    record.ReadRecordText(recordBytes);
+    const std::string exported = ExportSgf(record);
+    const std::string problem = SgfFuzzProblem(exported);
+    if (!problem.empty()) {
+        return problem;
+    }
+
+    // The first import may drop what SGF cannot carry back (labels, a move off the board
+    // at the end, which the export writes as a pass); from then on the export is a fixed
+    // point.
+    TVRKFile imported;
+    TVRKFile again;
+    try {
+        ImportSgfBytes(imported, exported, "export.sgf");
+        ImportSgfBytes(again, ExportSgf(imported), "again.sgf");
+    } catch (const TRecordError& e) {
+        return std::string("the export does not import: ") + e.what();
+    }
+    if (ExportSgf(again) != ExportSgf(imported)) {
+        return "exporting the imported export gives another SGF text";
+    }
+    return std::string();
+}

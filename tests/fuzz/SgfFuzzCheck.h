@@ -9,3 +9,9 @@
 // importing that again must give the same record. Returns what went wrong, or an empty
 // text when all holds.
 std::string SgfFuzzProblem(const std::string& bytes);
+
+// Reads bytes as a native record file and exports it as SGF. The export must pass
+// SgfFuzzProblem, and exporting the record imported from it must give a text that imports
+// and exports to the same text again. Returns what went wrong, or an empty text when all
+// holds.
+std::string SgfExportFuzzProblem(const std::string& recordBytes);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -252,6 +254,46 @@ TEST_F(PreviewTest, PrintWritesEveryPageAndClosesThePreview)
             EXPECT_TRUE(bytes.startsWith("%PDF"));
             EXPECT_EQ(PdfPageCount(bytes), 3);
             EXPECT_EQ(form.Printer().pageLayout().orientation(), QPageLayout::Portrait);
+        }
+    }
+}
+
+// A PDF reaches its file through the programs' one writer: through a link to the file it
+// names, keeping its mode; a FIFO is refused and left as it was.
+TEST_F(PreviewTest, PrintToAFileKeepsLinksAndModesAndRefusesSpecialFiles)
+{
+    QTemporaryDir dir;
+    TVRKFile record;
+    FillOnePoint(record, 10);
+    const QString real = dir.filePath(QStringLiteral("real.pdf"));
+    const QString link = dir.filePath(QStringLiteral("link.pdf"));
+    const QString fifo = dir.filePath(QStringLiteral("fifo.pdf"));
+    QFile(real).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    for (const QString& target : {link, fifo}) {
+        prompter_->Asked.clear();
+        prompter_->Confirmations = {true};
+        TFormPreview form;
+        form.PreparePreview(record, 1, 10);
+        form.Printer().setOutputFileName(target);
+        form.mnPrinter->trigger();
+        if (target == link) {
+            EXPECT_EQ(prompter_->Asked.size(), 1);
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+            QFile pdf(real);
+            ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+            struct stat st {};
+            ::stat(QFile::encodeName(real).constData(), &st);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+        } else {
+            ASSERT_EQ(prompter_->Asked.size(), 2);
+            EXPECT_EQ(prompter_->Asked[1],
+                      QStringLiteral("error: Cannot write \"%1\": not a regular file.").arg(fifo));
+            EXPECT_FALSE(QFileInfo(fifo).isFile());
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "record/SgfParser.h"
 #include "record/VrkFiles.h"
 #include "tests/record/RecordTestUtil.h"
+#include "tests/fuzz/SgfFuzzCheck.h"
 #include "tests/record/SgfTestUtil.h"
 
 namespace {
@@ -256,6 +258,25 @@ TEST(SgfRoundTrip, GivesFilesFromOtherProgramsTheirOwnPointsBack)
         EXPECT_EQ(back->Moves.Moves(), r.Moves.Moves());
         EXPECT_EQ(Texts(*back), Texts(r));
     }
+}
+
+// The records that the export fuzzer keeps pass its check here too: their export imports
+// and exports again to the same text.
+TEST(SgfRoundTrip, PassesTheExportFuzzCheckOnTheSavedInputs)
+{
+    int count = 0;
+    for (const char* kind : {"corpus", "regressions"}) {
+        const std::filesystem::path folder =
+            std::filesystem::path(VRK_FUZZ_DATA) / kind / "sgf_export";
+        if (!std::filesystem::is_directory(folder)) {
+            continue;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            EXPECT_EQ(SgfExportFuzzProblem(ReadFile(entry.path().string())), "") << entry.path();
+            ++count;
+        }
+    }
+    EXPECT_GT(count, 0);
 }
 
 }  // namespace

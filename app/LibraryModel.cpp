@@ -1,0 +1,254 @@
+// The library's table model: ids from the query, rows read in blocks on demand.
+#include "app/LibraryModel.h"
+
+#include <QFile>
+#include <algorithm>
+
+#include "library/LibraryDb.h"
+#include "library/LibraryGame.h"
+
+namespace {
+
+QString Utf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Rank(const std::string& rank)
+{
+    return Utf8(rank);
+}
+
+}  // namespace
+
+TLibraryModel::TLibraryModel(QObject* parent) : QAbstractTableModel(parent)
+{}
+
+QString TLibraryModel::ColumnTitle(int column)
+{
+    switch (column) {
+    case lcBlack:
+        return tr("Black");
+    case lcBlackRank:
+        return tr("Rank");
+    case lcWhite:
+        return tr("White");
+    case lcWhiteRank:
+        return tr("Rank");
+    case lcDate:
+        return tr("Date");
+    case lcResult:
+        return tr("Result");
+    case lcMoves:
+        return tr("Moves");
+    case lcTitle:
+        return tr("Title");
+    case lcEvent:
+        return tr("Event");
+    case lcPlace:
+        return tr("Place");
+    case lcHandicap:
+        return tr("Handicap");
+    case lcKomi:
+        return tr("Komi");
+    case lcBoardSize:
+        return tr("Size");
+    case lcFormat:
+        return tr("Format");
+    case lcPath:
+        return tr("File");
+    case lcError:
+        return tr("Error");
+    default:
+        return QString();
+    }
+}
+
+void TLibraryModel::SetIndex(const TLibraryDb* db)
+{
+    db_ = db;
+    Refresh();
+}
+
+void TLibraryModel::SetQuery(const TLibraryQuery& query)
+{
+    RunQuery(query);
+}
+
+void TLibraryModel::Refresh()
+{
+    RunQuery(query_);
+}
+
+void TLibraryModel::RunQuery(const TLibraryQuery& query)
+{
+    std::vector<std::int64_t> ids;
+    if (db_ != nullptr) {
+        ids = SearchGames(*db_, query);  // may throw: the model stays as it was
+    }
+    SetResult(query, std::move(ids));
+}
+
+void TLibraryModel::SetResult(const TLibraryQuery& query, std::vector<std::int64_t> ids)
+{
+    beginResetModel();
+    query_ = query;
+    ids_ = std::move(ids);
+    blocks_.clear();
+    blockOrder_.clear();
+    endResetModel();
+}
+
+const std::vector<TLibraryRow>& TLibraryModel::Block(int block) const
+{
+    auto found = blocks_.find(block);
+    if (found != blocks_.end()) {
+        return found->second;
+    }
+    const size_t first = static_cast<size_t>(block) * BlockSize;
+    const size_t last = std::min(ids_.size(), first + BlockSize);
+    std::vector<std::int64_t> ids(ids_.begin() + static_cast<std::ptrdiff_t>(first),
+                                  ids_.begin() + static_cast<std::ptrdiff_t>(last));
+    std::vector<TLibraryRow> rows(ids.size());
+    try {
+        // Games that left the index since the query keep an empty row (Id 0).
+        std::vector<TLibraryRow> fetched = FetchGames(*db_, ids);
+        size_t at = 0;
+        for (TLibraryRow& r : fetched) {
+            while (at < ids.size() && ids[at] != r.Id) {
+                ++at;
+            }
+            if (at < ids.size()) {
+                // The result in the language of the window, made once per row.
+                if (r.Error.empty()) {
+                    r.Result = LibraryResultText(r.Winner, r.Reason, r.Score);
+                }
+                rows[at++] = std::move(r);
+            }
+        }
+    } catch (const std::exception&) {
+        // A read that fails shows empty rows; the next query reports the problem.
+    }
+    if (static_cast<int>(blockOrder_.size()) >= CachedBlocks) {
+        blocks_.erase(blockOrder_.front());
+        blockOrder_.pop_front();
+    }
+    blockOrder_.push_back(block);
+    return blocks_.emplace(block, std::move(rows)).first->second;
+}
+
+const TLibraryRow* TLibraryModel::Game(int row) const
+{
+    if (row < 0 || static_cast<size_t>(row) >= ids_.size() || db_ == nullptr) {
+        return nullptr;
+    }
+    const TLibraryRow& r = Block(row / BlockSize)[static_cast<size_t>(row % BlockSize)];
+    return r.Id != 0 ? &r : nullptr;
+}
+
+QString TLibraryModel::PathAt(int row) const
+{
+    const TLibraryRow* game = Game(row);
+    return game != nullptr ? QFile::decodeName(game->Path.c_str()) : QString();
+}
+
+int TLibraryModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(ids_.size());
+}
+
+int TLibraryModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : lcColumnCount;
+}
+
+QVariant TLibraryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) {
+        return QVariant();
+    }
+    const TLibraryRow* g = Game(index.row());
+    if (g == nullptr) {
+        return QVariant();
+    }
+    if (role == Qt::ToolTipRole) {
+        return g->Error.empty() ? QFile::decodeName(g->Path.c_str()) : Utf8(g->Error);
+    }
+    if (role == Qt::TextAlignmentRole) {
+        switch (index.column()) {
+        case lcMoves:
+        case lcHandicap:
+        case lcKomi:
+        case lcBoardSize:
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return QVariant();
+        }
+    }
+    if (role != Qt::DisplayRole) {
+        return QVariant();
+    }
+    const bool loaded = g->Error.empty();
+    switch (index.column()) {
+    case lcBlack:
+        return Utf8(g->Black);
+    case lcBlackRank:
+        return Rank(g->BlackRank);
+    case lcWhite:
+        return Utf8(g->White);
+    case lcWhiteRank:
+        return Rank(g->WhiteRank);
+    case lcDate:
+        return Utf8(g->Date);
+    case lcResult:
+        return loaded ? Utf8(g->Result).trimmed() : QString();
+    case lcMoves:
+        return loaded ? QVariant(g->Moves) : QVariant();
+    case lcTitle:
+        return Utf8(g->Title);
+    case lcEvent:
+        return Utf8(g->Event);
+    case lcPlace:
+        return Utf8(g->Place);
+    case lcHandicap:
+        return loaded ? QVariant(g->Handicap) : QVariant();
+    case lcKomi:
+        return loaded ? QVariant(QString::number(g->Komi, 'g', 4)) : QVariant();
+    case lcBoardSize:
+        return loaded ? QVariant(g->BoardSize) : QVariant();
+    case lcFormat:
+        return Utf8(g->Format);
+    case lcPath:
+        return QFile::decodeName(g->Path.c_str());
+    case lcError:
+        return Utf8(g->Error);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TLibraryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole) {
+        return QVariant();
+    }
+    if (orientation == Qt::Horizontal) {
+        return ColumnTitle(section);
+    }
+    return section + 1;
+}
+
+void TLibraryModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= lcColumnCount) {
+        return;
+    }
+    TLibraryQuery query = query_;
+    query.SortColumn = static_cast<TLibraryColumn>(column);
+    query.Descending = order == Qt::DescendingOrder;
+    try {
+        RunQuery(query);
+    } catch (const std::exception&) {
+        // The order stays as it was; the window reports failed reads on its next query.
+    }
+}

@@ -1,0 +1,731 @@
+// The library window: search and filters over the index, the table, the position of the
+// selected game, and the folders with their background indexing.
+#include "app/LibraryWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <mutex>
+
+#include "app/LibraryModel.h"
+#include "app/Prompter.h"
+#include "app/Ref.h"
+#include "library/LibraryDb.h"
+#include "library/LibraryIndexer.h"
+
+namespace {
+
+constexpr int SearchDelayMs = 200;  // typing pauses this long before the table filters
+constexpr int PositionSide = 220;
+constexpr int RefreshDuringIndexingMs = 2000;  // the table shows new games this often
+
+std::string Native(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString Utf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLineEdit* Edit(const QString& name, const QString& placeholder, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setPlaceholderText(placeholder);
+    edit->setClearButtonEnabled(true);
+    return edit;
+}
+
+QPushButton* Button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+}  // namespace
+
+// One indexing run as the window and the indexing thread share it: the summary or the
+// error, and the way to cancel.
+struct TFormLibrary::TJob {
+    std::mutex Mutex;
+    TLibraryIndexer* Indexer = nullptr;  // while the run is going
+    bool Cancelled = false;
+    std::string Error;
+    std::unique_ptr<TIndexSummary> Summary;
+
+    void Cancel()
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        Cancelled = true;
+        if (Indexer != nullptr) {
+            Indexer->Cancel();
+        }
+    }
+};
+
+QImage LibraryPositionImage(const std::string& position, int size, int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(222, 180, 100));
+    size = std::clamp(size, 2, 19);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double cell = static_cast<double>(side) / size;
+    const double half = cell / 2;
+    p.setPen(QPen(QColor(60, 40, 20), 1));
+    for (int i = 0; i < size; ++i) {
+        const double at = half + i * cell;
+        p.drawLine(QPointF(half, at), QPointF(side - half, at));
+        p.drawLine(QPointF(at, half), QPointF(at, side - half));
+    }
+    if (position.size() != static_cast<size_t>(size * size)) {
+        return image;
+    }
+    const double radius = cell * 0.47;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const char c = position[static_cast<size_t>(y * size + x)];
+            if (c != 'X' && c != 'O') {
+                continue;
+            }
+            p.setPen(QPen(Qt::black, 1));
+            p.setBrush(c == 'X' ? Qt::black : Qt::white);
+            p.drawEllipse(QPointF(half + x * cell, half + y * cell), radius, radius);
+        }
+    }
+    return image;
+}
+
+TFormLibrary::TFormLibrary(TRefs& refs, QWidget* parent) : QWidget(parent), refs_(refs)
+{
+    setObjectName(QStringLiteral("FormLibrary"));
+    setWindowTitle(tr("Library"));
+    CreateComponents();
+
+    for (const std::string& folder : refs_.ReadList(TRefs::EditorSection, FolderKey, MaxFolders)) {
+        folders_ << QFile::decodeName(folder.c_str());
+    }
+    lbFolders->addItems(folders_);
+
+    // The index lives in the data folder that the settings store chose.
+    const std::string path = refs_.DataFolder + TLibraryDb::FileName;
+    indexPath_ = QFile::decodeName(path.c_str());
+    QString problem;
+    QString notice;
+    try {
+        db_ = std::make_unique<TLibraryDb>(path);
+        notice = Utf8(db_->Notice());
+        model_->SetIndex(db_.get());
+    } catch (const std::exception& e) {
+        problem = Utf8(e.what());
+    }
+    if (!problem.isEmpty() || !notice.isEmpty()) {
+        ShowStatus(problem.isEmpty() ? notice : problem);
+        // Told once the window is up, not while it is being made.
+        QTimer::singleShot(0, this, [this, problem, notice] {
+            if (!problem.isEmpty()) {
+                Prompter().ShowError(this, problem);
+            } else {
+                Prompter().ShowInformation(this, notice);
+            }
+        });
+    }
+    btnAddFolder->setEnabled(db_ != nullptr);
+    btnUpdate->setEnabled(db_ != nullptr);
+    btnRemoveFolder->setEnabled(db_ != nullptr);
+    if (db_ != nullptr && problem.isEmpty()) {
+        ShowStatus(QString());
+        if (!folders_.isEmpty()) {
+            StartIndexing();
+        }
+    }
+}
+
+TFormLibrary::~TFormLibrary()
+{
+    if (searchThread_ != nullptr) {
+        searchThread_->wait();
+        delete searchThread_;
+    }
+    if (thread_ != nullptr) {
+        job_->Cancel();
+        thread_->wait();
+        delete thread_;
+    }
+}
+
+void TFormLibrary::CreateComponents()
+{
+    edSearch = Edit(QStringLiteral("edSearch"),
+                    tr("Search names, title, event, place and comments"), this);
+    edPlayer = Edit(QStringLiteral("edPlayer"), tr("Black or White"), this);
+    edFrom = Edit(QStringLiteral("edFrom"), tr("yyyy-mm-dd"), this);
+    edTo = Edit(QStringLiteral("edTo"), tr("yyyy-mm-dd"), this);
+    edFrom->setMaximumWidth(110);
+    edTo->setMaximumWidth(110);
+    cbResult = new QComboBox(this);
+    cbResult->setObjectName(QStringLiteral("cbResult"));
+    // In the order of TResultFilter.
+    cbResult->addItems(
+        {tr("Any result"), tr("Black won"), tr("White won"), tr("Draw"), tr("Other")});
+
+    auto* filters = new QHBoxLayout;
+    auto addLabelled = [this, filters](const QString& caption, QWidget* field) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(field);
+        filters->addWidget(label);
+        filters->addWidget(field);
+    };
+    addLabelled(tr("&Player:"), edPlayer);
+    addLabelled(tr("&From:"), edFrom);
+    addLabelled(tr("&To:"), edTo);
+    addLabelled(tr("&Result:"), cbResult);
+
+    model_ = new TLibraryModel(this);
+    tvGames = new QTableView(this);
+    tvGames->setObjectName(QStringLiteral("tvGames"));
+    tvGames->setModel(model_);
+    tvGames->setSortingEnabled(true);
+    tvGames->horizontalHeader()->setSortIndicator(lcDate, Qt::AscendingOrder);
+    tvGames->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tvGames->setSelectionMode(QAbstractItemView::SingleSelection);
+    tvGames->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvGames->setAlternatingRowColors(true);
+    tvGames->setWordWrap(false);
+    tvGames->verticalHeader()->setVisible(false);
+    tvGames->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    tvGames->horizontalHeader()->setSectionsMovable(true);
+    tvGames->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    tvGames->horizontalHeader()->setStretchLastSection(true);
+    const int widths[lcColumnCount] = {150, 45, 150, 45, 90, 170, 55,  160,
+                                       110, 90, 60,  50, 40, 50,  300, 200};
+    for (int c = 0; c < lcColumnCount; ++c) {
+        tvGames->setColumnWidth(c, widths[c]);
+    }
+    const QString hidden =
+        QString::fromStdString(refs_.ReadString(TRefs::EditorSection, HiddenKey, "10,11,12,13"));
+    for (const QString& number : hidden.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int column = number.trimmed().toInt(&ok);
+        if (ok && column >= 0 && column < lcColumnCount) {
+            tvGames->setColumnHidden(column, true);
+        }
+    }
+    tvGames->installEventFilter(this);
+    edSearch->installEventFilter(this);
+
+    lbPosition = new QLabel(this);
+    lbPosition->setObjectName(QStringLiteral("lbPosition"));
+    lbPosition->setFixedSize(PositionSide, PositionSide);
+    lbPosition->setPixmap(
+        QPixmap::fromImage(LibraryPositionImage(std::string(), 19, PositionSide)));
+    lbGame = new QLabel(this);
+    lbGame->setObjectName(QStringLiteral("lbGame"));
+    lbGame->setWordWrap(true);
+    lbGame->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbGame->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    lbGame->setMaximumWidth(PositionSide);
+
+    auto* folderBox = new QGroupBox(tr("Folders"), this);
+    lbFolders = new QListWidget(folderBox);
+    lbFolders->setObjectName(QStringLiteral("lbFolders"));
+    btnAddFolder = Button(QStringLiteral("btnAddFolder"), tr("&Add..."), folderBox);
+    btnRemoveFolder = Button(QStringLiteral("btnRemoveFolder"), tr("Re&move"), folderBox);
+    btnUpdate = Button(QStringLiteral("btnUpdate"), tr("&Update"), folderBox);
+    btnAddFolder->setToolTip(tr("Add a folder of records to the library"));
+    btnRemoveFolder->setToolTip(tr("Remove the selected folder and its games from the library"));
+    btnUpdate->setToolTip(tr("Index the folders again: new, changed and removed files"));
+    auto* folderButtons = new QHBoxLayout;
+    folderButtons->addWidget(btnAddFolder);
+    folderButtons->addWidget(btnRemoveFolder);
+    folderButtons->addWidget(btnUpdate);
+    auto* folderLayout = new QVBoxLayout(folderBox);
+    folderLayout->addWidget(lbFolders);
+    folderLayout->addLayout(folderButtons);
+
+    auto* side = new QWidget(this);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->addWidget(lbPosition);
+    sideLayout->addWidget(lbGame, 1);
+    sideLayout->addWidget(folderBox);
+    side->setMaximumWidth(PositionSide + 40);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(tvGames);
+    splitter->addWidget(side);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setCollapsible(0, false);
+
+    pbIndex = new QProgressBar(this);
+    pbIndex->setObjectName(QStringLiteral("pbIndex"));
+    pbIndex->setVisible(false);
+    pbIndex->setFormat(tr("%v of %m files"));
+    btnCancel = Button(QStringLiteral("btnCancel"), tr("Cancel"), this);
+    btnCancel->setVisible(false);
+    lbStatus = new QLabel(this);
+    lbStatus->setObjectName(QStringLiteral("lbStatus"));
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lbStatus, 1);
+    bottom->addWidget(pbIndex, 1);
+    bottom->addWidget(btnCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(edSearch);
+    layout->addLayout(filters);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(bottom);
+
+    tmSearch = new QTimer(this);
+    tmSearch->setObjectName(QStringLiteral("tmSearch"));
+    tmSearch->setSingleShot(true);
+    tmSearch->setInterval(SearchDelayMs);
+    connect(tmSearch, &QTimer::timeout, this, &TFormLibrary::ApplyFilters);
+    for (QLineEdit* edit : {edSearch, edPlayer, edFrom, edTo}) {
+        connect(edit, &QLineEdit::textChanged, tmSearch, qOverload<>(&QTimer::start));
+    }
+    connect(cbResult, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &TFormLibrary::ApplyFilters);
+    connect(tvGames, &QTableView::doubleClicked, this, &TFormLibrary::OpenCurrent);
+    connect(tvGames->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TFormLibrary::tvGamesCurrentChanged);
+    connect(model_, &QAbstractItemModel::modelReset, this, &TFormLibrary::tvGamesCurrentChanged);
+    connect(tvGames->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+            &TFormLibrary::HeaderMenu);
+    connect(btnAddFolder, &QPushButton::clicked, this, &TFormLibrary::btnAddFolderClick);
+    connect(btnRemoveFolder, &QPushButton::clicked, this, &TFormLibrary::btnRemoveFolderClick);
+    connect(btnUpdate, &QPushButton::clicked, this, [this] { StartIndexing(); });
+    connect(btnCancel, &QPushButton::clicked, this, &TFormLibrary::CancelIndexing);
+    setFocusProxy(edSearch);
+}
+
+void TFormLibrary::ShowStatus(const QString& text)
+{
+    QString line = tr("%n game(s)", nullptr, model_->rowCount());
+    if (!text.isEmpty()) {
+        line += QStringLiteral(" · ") + text;
+    }
+    lbStatus->setText(line);
+}
+
+void TFormLibrary::ApplyFilters()
+{
+    tmSearch->stop();
+    TLibraryQuery query = model_->Query();
+    query.Text = edSearch->text().toStdString();
+    query.Player = edPlayer->text().trimmed().toStdString();
+    query.From = edFrom->text().trimmed().toStdString();
+    query.To = edTo->text().trimmed().toStdString();
+    query.Result = static_cast<TResultFilter>(std::max(0, cbResult->currentIndex()));
+    // A date being typed is not an error yet: the field is marked and the table waits.
+    bool datesOk = true;
+    for (QLineEdit* edit : {edFrom, edTo}) {
+        std::string bound;
+        const std::string text = edit->text().trimmed().toStdString();
+        const bool ok = text.empty() || LibraryDateBound(text, false, bound);
+        edit->setStyleSheet(ok ? QString() : QStringLiteral("color: #b00000"));
+        datesOk = datesOk && ok;
+    }
+    if (!datesOk) {
+        ShowStatus(tr("dates are written yyyy, yyyy-mm or yyyy-mm-dd"));
+        return;
+    }
+    if (db_ == nullptr) {
+        return;
+    }
+    if (searchThread_ != nullptr) {
+        nextSearch_ = std::make_unique<TLibraryQuery>(query);
+        return;
+    }
+    StartSearch(query);
+}
+
+void TFormLibrary::StartSearch(const TLibraryQuery& query)
+{
+    const std::string path = Native(indexPath_);
+    // Its own connection: a search of comments for a short word reads every row, and the
+    // window goes on meanwhile.
+    searchThread_ = QThread::create([this, query, path] {
+        std::vector<std::int64_t> ids;
+        QString error;
+        try {
+            TLibraryDb db(path);
+            ids = SearchGames(db, query);
+        } catch (const std::exception& e) {
+            error = Utf8(e.what());
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, query, ids = std::move(ids), error]() mutable {
+                SearchDone(query, std::move(ids), error);
+            },
+            Qt::QueuedConnection);
+    });
+    searchThread_->setObjectName(QStringLiteral("LibrarySearch"));
+    searchThread_->start();
+}
+
+void TFormLibrary::SearchDone(const TLibraryQuery& query, std::vector<std::int64_t> ids,
+                              const QString& error)
+{
+    searchThread_->wait();
+    delete searchThread_;
+    searchThread_ = nullptr;
+    if (nextSearch_) {
+        // The user has typed on: only the latest search counts.
+        const TLibraryQuery next = *nextSearch_;
+        nextSearch_.reset();
+        StartSearch(next);
+        return;
+    }
+    if (!error.isEmpty()) {
+        ShowStatus(error);
+    } else {
+        // The order may have changed by a click on a column's title meanwhile.
+        TLibraryQuery shown = query;
+        shown.SortColumn = model_->Query().SortColumn;
+        shown.Descending = model_->Query().Descending;
+        if (shown.SortColumn == query.SortColumn && shown.Descending == query.Descending) {
+            model_->SetResult(query, std::move(ids));
+        } else {
+            try {
+                model_->SetQuery(shown);
+            } catch (const std::exception& e) {
+                ShowStatus(Utf8(e.what()));
+            }
+        }
+        ShowStatus(thread_ != nullptr ? tr("indexing...") : runResult_);
+    }
+    if (openAfterSearch_) {
+        openAfterSearch_ = false;
+        OpenCurrent();
+    }
+}
+
+void TFormLibrary::tvGamesCurrentChanged()
+{
+    const int row = tvGames->currentIndex().row();
+    const TLibraryRow* game = model_->Game(row);
+    if (game == nullptr) {
+        lbPosition->setPixmap(
+            QPixmap::fromImage(LibraryPositionImage(std::string(), 19, PositionSide)));
+        lbGame->clear();
+        return;
+    }
+    lbPosition->setPixmap(
+        QPixmap::fromImage(LibraryPositionImage(game->Position, game->BoardSize, PositionSide)));
+    auto player = [](const std::string& name, const std::string& rank) {
+        return rank.empty() ? Utf8(name) : Utf8(name) + QStringLiteral(" ") + Utf8(rank);
+    };
+    QStringList lines;
+    if (game->Error.empty()) {
+        lines << tr("Black: %1").arg(player(game->Black, game->BlackRank))
+              << tr("White: %1").arg(player(game->White, game->WhiteRank));
+        if (!game->Date.empty()) {
+            lines << Utf8(game->Date);
+        }
+        lines << Utf8(game->Result).trimmed() << tr("%n move(s)", nullptr, game->Moves);
+    } else {
+        lines << tr("Not loaded: %1").arg(Utf8(game->Error));
+    }
+    lines << QFile::decodeName(game->Path.c_str());
+    lbGame->setText(lines.join(QLatin1Char('\n')));
+}
+
+void TFormLibrary::OpenCurrent()
+{
+    const QModelIndex current = tvGames->currentIndex();
+    const int row = current.isValid() ? current.row() : (model_->rowCount() > 0 ? 0 : -1);
+    const QString path = model_->PathAt(row);
+    if (!path.isEmpty()) {
+        emit OpenRequested(path);
+    }
+}
+
+bool TFormLibrary::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (watched == tvGames || watched == edSearch)) {
+            if (watched == edSearch && tmSearch->isActive()) {
+                ApplyFilters();
+            }
+            if (searchThread_ != nullptr) {
+                openAfterSearch_ = true;  // the game of the search being typed
+            } else {
+                OpenCurrent();
+            }
+            return true;
+        }
+        if (watched == edSearch && key->key() == Qt::Key_Down && model_->rowCount() > 0) {
+            tvGames->setFocus();
+            if (!tvGames->currentIndex().isValid()) {
+                tvGames->setCurrentIndex(model_->index(0, 0));
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormLibrary::HeaderMenu(const QPoint& at)
+{
+    QMenu menu(this);
+    for (int c = 0; c < lcColumnCount; ++c) {
+        QAction* action = menu.addAction(TLibraryModel::ColumnTitle(c));
+        action->setCheckable(true);
+        action->setChecked(!tvGames->isColumnHidden(c));
+        action->setData(c);
+    }
+    QAction* chosen = menu.exec(tvGames->horizontalHeader()->mapToGlobal(at));
+    if (chosen == nullptr) {
+        return;
+    }
+    const int column = chosen->data().toInt();
+    int shown = 0;
+    for (int c = 0; c < lcColumnCount; ++c) {
+        shown += tvGames->isColumnHidden(c) ? 0 : 1;
+    }
+    if (!chosen->isChecked() && shown <= 1) {
+        return;  // the last column stays
+    }
+    tvGames->setColumnHidden(column, !chosen->isChecked());
+    SaveHiddenColumns();
+}
+
+void TFormLibrary::SaveHiddenColumns()
+{
+    QStringList hidden;
+    for (int c = 0; c < lcColumnCount; ++c) {
+        if (tvGames->isColumnHidden(c)) {
+            hidden << QString::number(c);
+        }
+    }
+    refs_.WriteString(TRefs::EditorSection, HiddenKey, hidden.join(QLatin1Char(',')).toStdString());
+}
+
+// ---------------------------------------------------------------------------------------
+// Folders and indexing
+
+void TFormLibrary::SaveFolders()
+{
+    std::vector<std::string> values;
+    for (const QString& folder : folders_) {
+        values.push_back(Native(folder));
+    }
+    refs_.WriteList(TRefs::EditorSection, FolderKey, values, MaxFolders);
+}
+
+void TFormLibrary::btnAddFolderClick()
+{
+    const QString start =
+        folders_.isEmpty() ? QFile::decodeName(refs_.DataFolder.c_str()) : folders_.last();
+    const QString folder = Prompter().ChooseFolder(this, tr("Add a Folder to the Library"), start);
+    if (!folder.isEmpty()) {
+        AddFolder(folder);
+    }
+}
+
+void TFormLibrary::AddFolder(const QString& given)
+{
+    const QString folder = QFile::decodeName(LibraryFolderPath(Native(given)).c_str());
+    if (!folders_.contains(folder)) {
+        if (folders_.size() >= MaxFolders) {
+            Prompter().ShowError(this, tr("The library holds at most %1 folders.").arg(MaxFolders));
+            return;
+        }
+        folders_ << folder;
+        lbFolders->addItem(folder);
+        SaveFolders();
+    }
+    StartIndexing({folder});
+}
+
+void TFormLibrary::btnRemoveFolderClick()
+{
+    QListWidgetItem* item = lbFolders->currentItem();
+    if (item == nullptr) {
+        return;
+    }
+    RemoveFolder(item->text());
+}
+
+void TFormLibrary::RemoveFolder(const QString& folder)
+{
+    if (db_ == nullptr || !folders_.contains(folder)) {
+        return;
+    }
+    if (thread_ != nullptr) {
+        ShowStatus(tr("wait until indexing ends to remove a folder"));
+        return;
+    }
+    try {
+        db_->RemoveFolder(Native(folder));
+    } catch (const std::exception& e) {
+        Prompter().ShowError(this, Utf8(e.what()));
+        return;
+    }
+    folders_.removeAll(folder);
+    delete lbFolders->findItems(folder, Qt::MatchExactly).value(0);
+    SaveFolders();
+    ApplyFilters();
+}
+
+void TFormLibrary::StartIndexing(const QStringList& folders)
+{
+    if (db_ == nullptr) {
+        return;
+    }
+    if (thread_ != nullptr) {
+        if (folders.isEmpty()) {
+            pendingAll_ = true;
+        }
+        for (const QString& f : folders) {
+            if (!pending_.contains(f)) {
+                pending_ << f;
+            }
+        }
+        return;
+    }
+    const QStringList chosen = folders.isEmpty() ? folders_ : folders;
+    if (chosen.isEmpty()) {
+        return;
+    }
+    std::vector<std::string> list;
+    for (const QString& f : chosen) {
+        list.push_back(Native(f));
+    }
+    job_ = std::make_shared<TJob>();
+    const std::shared_ptr<TJob> job = job_;
+    const std::string path = Native(indexPath_);
+    // The run has its own connection to the index; the window keeps reading through its
+    // own meanwhile (WAL lets readers and one writer work side by side).
+    thread_ = QThread::create([this, job, path, list] {
+        try {
+            TLibraryDb db(path);
+            TLibraryIndexer indexer(db);
+            indexer.OnProgress = [this](int done, int total) {
+                QMetaObject::invokeMethod(
+                    this, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);
+            };
+            {
+                std::lock_guard<std::mutex> lock(job->Mutex);
+                job->Indexer = &indexer;
+                if (job->Cancelled) {
+                    indexer.Cancel();
+                }
+            }
+            TIndexSummary summary = indexer.Index(list);
+            std::lock_guard<std::mutex> lock(job->Mutex);
+            job->Indexer = nullptr;
+            job->Summary = std::make_unique<TIndexSummary>(std::move(summary));
+        } catch (const std::exception& e) {
+            std::lock_guard<std::mutex> lock(job->Mutex);
+            job->Indexer = nullptr;
+            job->Error = e.what();
+        }
+    });
+    thread_->setObjectName(QStringLiteral("LibraryIndexing"));
+    connect(thread_, &QThread::finished, this, &TFormLibrary::IndexingDone);
+    pbIndex->setRange(0, 0);  // busy until the files are counted
+    pbIndex->setVisible(true);
+    btnCancel->setVisible(true);
+    btnCancel->setEnabled(true);
+    btnRemoveFolder->setEnabled(false);
+    ShowStatus(tr("looking for records..."));
+    thread_->start(QThread::LowPriority);
+}
+
+void TFormLibrary::CancelIndexing()
+{
+    if (job_ != nullptr && thread_ != nullptr) {
+        job_->Cancel();
+        pending_.clear();
+        pendingAll_ = false;
+        btnCancel->setEnabled(false);
+        ShowStatus(tr("cancelling..."));
+    }
+}
+
+void TFormLibrary::ShowProgress(int done, int total)
+{
+    if (thread_ == nullptr) {
+        return;
+    }
+    pbIndex->setRange(0, std::max(total, 1));
+    pbIndex->setValue(total == 0 ? 1 : done);
+    ShowStatus(tr("indexing..."));
+    // The games appear while a long run goes on, as long as the user has not chosen one
+    // (a new search would take the choice away).
+    if (done > 0 && !tvGames->currentIndex().isValid() && !refreshClock_.isValid()) {
+        refreshClock_.start();
+    } else if (refreshClock_.isValid() && refreshClock_.elapsed() >= RefreshDuringIndexingMs &&
+               !tvGames->currentIndex().isValid()) {
+        refreshClock_.restart();
+        ApplyFilters();
+    }
+}
+
+void TFormLibrary::IndexingDone()
+{
+    refreshClock_.invalidate();
+    thread_->wait();
+    thread_->deleteLater();
+    thread_ = nullptr;
+    std::shared_ptr<TJob> job = std::move(job_);
+    pbIndex->setVisible(false);
+    btnCancel->setVisible(false);
+    btnRemoveFolder->setEnabled(true);
+
+    std::lock_guard<std::mutex> lock(job->Mutex);
+    if (!job->Error.empty()) {
+        runResult_ = tr("indexing failed");
+        Prompter().ShowError(this, Utf8(job->Error));
+    } else if (job->Summary) {
+        const TIndexSummary& s = *job->Summary;
+        runResult_ = tr("%1 files: %2 added, %3 updated, %4 removed, %5 not loaded")
+                         .arg(s.Found)
+                         .arg(s.Added)
+                         .arg(s.Updated)
+                         .arg(s.Removed)
+                         .arg(s.Failed);
+        if (s.Cancelled) {
+            runResult_ = tr("indexing cancelled; the games indexed so far are kept");
+        }
+        if (!s.Problems.empty()) {
+            runResult_ += QStringLiteral(" · ") + Utf8(s.Problems.front());
+        }
+    }
+    ApplyFilters();
+    emit IndexingFinished();
+
+    if (pendingAll_ || !pending_.isEmpty()) {
+        const QStringList next = pendingAll_ ? QStringList() : pending_;
+        pending_.clear();
+        pendingAll_ = false;
+        StartIndexing(next);
+    }
+}

@@ -1,0 +1,189 @@
+// The library: indexing a generated collection of 10,000 records (two thirds native, one
+// third SGF), re-indexing it unchanged, and searching an index of 100,000 games.
+//
+// The collection is written once under the system's temporary folder (or taken from the
+// folder named by VRK_COLLECTION, as scripts/make-collection.sh writes it).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+
+#include "bench/CollectionWriter.h"
+#include "library/LibraryDb.h"
+#include "library/LibraryIndexer.h"
+#include "library/LibrarySearch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int CollectionSize = 10000;
+constexpr int SearchRows = 100000;
+
+fs::path Scratch()
+{
+    const fs::path dir = fs::temp_directory_path() / "vrk-bench-library";
+    fs::create_directories(dir);
+    return dir;
+}
+
+fs::path Collection()
+{
+    if (const char* given = std::getenv("VRK_COLLECTION")) {
+        return given;
+    }
+    const fs::path dir = Scratch() / "collection";
+    const fs::path done = dir / ".complete";
+    if (!fs::exists(done)) {
+        fs::remove_all(dir);
+        collection::WriteCollection(dir, CollectionSize);
+        std::ofstream(done) << CollectionSize;
+    }
+    return dir;
+}
+
+void RemoveIndex(const fs::path& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::remove(path.string() + suffix);
+    }
+}
+
+void BM_IndexCollection(benchmark::State& state)
+{
+    const fs::path folder = Collection();
+    const fs::path db = Scratch() / "index.db";
+    TIndexSummary summary;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RemoveIndex(db);
+        state.ResumeTiming();
+        TLibraryDb index(db.string());
+        TLibraryIndexer indexer(index);
+        summary = indexer.Index({folder.string()});
+    }
+    state.counters["files"] = summary.Added;
+    state.counters["failed"] = summary.Failed;
+    state.counters["files/s"] =
+        benchmark::Counter(summary.Added, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_IndexCollection)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_ReindexUnchanged(benchmark::State& state)
+{
+    const fs::path folder = Collection();
+    const fs::path db = Scratch() / "index.db";
+    TLibraryDb index(db.string());
+    TLibraryIndexer indexer(index);
+    indexer.Index({folder.string()});
+    TIndexSummary summary;
+    for (auto _ : state) {
+        summary = indexer.Index({folder.string()});
+    }
+    state.counters["unchanged"] = summary.Unchanged;
+}
+BENCHMARK(BM_ReindexUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An index of SearchRows games made directly (no files), built once.
+TLibraryDb& BigIndex()
+{
+    static std::unique_ptr<TLibraryDb> index;
+    if (index) {
+        return *index;
+    }
+    const fs::path path = Scratch() / "big.db";
+    index = std::make_unique<TLibraryDb>(path.string());
+    if (index->GameCount() == SearchRows) {
+        return *index;
+    }
+    index.reset();
+    RemoveIndex(path);
+    index = std::make_unique<TLibraryDb>(path.string());
+    std::mt19937 random(5);
+    auto pick = [&random](const std::vector<std::string>& pool) {
+        return pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(random)];
+    };
+    std::vector<TLibraryGame> batch;
+    for (int i = 0; i < SearchRows; ++i) {
+        TLibraryGame g;
+        g.Path =
+            "/collection/part" + std::to_string(i / 500) + "/game" + std::to_string(i) + ".vrk";
+        g.Format = "vrk";
+        g.Black = pick(collection::PlayerNames());
+        g.White = pick(collection::PlayerNames());
+        g.Title = "Game " + std::to_string(i);
+        g.Event = "Meijin";
+        g.Place = "Tokyo";
+        g.Date = std::to_string(1850 + random() % 175) + "-0" + std::to_string(1 + random() % 9) +
+                 "-1" + std::to_string(random() % 10);
+        g.Winner = random() % 2 == 0 ? "B" : "W";
+        g.Moves = 150 + static_cast<int>(random() % 100);
+        for (int w = 0; w < 48; ++w) {
+            g.Comments += pick(collection::Words()) + " ";
+        }
+        if (i % 100 == 0) {
+            g.Comments += "hane-dashi";  // a word of one game in a hundred
+        }
+        g.Position = std::string(361, '.');
+        batch.push_back(std::move(g));
+        if (batch.size() == 5000) {
+            index->Store(batch);
+            batch.clear();
+        }
+    }
+    index->Store(batch);
+    return *index;
+}
+
+void Search(benchmark::State& state, TLibraryQuery query)
+{
+    TLibraryDb& index = BigIndex();
+    size_t found = 0;
+    for (auto _ : state) {
+        found = SearchGames(index, query).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = static_cast<double>(found);
+}
+
+TLibraryQuery Query(const std::string& text, const std::string& player, const std::string& from,
+                    const std::string& to)
+{
+    TLibraryQuery q;
+    q.Text = text;
+    q.Player = player;
+    q.From = from;
+    q.To = to;
+    return q;
+}
+
+BENCHMARK_CAPTURE(Search, all_by_date, Query("", "", "", ""))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, player, Query("", "Shusaku", "", ""))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, player_japanese_2_chars, Query("", "秀策", "", ""))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, rare_comment_word, Query("hane-dashi", "", "", ""))
+    ->Unit(benchmark::kMillisecond);
+// A word of most games: the cost is in ordering 80,000 matches.
+BENCHMARK_CAPTURE(Search, common_comment_word, Query("brilliant", "", "", ""))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, two_words_and_player, Query("tesuji endgame", "Go Seigen", "", ""))
+    ->Unit(benchmark::kMillisecond);
+// Words under three characters are looked for row by row, comments included.
+BENCHMARK_CAPTURE(Search, short_word, Query("ko", "", "", ""))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, date_range, Query("", "", "1900", "1950"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, player_in_date_range, Query("", "Kitani", "1900", "1950"))
+    ->Unit(benchmark::kMillisecond);
+
+// One screenful of rows as the window's model fetches it.
+void BM_FetchPage(benchmark::State& state)
+{
+    TLibraryDb& index = BigIndex();
+    const std::vector<std::int64_t> ids = SearchGames(index, TLibraryQuery());
+    std::vector<std::int64_t> page(ids.begin() + 50000, ids.begin() + 50000 + 128);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FetchGames(index, page));
+    }
+}
+BENCHMARK(BM_FetchPage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

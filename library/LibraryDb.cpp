@@ -1,0 +1,355 @@
+// Opening, creating and migrating the library's index, and the writes of the indexer.
+#include "library/LibraryDb.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr int BusyTimeoutMs = 10000;
+
+// The columns of a game row after the id, in the order of the inserts.
+constexpr char GameColumns[] =
+    "path, size, mtime, format, error, title, event, place, date, black, black_rank, white, "
+    "white_rank, handicap, komi, winner, reason, score, result, moves, board_size";
+
+// The texts searched by words: the same column names in the FTS5 table and in the plain
+// table that stands in for it without FTS5, so that one query reads both.
+constexpr char TextColumns[] = "black, white, title, event, place, comments";
+
+// Layout 1: the games, their final positions (apart, so that scans of the games stay
+// short), their searchable texts (game_text, made in Migrate), the folders indexed. A game's
+// position and texts go with it.
+constexpr char SchemaV1[] = R"sql(
+CREATE TABLE folders(path TEXT PRIMARY KEY, indexed INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE games(
+    id INTEGER PRIMARY KEY,
+    path TEXT NOT NULL UNIQUE,
+    size INTEGER NOT NULL,
+    mtime INTEGER NOT NULL,
+    format TEXT NOT NULL,
+    error TEXT NOT NULL DEFAULT '',
+    title TEXT NOT NULL DEFAULT '',
+    event TEXT NOT NULL DEFAULT '',
+    place TEXT NOT NULL DEFAULT '',
+    date TEXT NOT NULL DEFAULT '',
+    black TEXT NOT NULL DEFAULT '',
+    black_rank TEXT NOT NULL DEFAULT '',
+    white TEXT NOT NULL DEFAULT '',
+    white_rank TEXT NOT NULL DEFAULT '',
+    handicap INTEGER NOT NULL DEFAULT 0,
+    komi REAL NOT NULL DEFAULT 0,
+    winner TEXT NOT NULL DEFAULT '',
+    reason TEXT NOT NULL DEFAULT '',
+    score REAL NOT NULL DEFAULT 0,
+    result TEXT NOT NULL DEFAULT '',
+    moves INTEGER NOT NULL DEFAULT 0,
+    board_size INTEGER NOT NULL DEFAULT 19);
+CREATE TABLE positions(id INTEGER PRIMARY KEY, position TEXT NOT NULL);
+CREATE INDEX games_date ON games(date);
+CREATE INDEX games_black ON games(black COLLATE NOCASE);
+CREATE INDEX games_white ON games(white COLLATE NOCASE);
+)sql";
+
+// Thrown by PrepareSchema for a layout newer than this build's.
+struct TNewerSchema {
+    int Version;
+};
+
+bool IsLink(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string Stamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+    return text;
+}
+
+}  // namespace
+
+void CheckNoLinks(const std::string& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string name = path + suffix;
+        if (IsLink(name)) {
+            throw TLibraryError("the library index '" + name +
+                                "' is a symbolic link; it is not opened, so that nothing is "
+                                "written through it");
+        }
+    }
+}
+
+TLibraryDb::TLibraryDb(const std::string& path) : path_(path)
+{
+    CheckNoLinks(path_);
+    try {
+        Open();
+        PrepareSchema();
+        return;
+    } catch (const TNewerSchema& newer) {
+        MoveAside("it was made by a newer version of the program (layout " +
+                  std::to_string(newer.Version) + ")");
+    } catch (const TLibraryError& e) {
+        if (e.Code != SQLITE_CORRUPT && e.Code != SQLITE_NOTADB) {
+            Close();
+            throw TLibraryError("cannot open the library index '" + path_ + "': " + e.what(),
+                                e.Code);
+        }
+        MoveAside(std::string("it is damaged (") + e.what() + ")");
+    }
+    try {
+        Open();
+        PrepareSchema();
+    } catch (const TNewerSchema&) {
+        Close();
+        throw TLibraryError("cannot open the library index '" + path_ + "'");
+    } catch (const TLibraryError& e) {
+        Close();
+        throw TLibraryError("cannot open the library index '" + path_ + "': " + e.what(), e.Code);
+    }
+}
+
+TLibraryDb::~TLibraryDb()
+{
+    Close();
+}
+
+void TLibraryDb::Open()
+{
+    Close();
+    // NOFOLLOW refuses a link at the database path that appeared after the check above.
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX;
+    const int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        Close();
+        throw TLibraryError(message, rc & 0xff);
+    }
+    sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    sqlite3_extended_result_codes(db_, 0);
+}
+
+void TLibraryDb::Close()
+{
+    if (db_ != nullptr) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void TLibraryDb::PrepareSchema()
+{
+    int version = 0;
+    {
+        TSqlStatement q(db_, "PRAGMA user_version");
+        if (q.Step()) {
+            version = q.Int(0);
+        }
+        // Reading the table list finds a damaged first page before any work is done.
+        TSqlStatement tables(db_, "SELECT count(*) FROM sqlite_master");
+        tables.Run();
+    }
+    if (version > SchemaVersion) {
+        Close();
+        throw TNewerSchema{version};
+    }
+    // Only now that the file is known to be ours is its journal mode changed.
+    ExecSql(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+    if (version < SchemaVersion) {
+        Migrate(version);
+    }
+    TSqlStatement kind(db_, "SELECT sql FROM sqlite_master WHERE name = 'game_text'");
+    fullText_ = kind.Step() && kind.Text(0).find("fts5") != std::string::npos;
+}
+
+void TLibraryDb::Migrate(int from)
+{
+    TSqlTransaction transaction(db_);
+    if (from == 0) {
+        ExecSql(db_, SchemaV1);
+        try {
+            ExecSql(db_, std::string("CREATE VIRTUAL TABLE game_text USING fts5(") + TextColumns +
+                             ", tokenize = 'trigram')");
+        } catch (const TLibraryError&) {
+            // No FTS5 (or no trigram tokenizer) in this SQLite: a plain table with the same
+            // columns, read row by row.
+            ExecSql(db_, std::string("CREATE TABLE game_text(rowid INTEGER PRIMARY KEY, ") +
+                             TextColumns + ")");
+        }
+        ExecSql(db_,
+                "CREATE TRIGGER games_deleted AFTER DELETE ON games BEGIN "
+                "DELETE FROM game_text WHERE rowid = old.id; "
+                "DELETE FROM positions WHERE id = old.id; END");
+        from = 1;
+    }
+    // Later layouts add their steps here: if (from == 1) { ...; from = 2; }
+    ExecSql(db_, "PRAGMA user_version = " + std::to_string(SchemaVersion));
+    transaction.Commit();
+}
+
+void TLibraryDb::MoveAside(const std::string& reason)
+{
+    Close();
+    std::string aside = path_ + ".broken-" + Stamp();
+    for (int n = 2; Exists(aside); ++n) {
+        aside = path_ + ".broken-" + Stamp() + "-" + std::to_string(n);
+    }
+    if (std::rename(path_.c_str(), aside.c_str()) != 0) {
+        throw TLibraryError("the library index '" + path_ + "' is not usable (" + reason +
+                            ") and cannot be moved aside: " + std::strerror(errno));
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::string companion = path_ + suffix;
+        if (Exists(companion)) {
+            std::rename(companion.c_str(), (aside + suffix).c_str());
+        }
+    }
+    notice_ = "The library index '" + path_ + "' was moved to '" + aside + "' because " + reason +
+              "; a new index is built.";
+}
+
+void TLibraryDb::FolderRange(const std::string& folder, std::string& low, std::string& high)
+{
+    std::string base = folder;
+    while (base.size() > 1 && base.back() == '/') {
+        base.pop_back();
+    }
+    if (base == "/") {
+        base.clear();
+    }
+    // '0' is the byte after '/', so [base/, base0) holds exactly the paths below base.
+    low = base + "/";
+    high = base + "0";
+}
+
+std::unordered_map<std::string, TFileStamp> TLibraryDb::Stamps(const std::string& folder) const
+{
+    std::string low;
+    std::string high;
+    FolderRange(folder, low, high);
+    std::unordered_map<std::string, TFileStamp> stamps;
+    TSqlStatement q(db_, "SELECT path, size, mtime FROM games WHERE path >= ?1 AND path < ?2");
+    q.Bind(1, low).Bind(2, high);
+    while (q.Step()) {
+        stamps[q.Text(0)] = TFileStamp{q.Int64(1), q.Int64(2)};
+    }
+    return stamps;
+}
+
+void TLibraryDb::Store(const std::vector<TLibraryGame>& games)
+{
+    if (games.empty()) {
+        return;
+    }
+    TSqlTransaction transaction(db_);
+    TSqlStatement find(db_, "SELECT id FROM games WHERE path = ?1");
+    TSqlStatement dropGame(db_, "DELETE FROM games WHERE id = ?1");
+    TSqlStatement insert(db_, std::string("INSERT INTO games(") + GameColumns +
+                                  ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
+                                  "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21)");
+    TSqlStatement insertPosition(db_, "INSERT INTO positions(id, position) VALUES (?1, ?2)");
+    TSqlStatement insertText(db_, std::string("INSERT INTO game_text(rowid, ") + TextColumns +
+                                      ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    for (const TLibraryGame& g : games) {
+        find.Reset();
+        find.Bind(1, g.Path);
+        if (find.Step()) {
+            const std::int64_t id = find.Int64(0);
+            dropGame.Reset();
+            dropGame.Bind(1, id).Run();
+        }
+        insert.Reset();
+        insert.Bind(1, g.Path).Bind(2, g.Size).Bind(3, g.MTime).Bind(4, g.Format);
+        insert.Bind(5, g.Error).Bind(6, g.Title).Bind(7, g.Event).Bind(8, g.Place);
+        insert.Bind(9, g.Date).Bind(10, g.Black).Bind(11, g.BlackRank).Bind(12, g.White);
+        insert.Bind(13, g.WhiteRank).Bind(14, g.Handicap).Bind(15, g.Komi).Bind(16, g.Winner);
+        insert.Bind(17, g.Reason).Bind(18, g.Score).Bind(19, g.Result).Bind(20, g.Moves);
+        insert.Bind(21, g.BoardSize);
+        insert.Run();
+        const auto id = static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_));
+        if (!g.Position.empty()) {
+            insertPosition.Reset();
+            insertPosition.Bind(1, id).Bind(2, g.Position).Run();
+        }
+        if (g.Error.empty()) {
+            insertText.Reset();
+            insertText.Bind(1, id);
+            insertText.Bind(2, g.Black).Bind(3, g.White).Bind(4, g.Title).Bind(5, g.Event);
+            insertText.Bind(6, g.Place).Bind(7, g.Comments);
+            insertText.Run();
+        }
+    }
+    transaction.Commit();
+}
+
+void TLibraryDb::Remove(const std::vector<std::string>& paths)
+{
+    if (paths.empty()) {
+        return;
+    }
+    TSqlTransaction transaction(db_);
+    TSqlStatement dropGame(db_, "DELETE FROM games WHERE path = ?1");
+    for (const std::string& path : paths) {
+        dropGame.Reset();
+        dropGame.Bind(1, path).Run();
+    }
+    transaction.Commit();
+}
+
+int TLibraryDb::RemoveFolder(const std::string& folder)
+{
+    std::string low;
+    std::string high;
+    FolderRange(folder, low, high);
+    TSqlTransaction transaction(db_);
+    TSqlStatement dropGames(db_, "DELETE FROM games WHERE path >= ?1 AND path < ?2");
+    dropGames.Bind(1, low).Bind(2, high).Run();
+    const int removed = sqlite3_changes(db_);
+    TSqlStatement dropFolder(db_, "DELETE FROM folders WHERE path = ?1");
+    dropFolder.Bind(1, low.substr(0, low.size() - 1)).Run();
+    transaction.Commit();
+    return removed;
+}
+
+void TLibraryDb::NoteFolder(const std::string& folder)
+{
+    TSqlStatement q(db_,
+                    "INSERT INTO folders(path, indexed) VALUES (?1, ?2) "
+                    "ON CONFLICT(path) DO UPDATE SET indexed = excluded.indexed");
+    q.Bind(1, folder).Bind(2, static_cast<std::int64_t>(std::time(nullptr))).Run();
+}
+
+std::vector<std::string> TLibraryDb::Folders() const
+{
+    std::vector<std::string> folders;
+    TSqlStatement q(db_, "SELECT path FROM folders ORDER BY path");
+    while (q.Step()) {
+        folders.push_back(q.Text(0));
+    }
+    return folders;
+}
+
+int TLibraryDb::GameCount() const
+{
+    TSqlStatement q(db_, "SELECT count(*) FROM games");
+    return q.Step() ? q.Int(0) : 0;
+}

@@ -1,0 +1,342 @@
+// The library's query: filters into SQL with bound parameters, and the rows of a page.
+#include "library/LibrarySearch.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "library/LibraryDb.h"
+
+namespace {
+
+// Characters (not bytes) of a UTF-8 text.
+size_t CharCount(const std::string& text)
+{
+    size_t count = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            if (!word.empty()) {
+                words.push_back(word);
+            }
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+// An FTS5 phrase that matches text literally: in double quotes, with its own double
+// quotes doubled, so that no character of it is query syntax.
+std::string Phrase(const std::string& text)
+{
+    std::string phrase = "\"";
+    for (char c : text) {
+        phrase += c;
+        if (c == '"') {
+            phrase += '"';
+        }
+    }
+    return phrase + "\"";
+}
+
+// The trigram index finds texts of three characters and more; shorter ones are looked for
+// row by row.
+constexpr size_t TrigramLength = 3;
+
+// Builds the WHERE clause, collecting the values to bind in order.
+class TWhere {
+public:
+    // A numbered parameter for value, to use in the SQL as often as needed.
+    std::string Param(const std::string& value)
+    {
+        values_.push_back(value);
+        return "?" + std::to_string(values_.size());
+    }
+    void Add(const std::string& condition) { sql_ += " AND " + condition; }
+    const std::string& Sql() const { return sql_; }
+    const std::vector<std::string>& Values() const { return values_; }
+
+private:
+    std::string sql_;
+    std::vector<std::string> values_;
+};
+
+// A LIKE pattern that finds text anywhere, with its own "%", "_" and "\\" escaped, so
+// that every character of it is literal. LIKE ignores ASCII letter case, as the trigram
+// index does.
+std::string ContainsPattern(const std::string& text)
+{
+    std::string pattern = "%";
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\') {
+            pattern += '\\';
+        }
+        pattern += c;
+    }
+    return pattern + "%";
+}
+
+bool HasAsciiLetter(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+// A text without ASCII letters has no letter case to ignore: instr() finds its bytes,
+// faster than LIKE on multi-byte characters and just as literal.
+std::string FoundIn(TWhere& where, const std::string& text, const std::vector<const char*>& columns)
+{
+    const bool exact = !HasAsciiLetter(text);
+    const std::string p = where.Param(exact ? text : ContainsPattern(text));
+    std::string any;
+    for (const char* column : columns) {
+        any += (any.empty() ? "(" : " OR ") +
+               (exact ? "instr(" + std::string(column) + ", " + p + ") > 0"
+                      : std::string(column) + " LIKE " + p + " ESCAPE '\\'");
+    }
+    return any + ")";
+}
+
+void AddTextConditions(const TLibraryDb& db, const TLibraryQuery& query, TWhere& where)
+{
+    static const std::vector<const char*> all = {"black", "white", "title",
+                                                 "event", "place", "comments"};
+    static const std::vector<const char*> names = {"black", "white"};
+    std::string match;
+    std::vector<std::string> conditions;
+    for (const std::string& word : Words(query.Text)) {
+        if (db.HasFullText() && CharCount(word) >= TrigramLength) {
+            match += (match.empty() ? "" : " AND ") + Phrase(word);
+        } else {
+            conditions.push_back(FoundIn(where, word, all));
+        }
+    }
+    const std::string& player = query.Player;
+    if (!Words(player).empty()) {
+        if (db.HasFullText() && CharCount(player) >= TrigramLength) {
+            match +=
+                (match.empty() ? "" : " AND ") + std::string("{black white} : ") + Phrase(player);
+        } else {
+            // The names are in the games table too, whose rows are shorter to scan.
+            where.Add(FoundIn(where, player, names));
+        }
+    }
+    if (!match.empty()) {
+        conditions.push_back("game_text MATCH " + where.Param(match));
+    }
+    if (conditions.empty()) {
+        return;
+    }
+    std::string sub = "id IN (SELECT rowid FROM game_text WHERE ";
+    for (size_t i = 0; i < conditions.size(); ++i) {
+        sub += (i == 0 ? "" : " AND ") + conditions[i];
+    }
+    where.Add(sub + ")");
+}
+
+// With filters, "+column" keeps SQLite from walking the whole index of the sort column and
+// looking up every row; it sorts the matching rows instead, which is far less work.
+std::string OrderBy(TLibraryColumn column, bool descending, bool filtered)
+{
+    static const char* const keys[lcColumnCount] = {"black COLLATE NOCASE",
+                                                    "black_rank",
+                                                    "white COLLATE NOCASE",
+                                                    "white_rank",
+                                                    "date",
+                                                    "winner, score",
+                                                    "moves",
+                                                    "title COLLATE NOCASE",
+                                                    "event COLLATE NOCASE",
+                                                    "place COLLATE NOCASE",
+                                                    "handicap",
+                                                    "komi",
+                                                    "board_size",
+                                                    "format",
+                                                    "path",
+                                                    "error"};
+    const char* key = column >= 0 && column < lcColumnCount ? keys[column] : "date";
+    const std::string direction = descending ? " DESC" : " ASC";
+    std::string order;
+    std::string part;
+    for (const char* c = key;; ++c) {
+        if (*c == ',' || *c == '\0') {
+            order +=
+                std::string(order.empty() ? "" : ", ") + (filtered ? "+" : "") + part + direction;
+            part.clear();
+            if (*c == '\0') {
+                break;
+            }
+            ++c;  // the blank after the comma
+        } else {
+            part += *c;
+        }
+    }
+    // Ties in the order of the rows, which every index of the table holds already.
+    return " ORDER BY " + order + ", id" + direction;
+}
+
+bool Digits(const std::string& text, size_t at, size_t count)
+{
+    if (at + count > text.size()) {
+        return false;
+    }
+    for (size_t i = at; i < at + count; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LibraryDateBound(const std::string& text, bool last, std::string& bound)
+{
+    std::string t = text;
+    for (char& c : t) {
+        if (c == '/' || c == '.') {
+            c = '-';
+        }
+    }
+    if (!Digits(t, 0, 4)) {
+        return false;
+    }
+    std::string year = t.substr(0, 4);
+    std::string month = last ? "12" : "01";
+    std::string day = last ? "31" : "01";
+    if (t.size() == 4) {
+        bound = year + "-" + month + "-" + day;
+        return true;
+    }
+    // Months and days of one or two digits.
+    size_t at = 5;
+    if (t[4] != '-') {
+        return false;
+    }
+    size_t end = t.find('-', at);
+    std::string m = t.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (m.empty() || m.size() > 2 || !Digits(m, 0, m.size())) {
+        return false;
+    }
+    month = (m.size() == 1 ? "0" : "") + m;
+    if (month < "01" || month > "12") {
+        return false;
+    }
+    if (end != std::string::npos) {
+        std::string d = t.substr(end + 1);
+        if (d.empty() || d.size() > 2 || !Digits(d, 0, d.size())) {
+            return false;
+        }
+        day = (d.size() == 1 ? "0" : "") + d;
+        if (day < "01" || day > "31") {
+            return false;
+        }
+    }
+    // "-31" as the last day of any month still compares right: no stored date is later.
+    bound = year + "-" + month + "-" + day;
+    return true;
+}
+
+std::vector<std::int64_t> SearchGames(const TLibraryDb& db, const TLibraryQuery& query)
+{
+    TWhere where;
+    AddTextConditions(db, query, where);
+    std::string bound;
+    if (!query.From.empty()) {
+        if (!LibraryDateBound(query.From, false, bound)) {
+            throw TLibraryError("not a date: '" + query.From +
+                                "' (use yyyy, yyyy-mm or yyyy-mm-dd)");
+        }
+        where.Add("date <> '' AND date >= " + where.Param(bound));
+    }
+    if (!query.To.empty()) {
+        if (!LibraryDateBound(query.To, true, bound)) {
+            throw TLibraryError("not a date: '" + query.To + "' (use yyyy, yyyy-mm or yyyy-mm-dd)");
+        }
+        where.Add("date <> '' AND date <= " + where.Param(bound));
+    }
+    switch (query.Result) {
+    case TResultFilter::Any:
+        break;
+    case TResultFilter::BlackWon:
+        where.Add("winner = 'B'");
+        break;
+    case TResultFilter::WhiteWon:
+        where.Add("winner = 'W'");
+        break;
+    case TResultFilter::Draw:
+        where.Add("winner = 'D'");
+        break;
+    case TResultFilter::Other:
+        where.Add("error = '' AND winner NOT IN ('B', 'W', 'D')");
+        break;
+    }
+    TSqlStatement q(db.Handle(),
+                    "SELECT id FROM games WHERE 1" + where.Sql() +
+                        OrderBy(query.SortColumn, query.Descending, !where.Sql().empty()));
+    for (size_t i = 0; i < where.Values().size(); ++i) {
+        q.Bind(static_cast<int>(i + 1), where.Values()[i]);
+    }
+    std::vector<std::int64_t> ids;
+    while (q.Step()) {
+        ids.push_back(q.Int64(0));
+    }
+    return ids;
+}
+
+std::vector<TLibraryRow> FetchGames(const TLibraryDb& db, const std::vector<std::int64_t>& ids)
+{
+    std::vector<TLibraryRow> rows;
+    rows.reserve(ids.size());
+    TSqlStatement q(db.Handle(),
+                    "SELECT id, path, format, error, title, event, place, date, black, black_rank, "
+                    "white, white_rank, handicap, komi, winner, reason, score, result, moves, "
+                    "board_size, (SELECT position FROM positions p WHERE p.id = games.id) "
+                    "FROM games WHERE id = ?1");
+    for (std::int64_t id : ids) {
+        q.Reset();
+        q.Bind(1, id);
+        if (!q.Step()) {
+            continue;
+        }
+        TLibraryRow r;
+        r.Id = q.Int64(0);
+        r.Path = q.Text(1);
+        r.Format = q.Text(2);
+        r.Error = q.Text(3);
+        r.Title = q.Text(4);
+        r.Event = q.Text(5);
+        r.Place = q.Text(6);
+        r.Date = q.Text(7);
+        r.Black = q.Text(8);
+        r.BlackRank = q.Text(9);
+        r.White = q.Text(10);
+        r.WhiteRank = q.Text(11);
+        r.Handicap = q.Int(12);
+        r.Komi = q.Real(13);
+        r.Winner = q.Text(14);
+        r.Reason = q.Text(15);
+        r.Score = q.Real(16);
+        r.Result = q.Text(17);
+        r.Moves = q.Int(18);
+        r.BoardSize = q.Int(19);
+        r.Position = q.Text(20);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Finding games in the library: the filters of the library window and of vrktool search,
+// turned into one SQL query whose every user text is a bound parameter.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TLibraryDb;
+
+// The columns of the library's table, in their order on screen.
+enum TLibraryColumn : int {
+    lcBlack,
+    lcBlackRank,
+    lcWhite,
+    lcWhiteRank,
+    lcDate,
+    lcResult,
+    lcMoves,
+    lcTitle,
+    lcEvent,
+    lcPlace,
+    lcHandicap,
+    lcKomi,
+    lcBoardSize,
+    lcFormat,
+    lcPath,
+    lcError,
+    lcColumnCount
+};
+
+// The winners the result filter tells apart.
+enum class TResultFilter { Any, BlackWon, WhiteWon, Draw, Other };
+
+struct TLibraryQuery {
+    // Words separated by blanks; each must appear (without regard to ASCII case) in a
+    // player's name, the title, the event, the place or the comments.
+    std::string Text;
+    // Must appear in the black or the white player's name.
+    std::string Player;
+    // Dates "yyyy", "yyyy-mm" or "yyyy-mm-dd" ("/" or "." also separate); From is the
+    // first day and To the last day they name. Empty: no bound. Games without a date
+    // are left out once a bound is given.
+    std::string From;
+    std::string To;
+    TResultFilter Result = TResultFilter::Any;
+    TLibraryColumn SortColumn = lcDate;
+    bool Descending = false;
+};
+
+// One row of the table.
+struct TLibraryRow {
+    std::int64_t Id = 0;
+    std::string Path;
+    std::string Format;
+    std::string Error;
+    std::string Title;
+    std::string Event;
+    std::string Place;
+    std::string Date;
+    std::string Black;
+    std::string BlackRank;
+    std::string White;
+    std::string WhiteRank;
+    int Handicap = 0;
+    double Komi = 0;
+    std::string Winner;
+    std::string Reason;
+    double Score = 0;
+    std::string Result;  // as stored by the indexing run
+    int Moves = 0;
+    int BoardSize = 19;
+    std::string Position;  // see TLibraryGame::Position
+};
+
+// The ids of the matching games in the query's order (ties in the order indexed). A date that is not
+// one of the forms above throws TLibraryError naming it.
+std::vector<std::int64_t> SearchGames(const TLibraryDb& db, const TLibraryQuery& query);
+// The rows of ids, in the order given; ids that are gone are left out.
+std::vector<TLibraryRow> FetchGames(const TLibraryDb& db, const std::vector<std::int64_t>& ids);
+
+// The first day ("yyyy-mm-dd") of a date in one of the query's forms, or the last day
+// with last; false when text is not such a date.
+bool LibraryDateBound(const std::string& text, bool last, std::string& bound);

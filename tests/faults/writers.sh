@@ -1,0 +1,29 @@
+# The writers of vrktool that the fault cases attack, one a line, sourced by the cases:
+#   NAME|OUTPUT FILE NAME|ARGUMENTS ("{in}" stands for the input record, "{out}" for the target)
+# Add a line here for a new command that writes a file; every case then covers it.
+WRITERS=(
+    "sgf export|out.sgf|convert {in} {out}"
+    "native record|out.vrk|convert {in} {out}"
+    "png image|out.png|render {in} --size 64 -o {out}"
+    "pdf print|out.pdf|print {in} -o {out}"
+)
+
+# writer_args SPEC IN OUT: the arguments of the writer of SPEC (a line of WRITERS) from IN
+# to OUT, to be split at blanks (the folders of the cases have none).
+writer_args() {
+    local args=${1##*|}
+    args=${args//\{in\}/$2}
+    echo "${args//\{out\}/$3}"
+}
+
+# run_writer SPEC IN OUT ERR: runs the writer of SPEC from IN to OUT, stdout discarded,
+# stderr to ERR; returns vrktool's exit code.
+run_writer() {
+    # shellcheck disable=SC2046
+    "$VRKTOOL" $(writer_args "$1" "$2" "$3") >/dev/null 2>"$4"
+}
+writer_name() { echo "${1%%|*}"; }
+writer_file() {
+    local rest=${1#*|}
+    echo "${rest%%|*}"
+}

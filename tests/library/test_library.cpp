@@ -1,0 +1,427 @@
+// The library's index: indexing a folder of records, re-indexing, searching, and the
+// index file's safety (damaged or newer files moved aside, planted links refused, a
+// cancelled or killed run leaving a usable index).
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "library/LibraryDb.h"
+#include "library/LibraryIndexer.h"
+#include "library/LibrarySearch.h"
+#include "tests/library/LibraryFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const TGameSpec Shusaku = {"Honinbo Shusaku", "Gennan Inseki", "1846/09/11", "Ear-reddening game",
+                           "The famous 50% move \"ear-reddening\"", "B", "C", 127};
+const TGameSpec Japanese = {"本因坊秀策", "井上幻庵因碩", "1853/03/01", "御城碁", "黒の妙手", "W", "C", 60};
+const TGameSpec Shinfuseki = {"Go Seigen", "Kitani Minoru", "1933/10/16", "Shinfuseki",
+                              "100% new opening", "D", "E", 20};
+const TGameSpec Sibling = {"Sakata Eio", "Fujisawa Shuko", "1963/05/05", "Meijin", "", "B", "C", 5};
+
+// A folder "lib" with native, scrambled, SGF with Japanese texts, a broken file, a
+// sub-folder and a name with Japanese, blanks and quotes; and a sibling "lib two" whose
+// name starts like it.
+class TLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteGame(Lib() / "native.vrk", Shusaku);
+        fs::copy_file(std::string(VRK_TEST_DATA) + "/record/scrambled-VRK3.vrk", Lib() / "scrambled.VRK");
+        WriteGame(Lib() / "sub" / "deeper" / "japanese.sgf", Japanese);
+        WriteBytes(Lib() / "broken.sgf", "this is not a game record");
+        WriteBytes(Lib() / "notes.txt", "not a record, not indexed");
+        WriteGame(Lib() / "日本 'quoted\" name.vrj", Shinfuseki);
+        WriteGame(dir_ / "lib two" / "other.sgf", Sibling);
+    }
+
+    fs::path Lib() const { return dir_ / "lib"; }
+    std::string DbPath() const { return (dir_ / TLibraryDb::FileName).string(); }
+
+    TIndexSummary Index(TLibraryDb& db, const std::vector<std::string>& folders)
+    {
+        TLibraryIndexer indexer(db);
+        return indexer.Index(folders);
+    }
+
+    // The file names of the games a query finds, in its order.
+    std::vector<std::string> Names(const TLibraryDb& db, const TLibraryQuery& query)
+    {
+        std::vector<std::string> names;
+        for (const TLibraryRow& r : FetchGames(db, SearchGames(db, query))) {
+            names.push_back(fs::path(r.Path).filename().string());
+        }
+        return names;
+    }
+
+    TLibraryRow Row(const TLibraryDb& db, const std::string& name)
+    {
+        for (const TLibraryRow& r : FetchGames(db, SearchGames(db, TLibraryQuery()))) {
+            if (fs::path(r.Path).filename() == name) {
+                return r;
+            }
+        }
+        ADD_FAILURE() << "no row for " << name;
+        return TLibraryRow();
+    }
+
+    TLanguage english_{"English"};
+    TScratchDir dir_;
+};
+
+TEST_F(TLibraryTest, IndexingAFolderGivesOneRowPerRecordFile)
+{
+    TLibraryDb db(DbPath());
+    const TIndexSummary s = Index(db, {Lib().string()});
+    EXPECT_EQ(s.Found, 5);
+    EXPECT_EQ(s.Added, 5);
+    EXPECT_EQ(s.Failed, 1);
+    EXPECT_TRUE(s.Problems.empty());
+    EXPECT_EQ(db.GameCount(), 5);
+
+    const TLibraryRow native = Row(db, "native.vrk");
+    EXPECT_EQ(native.Path, (Lib() / "native.vrk").string());
+    EXPECT_EQ(native.Format, "vrk");
+    EXPECT_EQ(native.Black, "Honinbo Shusaku");
+    EXPECT_EQ(native.White, "Gennan Inseki");
+    EXPECT_EQ(native.Date, "1846-09-11");
+    EXPECT_EQ(native.Title, "Ear-reddening game");
+    EXPECT_EQ(native.Winner, "B");
+    EXPECT_EQ(native.Result, "Black won by resign");
+    EXPECT_EQ(native.Moves, 127);
+    EXPECT_EQ(native.BoardSize, 19);
+    EXPECT_EQ(native.Position.size(), 361u);
+    EXPECT_EQ(std::count(native.Position.begin(), native.Position.end(), 'X') > 0, true);
+
+    // Japanese texts of an SGF file are kept as UTF-8.
+    const TLibraryRow japanese = Row(db, "japanese.sgf");
+    EXPECT_EQ(japanese.Black, "本因坊秀策");
+    EXPECT_EQ(japanese.White, "井上幻庵因碩");
+    EXPECT_EQ(japanese.Title, "御城碁");
+    EXPECT_EQ(japanese.Format, "sgf");
+    EXPECT_TRUE(japanese.Error.empty());
+
+    // A scrambled record loads through the same reader as Open.
+    const TLibraryRow scrambled = Row(db, "scrambled.VRK");
+    EXPECT_TRUE(scrambled.Error.empty()) << scrambled.Error;
+    EXPECT_GT(scrambled.Moves, 0);
+
+    // A file that does not load is listed with its error.
+    const TLibraryRow broken = Row(db, "broken.sgf");
+    EXPECT_NE(broken.Error.find("broken.sgf"), std::string::npos) << broken.Error;
+
+    EXPECT_EQ(Row(db, "日本 'quoted\" name.vrj").Black, "Go Seigen");
+}
+
+TEST_F(TLibraryTest, ReindexingReadsOnlyChangedFilesAndDropsGoneOnes)
+{
+    TLibraryDb db(DbPath());
+    Index(db, {Lib().string()});
+    TIndexSummary again = Index(db, {Lib().string()});
+    EXPECT_EQ(again.Unchanged, 5);
+    EXPECT_EQ(again.Added + again.Updated + again.Removed, 0);
+
+    TGameSpec changed = Shusaku;
+    changed.Black = "Changed Name";
+    changed.Comment = "another comment";
+    WriteGame(Lib() / "native.vrk", changed);
+    WriteGame(Lib() / "sub" / "new.sgf", Sibling);
+    fs::remove(Lib() / "broken.sgf");
+
+    const TIndexSummary s = Index(db, {Lib().string()});
+    EXPECT_EQ(s.Updated, 1);
+    EXPECT_EQ(s.Added, 1);
+    EXPECT_EQ(s.Removed, 1);
+    EXPECT_EQ(s.Unchanged, 3);
+    EXPECT_EQ(db.GameCount(), 5);
+
+    TLibraryQuery byName;
+    byName.Player = "Changed";
+    EXPECT_EQ(Names(db, byName), std::vector<std::string>{"native.vrk"});
+    // The old texts of a changed file are no longer found.
+    TLibraryQuery oldName;
+    oldName.Player = "Shusaku";
+    EXPECT_TRUE(Names(db, oldName).empty());
+    TLibraryQuery oldComment;
+    oldComment.Text = "famous";
+    EXPECT_TRUE(Names(db, oldComment).empty());
+}
+
+TEST_F(TLibraryTest, RemovingAFolderKeepsTheFolderWhoseNameStartsAlike)
+{
+    TLibraryDb db(DbPath());
+    Index(db, {Lib().string(), (dir_ / "lib two").string()});
+    EXPECT_EQ(db.GameCount(), 6);
+    EXPECT_EQ(db.Folders().size(), 2u);
+    EXPECT_EQ(db.RemoveFolder(Lib().string()), 5);
+    EXPECT_EQ(db.GameCount(), 1);
+    EXPECT_EQ(db.Folders(), std::vector<std::string>{(dir_ / "lib two").string()});
+
+    // Re-indexing "lib two" does not drop rows of "lib" as gone, nor the other way round.
+    Index(db, {Lib().string()});
+    const TIndexSummary s = Index(db, {(dir_ / "lib two").string()});
+    EXPECT_EQ(s.Removed, 0);
+    EXPECT_EQ(db.GameCount(), 6);
+}
+
+struct TSearchCase {
+    const char* Name;
+    TLibraryQuery Query;
+    std::set<std::string> Expected;
+};
+
+TLibraryQuery Q(const std::string& text, const std::string& player = "", const std::string& from = "",
+                const std::string& to = "", TResultFilter result = TResultFilter::Any)
+{
+    TLibraryQuery q;
+    q.Text = text;
+    q.Player = player;
+    q.From = from;
+    q.To = to;
+    q.Result = result;
+    return q;
+}
+
+TEST_F(TLibraryTest, SearchFindsGamesByPlayerTextDateAndResult)
+{
+    const std::string quoted = "日本 'quoted\" name.vrj";
+    const TSearchCase cases[] = {
+        {"player, any letter case", Q("", "shusaku"), {"native.vrk"}},
+        {"player, Japanese", Q("", "本因坊"), {"japanese.sgf"}},
+        {"player, two characters", Q("", "秀策"), {"japanese.sgf"}},
+        {"player is not the title", Q("", "Shinfuseki"), {}},
+        {"word of a comment", Q("ear-reddening"), {"native.vrk"}},
+        {"Japanese comment", Q("妙手"), {"japanese.sgf"}},
+        {"every word must appear", Q("famous move"), {"native.vrk"}},
+        {"words of two games", Q("famous Kitani"), {}},
+        {"title", Q("shinfuseki"), {quoted}},
+        {"event, place and names", Q("Sakata"), {"other.sgf"}},
+        {"quote is literal", Q("\"ear"), {"native.vrk"}},
+        {"percent is literal", Q("%"), {"native.vrk", quoted}},
+        {"percent after digits", Q("100%"), {quoted}},
+        {"underscore is no wildcard", Q("_"), {}},
+        {"backslash is no escape", Q("\\%"), {}},
+        {"SQL in the text", Q("x' OR 1=1 --"), {}},
+        {"FTS syntax in the text", Q("Go OR NEAR(x) *"), {}},
+        {"year range", Q("", "", "1846", "1853"), {"native.vrk", "japanese.sgf"}},
+        {"month bound", Q("", "", "1846-10", ""), {"japanese.sgf", quoted, "other.sgf"}},
+        {"day bound", Q("", "", "", "1846/9/11"), {"native.vrk"}},
+        {"day before", Q("", "", "", "1846-09-10"), {}},
+        {"white won", Q("", "", "", "", TResultFilter::WhiteWon), {"japanese.sgf"}},
+        {"draw", Q("", "", "", "", TResultFilter::Draw), {quoted}},
+        {"filters together", Q("game", "Honinbo", "1800", "1900", TResultFilter::BlackWon),
+         {"native.vrk"}},
+    };
+    TLibraryDb db(DbPath());
+    Index(db, {Lib().string(), (dir_ / "lib two").string()});
+    for (const TSearchCase& c : cases) {
+        const std::vector<std::string> found = Names(db, c.Query);
+        EXPECT_EQ(std::set<std::string>(found.begin(), found.end()), c.Expected) << c.Name;
+    }
+}
+
+TEST_F(TLibraryTest, SearchSortsByTheChosenColumn)
+{
+    TLibraryDb db(DbPath());
+    Index(db, {Lib().string(), (dir_ / "lib two").string()});
+    TLibraryQuery q = Q("", "", "1800");  // the games with a date
+    q.SortColumn = lcDate;
+    const std::vector<std::string> byDate = {"native.vrk", "japanese.sgf", "日本 'quoted\" name.vrj",
+                                             "other.sgf"};
+    EXPECT_EQ(Names(db, q), byDate);
+    q.Descending = true;
+    EXPECT_EQ(Names(db, q), std::vector<std::string>(byDate.rbegin(), byDate.rend()));
+    q.SortColumn = lcMoves;
+    q.Descending = false;
+    EXPECT_EQ(Names(db, q), (std::vector<std::string>{"other.sgf", "日本 'quoted\" name.vrj",
+                                                      "japanese.sgf", "native.vrk"}));
+}
+
+TEST(LibraryDate, BoundsOfPartialDates)
+{
+    struct {
+        const char* Text;
+        const char* First;  // empty: not a date
+        const char* Last;
+    } cases[] = {
+        {"1846", "1846-01-01", "1846-12-31"}, {"1846-9", "1846-09-01", "1846-09-31"},
+        {"1846/09/11", "1846-09-11", "1846-09-11"}, {"1846.9.1", "1846-09-01", "1846-09-01"},
+        {"184", "", ""}, {"1846-13", "", ""}, {"1846-09-32", "", ""}, {"yesterday", "", ""},
+        {"1846-", "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string first;
+        std::string last;
+        const bool ok = LibraryDateBound(c.Text, false, first);
+        EXPECT_EQ(ok, *c.First != '\0') << c.Text;
+        if (ok) {
+            EXPECT_TRUE(LibraryDateBound(c.Text, true, last));
+            EXPECT_EQ(first, c.First) << c.Text;
+            EXPECT_EQ(last, c.Last) << c.Text;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The index file
+
+TEST_F(TLibraryTest, CancelledRunLeavesAConsistentIndexThatTheNextRunCompletes)
+{
+    TLibraryDb db(DbPath());
+    TLibraryIndexer indexer(db);
+    indexer.Threads = 1;
+    indexer.BatchSize = 1;
+    int lastDone = 0;
+    indexer.OnProgress = [&](int done, int) {
+        lastDone = done;
+        if (done == 2) {
+            indexer.Cancel();
+        }
+    };
+    const TIndexSummary s = indexer.Index({Lib().string()});
+    EXPECT_TRUE(s.Cancelled);
+    EXPECT_EQ(db.GameCount(), lastDone);
+    EXPECT_LT(db.GameCount(), 5);
+    EXPECT_TRUE(db.Folders().empty());
+
+    const TIndexSummary rest = Index(db, {Lib().string()});
+    EXPECT_FALSE(rest.Cancelled);
+    EXPECT_EQ(rest.Unchanged, lastDone);
+    EXPECT_EQ(db.GameCount(), 5);
+}
+
+TEST_F(TLibraryTest, KilledRunLeavesThePreviousIndexUsable)
+{
+    {
+        TLibraryDb db(DbPath());
+        Index(db, {(dir_ / "lib two").string()});
+    }
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // Dies in the middle of a run, as a killed process does: no destructor, no commit
+        // of the open batch.
+        TLibraryDb db(DbPath());
+        TLibraryIndexer indexer(db);
+        indexer.Threads = 1;
+        indexer.BatchSize = 2;
+        indexer.OnProgress = [](int done, int) {
+            if (done >= 2) {
+                ::_exit(9);
+            }
+        };
+        indexer.Index({Lib().string()});
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 9);
+
+    TLibraryDb db(DbPath());
+    EXPECT_EQ(db.Notice(), "");
+    EXPECT_EQ(Names(db, Q("", "Sakata")), std::vector<std::string>{"other.sgf"});
+    EXPECT_EQ(db.GameCount(), 3);  // "lib two" and the first batch of "lib"
+    const TIndexSummary s = Index(db, {Lib().string()});
+    EXPECT_EQ(s.Unchanged, 2);
+    EXPECT_EQ(db.GameCount(), 6);
+}
+
+struct TBadIndexCase {
+    const char* Name;
+    const char* Reason;  // part of the notice
+    void (*Make)(const std::string& path);
+};
+
+void WriteGarbage(const std::string& path)
+{
+    WriteBytes(path, std::string(4096, 'x'));
+}
+
+void WriteNewerIndex(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE future(x); PRAGMA user_version = 99", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+void WriteDamagedIndex(const std::string& path)
+{
+    {
+        TLibraryDb db(path);
+    }
+    // The header stays, the page of the table list is overwritten.
+    std::string bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), 200u);
+    std::fill(bytes.begin() + 100, bytes.end(), '\xff');
+    WriteBytes(path, bytes);
+}
+
+TEST_F(TLibraryTest, UnusableIndexIsMovedAsideAndANewOneBuilt)
+{
+    const TBadIndexCase cases[] = {
+        {"not a database", "damaged", WriteGarbage},
+        {"newer layout", "newer version", WriteNewerIndex},
+        {"damaged table list", "damaged", WriteDamagedIndex},
+    };
+    for (const TBadIndexCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = (dir_ / (std::string(c.Name) + ".db")).string();
+        c.Make(path);
+        const std::string old = ReadBytes(path);
+
+        TLibraryDb db(path);
+        EXPECT_NE(db.Notice().find("'" + path + "'"), std::string::npos) << db.Notice();
+        EXPECT_NE(db.Notice().find(c.Reason), std::string::npos) << db.Notice();
+        // The old file is kept beside, as it was.
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(dir_.Path())) {
+            if (entry.path().filename().string().rfind(std::string(c.Name) + ".db.broken-", 0) == 0 &&
+                entry.path().extension() != ".db-wal") {
+                aside.push_back(entry.path());
+            }
+        }
+        ASSERT_GE(aside.size(), 1u);
+        EXPECT_TRUE(ReadBytes(aside.front()) == old) << "the old file changed";
+        // The new index works.
+        EXPECT_EQ(Index(db, {(dir_ / "lib two").string()}).Added, 1);
+        EXPECT_EQ(db.GameCount(), 1);
+    }
+}
+
+class TPlantedLinkTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TPlantedLinkTest, IndexIsNotOpenedThroughASymbolicLink)
+{
+    TScratchDir dir;
+    const std::string path = (dir / "library.db").string();
+    const fs::path victim = dir / "victim";
+    WriteBytes(victim, "must stay as it is");
+    fs::create_symlink(victim, path + GetParam());
+    try {
+        TLibraryDb db(path);
+        ADD_FAILURE() << "opened";
+    } catch (const TLibraryError& e) {
+        EXPECT_NE(std::string(e.what()).find(path + GetParam()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("symbolic link"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadBytes(victim), "must stay as it is");
+    EXPECT_TRUE(fs::is_symlink(path + GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Companions, TPlantedLinkTest,
+                         ::testing::Values("", "-wal", "-shm", "-journal"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             const std::string s = info.param;
+                             return s.empty() ? std::string("Database") : std::string(s.substr(1));
+                         });
+
+}  // namespace
