@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <unordered_set>
+#include <cstring>
 #include <iconv.h>
 
 namespace {
@@ -133,9 +133,62 @@ TIconv& ToCp932()
     return cd;
 }
 
-// True when CP932 has a place for the character (given in UTF-8).
+// Characters that iconv writes into CP932 as another one, which reads back changed: the
+// Latin-1 signs become their full-width forms, and the yen sign and the overline the
+// backslash and the tilde. They are kept as references. (The dashes and the wave dash that
+// iconv maps onto their CP932 forms are the same JIS characters and stay mapped.)
+const char* const OneWay[] = {"\xC2\xA2", "\xC2\xA3", "\xC2\xA5", "\xC2\xAC", "\xE2\x80\xBE"};
+
+bool IsOneWay(const char* p, size_t n)
+{
+    for (const char* c : OneWay) {
+        if (std::strlen(c) == n && std::memcmp(c, p, n) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The reference of the UTF-8 character of length n at p.
+std::string Reference(const char* p, size_t n)
+{
+    char ref[16];
+    std::snprintf(ref, sizeof ref, "&#x%04X;", static_cast<unsigned>(CodePoint(p, n)));
+    return ref;
+}
+
+// utf8 with the characters of OneWay replaced by their references, counted in references.
+std::string ReferOneWay(const std::string& utf8, int& references)
+{
+    std::string out;
+    size_t done = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c != 0xC2 && c != 0xE2) {
+            continue;
+        }
+        const size_t n = c == 0xC2 ? 2 : 3;
+        if (i + n <= utf8.size() && IsOneWay(utf8.data() + i, n)) {
+            out.append(utf8, done, i - done);
+            out += Reference(utf8.data() + i, n);
+            ++references;
+            done = i + n;
+            i += n - 1;
+        }
+    }
+    if (done == 0) {
+        return utf8;
+    }
+    out.append(utf8, done, std::string::npos);
+    return out;
+}
+
+// True when CP932 has a place for the character (given in UTF-8) that reads back as it.
 bool Cp932Holds(const std::string& utf8)
 {
+    if (IsOneWay(utf8.data(), utf8.size())) {
+        return false;
+    }
     char buffer[16];
     char* src = const_cast<char*>(utf8.data());
     size_t left = utf8.size();
@@ -225,23 +278,22 @@ std::string Cp932ToUtf8(const std::string& cp932, int* badCount)
 
 std::string Utf8ToCp932(const std::string& utf8, std::vector<std::string>* lost, int* referenced)
 {
-    std::string out;
     int references = 0;
-    std::unordered_set<std::string> seen;
-    Convert(ToCp932().Get(), utf8, out, [&](size_t position, std::string& o) {
-        size_t n = Utf8Length(static_cast<unsigned char>(utf8[position]));
-        if (n > 1 && position + n <= utf8.size() && IsValidUtf8(utf8.substr(position, n))) {
-            char ref[16];
-            std::snprintf(ref, sizeof ref, "&#x%04X;",
-                          static_cast<unsigned>(CodePoint(utf8.data() + position, n)));
-            o += ref;
+    const std::string in = ReferOneWay(utf8, references);
+    std::string out;
+    bool reported = false;
+    Convert(ToCp932().Get(), in, out, [&](size_t position, std::string& o) {
+        size_t n = Utf8Length(static_cast<unsigned char>(in[position]));
+        if (n > 1 && position + n <= in.size() && IsValidUtf8(in.substr(position, n))) {
+            o += Reference(in.data() + position, n);
             ++references;
             return n;
         }
         // Not a character at all: nothing to keep.
         o += '?';
-        if (lost != nullptr && seen.insert(Replacement).second) {
+        if (lost != nullptr && !reported) {
             lost->push_back(Replacement);
+            reported = true;
         }
         return size_t(1);
     });

@@ -114,8 +114,8 @@ std::string ResolveTarget(const std::string& fileName, struct stat& st, bool& ex
             Fail(fileName, ELOOP);
         }
         // As the system guards opening through links: in a sticky folder that everybody
-        // may write (such as /tmp), a link is followed only when it belongs to the user or
-        // to the folder's owner; others may have planted it.
+        // may write (the system's temporary folder), a link is followed only when it
+        // belongs to the user or to the folder's owner; others may have planted it.
         struct stat folder {};
         if (::stat(FolderOf(path).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
             (folder.st_mode & S_IWOTH) != 0 && st.st_uid != ::geteuid() &&

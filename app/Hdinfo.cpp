@@ -123,12 +123,12 @@ void TFormHeaderInfo::BuildControls()
     cbRule = MakeList("cbRule", this, {tr("Japan"), tr("China"), tr("Pair Go"), tr("Others")});
     spinBoardSize = MakeSpin("spinBoardSize", this, 2, 19);
     cbWinner = MakeList("cbWinner", this,
-                        {tr("Black won"), tr("WHite won"), tr("Drew"), tr("Playing"),
+                        {tr("Black won"), tr("White won"), tr("Drew"), tr("Playing"),
                          tr("Adjourned"), tr("No Game"), tr("Both Lost"), tr("Others"), ""});
     cbWinReason = MakeList("cbWinReason", this,
                            {tr("Score"), tr("Resign"), tr("Abort"), tr("Rule (2 moves)"),
-                            tr("Rule (Ko)"), tr("Rule (Remove)"), tr("Rule (illeagl move)"),
-                            tr("Rule (Ohters)"), tr("Timeout"), tr("Ohters")});
+                            tr("Rule (Ko)"), tr("Rule (Remove)"), tr("Rule (illegal move)"),
+                            tr("Rule (Others)"), tr("Timeout"), tr("Others")});
     edDiff = MakeEdit("edDiff", this);
     edMoves = MakeSpin("edMoves", this, INT_MIN, INT_MAX);
     edWriter = MakeEdit("edWriter", this);
@@ -377,7 +377,8 @@ void TFormHeaderInfo::FillControls()
     ShowText(edTitle, h.Title);
     ShowText(edSubTitle, h.SubTitle);
     ShowText(edPlace, h.Place);
-    edSDate->setText(QString::fromStdString(FormatDate(h.Date1)));
+    edSDate->setText(IsUnknownDate(h.Date1) ? QString()
+                                            : QString::fromStdString(FormatDate(h.Date1)));
     edMoves->setValue(h.MoveCount);
     ShowText(edWriter, h.Writer);
     ShowText(edCopyright, h.Copyright);

@@ -243,6 +243,10 @@ void TLibraryModel::sort(int column, Qt::SortOrder order)
     if (column < 0 || column >= lcColumnCount) {
         return;
     }
+    if (OnSort) {
+        OnSort(static_cast<TLibraryColumn>(column), order == Qt::DescendingOrder);
+        return;
+    }
     TLibraryQuery query = query_;
     query.SortColumn = static_cast<TLibraryColumn>(column);
     query.Descending = order == Qt::DescendingOrder;

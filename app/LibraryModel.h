@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -44,8 +45,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-    // Sorts by any column through the index (a new query in that order).
+    // Sorts by any column through the index: a new query in that order, run here, or by
+    // OnSort when it is set (the window runs its queries on a thread of its own).
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    std::function<void(TLibraryColumn column, bool descending)> OnSort;
 
     // The column's title, translated.
     static QString ColumnTitle(int column);

@@ -319,6 +319,12 @@ void TFormLibrary::CreateComponents()
     connect(btnUpdate, &QPushButton::clicked, this, [this] { StartIndexing(); });
     connect(btnCancel, &QPushButton::clicked, this, &TFormLibrary::CancelIndexing);
     setFocusProxy(edSearch);
+    // A click on a column's title is a search in that order, off the window's thread.
+    model_->OnSort = [this](TLibraryColumn column, bool descending) {
+        sortColumn_ = column;
+        sortDescending_ = descending;
+        ApplyFilters();
+    };
 }
 
 void TFormLibrary::ShowStatus(const QString& text)
@@ -333,7 +339,9 @@ void TFormLibrary::ShowStatus(const QString& text)
 void TFormLibrary::ApplyFilters()
 {
     tmSearch->stop();
-    TLibraryQuery query = model_->Query();
+    TLibraryQuery query;
+    query.SortColumn = sortColumn_;
+    query.Descending = sortDescending_;
     query.Text = edSearch->text().toStdString();
     query.Player = edPlayer->text().trimmed().toStdString();
     query.From = edFrom->text().trimmed().toStdString();
@@ -403,19 +411,7 @@ void TFormLibrary::SearchDone(const TLibraryQuery& query, std::vector<std::int64
     if (!error.isEmpty()) {
         ShowStatus(error);
     } else {
-        // The order may have changed by a click on a column's title meanwhile.
-        TLibraryQuery shown = query;
-        shown.SortColumn = model_->Query().SortColumn;
-        shown.Descending = model_->Query().Descending;
-        if (shown.SortColumn == query.SortColumn && shown.Descending == query.Descending) {
-            model_->SetResult(query, std::move(ids));
-        } else {
-            try {
-                model_->SetQuery(shown);
-            } catch (const std::exception& e) {
-                ShowStatus(Utf8(e.what()));
-            }
-        }
+        model_->SetResult(query, std::move(ids));
         ShowStatus(thread_ != nullptr ? tr("indexing...") : runResult_);
     }
     if (openAfterSearch_) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "library/LibrarySearch.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -27,7 +29,6 @@ class TLibraryDb;
 class TLibraryModel;
 class TRefs;
 struct TIndexSummary;
-struct TLibraryQuery;
 
 class TFormLibrary : public QWidget {
     Q_OBJECT
@@ -103,6 +104,8 @@ private:
     std::unique_ptr<TLibraryQuery> nextSearch_;  // asked for while a search runs
     bool openAfterSearch_ = false;               // Enter came before the search ended
     QElapsedTimer refreshClock_;                 // since the table last showed new games
+    TLibraryColumn sortColumn_ = lcDate;
+    bool sortDescending_ = false;
 
     TLibraryModel* model_ = nullptr;
     QTimer* tmSearch = nullptr;

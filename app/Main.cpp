@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
+#include <QScreen>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +21,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/Hdinfo.h"
 #include "app/Ref.h"
@@ -43,11 +46,30 @@ QFont FormFont(bool bold = false)
     return font;
 }
 
+// A label that shows as much of its text as fits, with "..." at the end, and the whole
+// text as its tooltip when it does not fit; text() stays the whole text.
+class TElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        setToolTip(shown == text() ? QString() : text());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(area, static_cast<int>(alignment()), shown);
+    }
+};
+
 // The players' labels: the system font, bold, navy, 19 pixels high.
 QLabel* PlayerLabel(const QString& name, const QString& text, QWidget* parent,
                     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TElidedLabel(text, parent);
     label->setObjectName(name);
     QFont font = label->font();
     font.setBold(true);
@@ -162,6 +184,11 @@ void TFormMain::CreateComponents()
     mmFigText->setObjectName(QStringLiteral("mmFigText"));
     mmFigText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     panelLayout->addWidget(mmFigText, 1);
+    connect(mmFigText, &QPlainTextEdit::textChanged, this, [this] {
+        if (mmFigText->toPlainText() != figTextShown_) {
+            setWindowModified(true);
+        }
+    });
 
     auto* strip = new QHBoxLayout();
     strip->setSpacing(4);
@@ -176,6 +203,9 @@ void TFormMain::CreateComponents()
     strip->addWidget(lbMoveno, 1);
     strip->addWidget(btnAuto);
     panelLayout->addLayout(strip);
+    lbMoveInfo = new QLabel(Panel1);
+    lbMoveInfo->setObjectName(QStringLiteral("lbMoveInfo"));
+    panelLayout->addWidget(lbMoveInfo);
 
     ScrollBar1 = new QScrollBar(Qt::Horizontal, Panel1);
     ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
@@ -303,10 +333,13 @@ void TFormMain::CreateMenus()
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, a] { mnVerticalClick(a); });
     }
+    view->addSeparator();
+    CreateViewEntries(view);
 
     QMenu* option = bar->addMenu(tr("&Option"));
     option->setObjectName(QStringLiteral("mnOption"));
-    mnGameInfomation = MenuEntry(option, QStringLiteral("mnGameInfomation"), tr("Game Infomation"));
+    mnGameInfomation =
+        MenuEntry(option, QStringLiteral("mnGameInfomation"), tr("Game Information"));
     connect(mnGameInfomation, &QAction::triggered, this, &TFormMain::mnGameInfomationClick);
     CreateLanguageEntries(option);
 
@@ -361,6 +394,7 @@ void TFormMain::FormCreate(const QString& programFolder, const QString& fileName
     gameFile_ = std::make_unique<TVRKFile>();
     recentFiles_.Load(*refs_);
     UpdateRecentMenu();
+    LoadViewSettings();
 
     OpenFile(fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath());
     SetViewMode(!gameFile_->FileName.empty());
@@ -373,10 +407,18 @@ void TFormMain::FormCreate(const QString& programFolder, const QString& fileName
     refs_->ApplyPlacement(1, left, top, width, height);
     move(left, top);
     resize(width, height);
+    if (refs_->ReadString(TRefs::EditorSection, "Win01", "").empty()) {
+        // No saved placement: a size that suits a present-day screen, in its middle.
+        const QRect screen = this->screen()->availableGeometry();
+        resize(std::min(1000, screen.width() * 4 / 5), std::min(760, screen.height() * 4 / 5));
+        move(screen.center() - rect().center());
+    }
 
     ShowLanguageChoice();
     mnPrintNumber->setChecked(refs_->PrintNumber);
     board_->Cells().PrintNumber = refs_->PrintNumber;
+    // The arrow keys work at once.
+    board_->setFocus();
     starting_ = false;
 }
 
@@ -401,7 +443,7 @@ void TFormMain::mnViewModeClick(QAction* sender)
     const bool view = mnViewMode->isChecked();
     board_->ReadOnly = view;
     mmFigText->setReadOnly(view);
-    mnClearMoves->setEnabled(!view);
+    mnClearMoves->setEnabled(!view && board_->LastMoveno() > board_->CurrentMoveno());
     mnUndoMove->setEnabled(!view);
     UndoMove1->setEnabled(!view);
     StatusPanels[0]->setText(view ? tr("View mode") : tr("Edit mode"));
@@ -418,21 +460,14 @@ void TFormMain::mnPrintNumberClick()
 void TFormMain::N1801Click(QAction* sender)
 {
     sender->setChecked(true);
-    board_->Cells().MapAngle = static_cast<TMapAngle>(sender->data().toInt());
-    board_->update();
+    ApplyOrientation();
+    StoreViewSettings();
 }
 
 void TFormMain::mnVerticalClick(QAction*)
 {
-    TMapMirror mirror = 0;
-    if (mnVertical->isChecked()) {
-        mirror |= mapmVertical;
-    }
-    if (mnHorizontal->isChecked()) {
-        mirror |= mapmHorizontal;
-    }
-    board_->Cells().MapMirror = mirror;
-    board_->update();
+    ApplyOrientation();
+    StoreViewSettings();
 }
 
 void TFormMain::mnGameInfomationClick()
@@ -445,13 +480,17 @@ void TFormMain::mnGameInfomationClick()
     }
     gameFile_->Header = header;
     ShowHeader();
+    recordChanged_ = true;
+    UpdateModifiedMark();
 }
 
 void TFormMain::mnPrintClick()
 {
     // The preview shows the moves on the board, also those not saved yet.
     gameFile_->Moves.Assign(board_->MoveList());
+    recordChanged_ = true;
     TFormPreview preview(this);
+    preview.SetOrientation(board_->Cells().MapAngle, board_->Cells().MapMirror);
     preview.ShowPreview(*gameFile_, 1, board_->LastMoveno());
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/Prompter.h"
 #include "app/RecentFiles.h"
+#include "engine/MngMove.h"
 
 class QAction;
 class QByteArray;
@@ -122,6 +123,8 @@ public slots:
     void mnExportImageClick();
     // Asks for a move number and shows it.
     void mnGotoMoveClick();
+    // Coordinates on or off; remembered in the settings file.
+    void mnCoordinatesClick();
     // Asks for a character set and reads the SGF file of the record again in it, after
     // "Save?".
     void mnReopenEncodingClick();
@@ -160,10 +163,27 @@ private:
     // MainEncoding.cpp: "Reopen with Encoding" after "Open", enabled while the record
     // comes from an SGF file.
     void CreateEncodingEntry(QMenu* file);
-    void NoteOpenedFile(const QString& path, bool loaded);
+    void NoteOpenedFile(const QString& path, bool loaded, const std::string& charset);
+    int SgfCharsetEntry() const;
     // File > Library... (MainLibrary.cpp).
     void CreateLibraryEntry(QMenu* file);
     void CreateComfortComponents();
+    // The additions of MainView.cpp: "Coordinates" in the View menu; the angle, mirrors and
+    // coordinates from the settings file and back; the board's orientation for the user's
+    // choice and the record (records imported from SGF are turned the right way up).
+    void CreateViewEntries(QMenu* view);
+    void LoadViewSettings();
+    void StoreViewSettings();
+    TMapAngle UserAngle() const;
+    TMapMirror UserMirror() const;
+    void ApplyOrientation();
+    // "name.vrk[*] — title — VRK Editor"; the mark shows while the record, the board's
+    // moves or the memo differ from what was last read or written.
+    QString CaptionText() const;
+    void UpdateModifiedMark();
+    // "Move 30: White G2" and whose turn it is, for the side panel.
+    QString MoveInfoText() const;
+    void ShowMoveInfo();
     // The additions of MainDesktop.cpp: Option > Language, Help > Keyboard Shortcuts.
     void CreateLanguageEntries(QMenu* option);
     void CreateHelpEntries(QMenu* help);
@@ -223,11 +243,12 @@ private:
     TVRKFig* curFig_ = nullptr;
     QString figTextShown_;    // the memo's text as loaded, to tell whether it was edited
     QString openDialogName_;  // where the open dialog starts
+    QString importedFrom_;    // the SGF file the record was imported from, until saved
     bool starting_ = true;    // FormCreate has not finished
     // The SGF file the record was imported from (empty for a native record or a new one),
-    // and the character set last chosen to reopen it in.
+    // and the character set the user chose to read it in (empty: the file's own or a guess).
     QString sgfSource_;
-    int sgfCharsetIndex_ = 0;
+    std::string sgfCharset_;
     QAction* mnReopenEncoding = nullptr;
 
     // Components.
@@ -290,6 +311,14 @@ private:
     QAction* mnRecent[TRecentFiles::MaxCount] = {};
     QAction* RecentSeparator = nullptr;
     QAction* mnGotoMove = nullptr;
+    QAction* mnCoordinates = nullptr;
+    QLabel* lbMoveInfo = nullptr;
+    bool focusClick_ = false;  // the click under way gave the board the focus
+    // The record's own modified state, measured again only after something may have
+    // changed it (a stored comment, a save, an open, the game information), since
+    // measuring writes the whole record out.
+    bool recordModified_ = false;
+    bool recordChanged_ = true;
     QAction* mnLibrary = nullptr;
     QDockWidget* dkLibrary = nullptr;
     TFormLibrary* formLibrary_ = nullptr;

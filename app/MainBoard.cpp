@@ -19,8 +19,12 @@ void TFormMain::BoardMouseDown(Qt::MouseButton button, int cx, int cy, int phase
     if (button == Qt::RightButton || phase == -1) {
         return;
     }
-    // At an earlier position a click only brings the last one back.
+    // At an earlier position a click only brings the last one back; a click that gave the
+    // board the focus keeps the position, so that the keys go on from there.
     if (board_->LastMoveno() > board_->CurrentMoveno()) {
+        if (focusClick_) {
+            return;
+        }
         board_->GotoMoveno(board_->LastMoveno());
         return;
     }
@@ -44,9 +48,12 @@ void TFormMain::BoardScroll()
         const TMoveInfo m = board_->MoveList().GetMove(current);
         StatusPanels[2]->setText(m.X > 19 ? tr("Pass") : QString());
     }
+    mnClearMoves->setEnabled(!IsViewMode() && board_->LastMoveno() > current);
+    ShowMoveInfo();
     std::vector<std::string> lost;
     StoreFigureText(lost);
     LoadFigureText();
+    UpdateModifiedMark();
     // Last, so that everything above is done when a message box lets timer ticks in.
     ReportLostCharacters(lost);
 }
@@ -159,10 +166,16 @@ void TFormMain::SetAutoInterval(int milliseconds)
         tmAuto->stop();
         tmAuto->setInterval(0);
     }
+    btnAuto->setText(milliseconds > 0 ? tr("Stop") : tr("Auto"));
 }
 
 void TFormMain::btnAutoClick()
 {
+    // While the replay runs the button reads "Stop" and stops it.
+    if (tmAuto->isActive()) {
+        SetAutoInterval(0);
+        return;
+    }
     PopupMenu2->popup(btnAuto->mapToGlobal(QPoint(0, 0)));
 }
 

@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -62,7 +63,7 @@ void TFormMain::CreateComfortComponents()
     StatusBar->addPermanentWidget(StatusPanels[3]);
 
     // A click gives the board the keys; the click itself reaches the board as before.
-    board_->setFocusPolicy(Qt::ClickFocus);
+    board_->setFocusPolicy(Qt::StrongFocus);
     board_->OnMouseMove = [this](int cx, int cy) { BoardMouseMove(cx, cy); };
     board_->installEventFilter(this);
     ScrollBar1->installEventFilter(this);
@@ -113,6 +114,13 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event)
         return NavigationKey(static_cast<QKeyEvent*>(event));
     }
     if (watched == board_) {
+        if (type == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+            // The press that follows only gives the board the focus (see BoardMouseDown).
+            focusClick_ = true;
+        } else if (type == QEvent::MouseButtonRelease) {
+            focusClick_ = false;
+        }
         if (type == QEvent::Wheel) {
             BoardWheel(static_cast<QWheelEvent*>(event));
             return true;
@@ -364,8 +372,9 @@ bool TFormMain::WriteExport(const QString& path, const QByteArray& bytes)
     try {
         WriteFileSafely(LocalPath(path), bytes.toStdString());
     } catch (const TWriteError& e) {
-        Prompter().ShowError(this, tr("Cannot write \"%1\": %2")
-                                       .arg(path, QString::fromLocal8Bit(e.Reason().c_str())));
+        Prompter().ShowError(
+            this,
+            tr("Cannot write \"%1\": %2").arg(path, QString::fromLocal8Bit(e.Reason().c_str())));
         return false;
     }
     return true;
@@ -375,12 +384,14 @@ void TFormMain::mnExportSgfClick()
 {
     // What Save would write, without writing the record: it stays as modified as it was.
     gameFile_->Moves.Assign(board_->MoveList());
+    recordChanged_ = true;
     std::vector<std::string> lost;
     StoreFigureText(lost);
     ReportLostCharacters(lost);
 
-    const QString name = Prompter().ChooseSaveFile(
-        this, ExportPreset(QString(), QStringLiteral("sgf")), tr(SgfFilter), QStringLiteral("sgf"));
+    const QString name =
+        Prompter().ChooseSaveFile(this, ExportPreset(QString(), QStringLiteral("sgf")),
+                                  tr(SgfFilter), QStringLiteral("sgf"), tr("Export SGF"));
     if (name.isEmpty()) {
         return;
     }
@@ -421,8 +432,8 @@ void TFormMain::mnExportImageClick()
     // The shown move in the name, so that pictures of several moves do not collide.
     const QString preset =
         ExportPreset(QStringLiteral("-%1").arg(board_->CurrentMoveno()), QStringLiteral("png"));
-    const QString name =
-        Prompter().ChooseSaveFile(this, preset, tr(PngFilter), QStringLiteral("png"));
+    const QString name = Prompter().ChooseSaveFile(this, preset, tr(PngFilter),
+                                                   QStringLiteral("png"), tr("Export Image"));
     if (name.isEmpty()) {
         return;
     }

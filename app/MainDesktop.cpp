@@ -30,7 +30,8 @@ struct TShortcut {
 
 const TShortcut Shortcuts[] = {
     {QT_TRANSLATE_NOOP("TFormShortcuts", "Left / Right"),
-     QT_TRANSLATE_NOOP("TFormShortcuts", "board or scroll bar has the focus"),
+     QT_TRANSLATE_NOOP("TFormShortcuts",
+                       "board (it has the keys at start and after opening a file) or scroll bar"),
      QT_TRANSLATE_NOOP("TFormShortcuts", "one move back / forward")},
     {QT_TRANSLATE_NOOP("TFormShortcuts", "Page Up / Page Down"),
      QT_TRANSLATE_NOOP("TFormShortcuts", "board or scroll bar"),
@@ -66,16 +67,25 @@ const TShortcut Shortcuts[] = {
                        "last move")},
     {QT_TRANSLATE_NOOP("TFormShortcuts", "click"), QT_TRANSLATE_NOOP("TFormShortcuts", "board"),
      QT_TRANSLATE_NOOP("TFormShortcuts",
-                       "gives the board the keys above (in View mode it plays "
-                       "nothing)")},
+                       "gives the board the keys above (in View mode it plays nothing; in Edit "
+                       "mode a click that only takes the focus from the comment does not jump "
+                       "to the last move)")},
     {QT_TRANSLATE_NOOP("TFormShortcuts", "right click"),
      QT_TRANSLATE_NOOP("TFormShortcuts", "window"),
      QT_TRANSLATE_NOOP("TFormShortcuts", "the context menu with UndoMove")},
     {QT_TRANSLATE_NOOP("TFormShortcuts", "mouse over the board"),
      QT_TRANSLATE_NOOP("TFormShortcuts", "board"),
      QT_TRANSLATE_NOOP("TFormShortcuts",
-                       "the status bar's right panel names the point (for "
-                       "example \"D4\"), as turned and mirrored")},
+                       "the status bar's right panel names the point as the coordinates beside "
+                       "the board name it (for example \"Q16\")")},
+    {QT_TRANSLATE_NOOP("TFormShortcuts", "Page Up / Page Down, Home / End"),
+     QT_TRANSLATE_NOOP("TFormShortcuts", "print preview"),
+     QT_TRANSLATE_NOOP("TFormShortcuts", "the previous / next page, the first / last page")},
+    {QT_TRANSLATE_NOOP("TFormShortcuts", "Ctrl+0, Ctrl+1"),
+     QT_TRANSLATE_NOOP("TFormShortcuts", "print preview"),
+     QT_TRANSLATE_NOOP("TFormShortcuts",
+                       "fit the page into the window; show it at its printed "
+                       "size (Zoom also fits the width)")},
     {QT_TRANSLATE_NOOP("TFormShortcuts", "drop a file"),
      QT_TRANSLATE_NOOP("TFormShortcuts", "window"),
      QT_TRANSLATE_NOOP("TFormShortcuts",

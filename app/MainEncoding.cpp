@@ -29,10 +29,37 @@ void TFormMain::CreateEncodingEntry(QMenu* file)
     connect(mnReopenEncoding, &QAction::triggered, this, &TFormMain::mnReopenEncodingClick);
 }
 
-void TFormMain::NoteOpenedFile(const QString& path, bool loaded)
+void TFormMain::NoteOpenedFile(const QString& path, bool loaded, const std::string& charset)
 {
     sgfSource_ = loaded && !path.isEmpty() && !IsNativeRecord(path) ? path : QString();
+    sgfCharset_ = charset;
     mnReopenEncoding->setEnabled(!sgfSource_.isEmpty());
+}
+
+// The entry of ChoosableSgfCharsets for the set the file was last read in: the one chosen,
+// or the one the file's mark, its "CA" or the guess gave.
+int TFormMain::SgfCharsetEntry() const
+{
+    std::string charset = sgfCharset_;
+    if (charset.empty()) {
+        QFile file(sgfSource_);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            TSgfDecoding decoding;
+            DecodeSgfBytes(bytes.toStdString(), decoding);
+            charset = decoding.Charset;
+        }
+    }
+    if (charset == "BIG5") {
+        charset = "BIG5-HKSCS";  // the guess tries the smaller set of the two
+    }
+    const auto& sets = ChoosableSgfCharsets();
+    for (size_t k = 0; k < sets.size(); ++k) {
+        if (sets[k].first == charset) {
+            return static_cast<int>(k);
+        }
+    }
+    return 0;
 }
 
 void TFormMain::mnReopenEncodingClick()
@@ -45,7 +72,7 @@ void TFormMain::mnReopenEncodingClick()
     for (const auto& set : sets) {
         items << QString::fromStdString(set.second);
     }
-    int index = sgfCharsetIndex_;
+    int index = SgfCharsetEntry();
     const QString source = sgfSource_;
     if (!Prompter().ChooseItem(this, tr("Reopen with Encoding"),
                                tr("Character set of %1:").arg(QFileInfo(source).fileName()), items,
@@ -57,6 +84,5 @@ void TFormMain::mnReopenEncodingClick()
     if (SaveFile(QFile::decodeName(gameFile_->FileName.c_str()), true) == TPrompter::Cancel) {
         return;
     }
-    sgfCharsetIndex_ = index;
     OpenFile(source, sets[static_cast<size_t>(index)].first);
 }

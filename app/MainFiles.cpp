@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -17,8 +18,13 @@
 
 namespace {
 
+// Every kind of record the editor opens comes first, so that the dialog lists them all.
 const char* const OpenFilter =
-    QT_TRANSLATE_NOOP("TFormMain", "VRK Files (*.vrk);;SGF Files (*.sgf *.mgt);;All Files (*)");
+    QT_TRANSLATE_NOOP("TFormMain",
+                      "Game Records (*.vrk *.vrj *.sgf *.mgt);;VRK Files "
+                      "(*.vrk *.vrj);;SGF Files (*.sgf *.mgt);;All Files (*)");
+// The key of the settings file that keeps the folder of the last record opened.
+const char OpenFolderKey[] = "OpenFolder";
 const char* const SaveFilter = QT_TRANSLATE_NOOP("TFormMain", "VRK Files (*.vrk);;All Files (*)");
 
 // A record text (CP932) for the screen.
@@ -26,6 +32,8 @@ QString RecordText(const std::string& cp932)
 {
     return QString::fromStdString(Cp932ToUtf8(cp932));
 }
+
+constexpr int StatusMessageTime = 10000;  // milliseconds a message stays in the status bar
 
 std::string LocalPath(const QString& path)
 {
@@ -46,7 +54,7 @@ void TFormMain::ShowHeader()
     lbBRank->setText(RecordText(h.Players[1].Rank));
     lbWName->setText(RecordText(h.Players[2].Name));
     lbWRank->setText(RecordText(h.Players[2].Rank));
-    setWindowTitle(RecordText(h.TitleOrder + " " + h.Title + " " + h.SubTitle));
+    setWindowTitle(CaptionText());
     StatusPanels[1]->setText(tr("Komi: %1").arg(RecordText(gameFile_->KomiText())));
     board_->SetBoardSize(h.Size);
 }
@@ -66,12 +74,23 @@ void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset)
     if (error.isEmpty() && !gameFile_->FileName.empty()) {
         AddRecent(path);
     }
-    NoteOpenedFile(path, error.isEmpty() && !gameFile_->FileName.empty());
+    NoteOpenedFile(path, error.isEmpty() && !gameFile_->FileName.empty(), sgfCharset);
+    importedFrom_.clear();
+    if (error.isEmpty() && !gameFile_->FileName.empty() && LocalPath(path) != gameFile_->FileName) {
+        importedFrom_ = path;  // saved as the native record beside it
+    } else if (error.isEmpty() && !path.isEmpty() && gameFile_->FileName.empty()) {
+        error = tr("The file \"%1\" does not exist. A new record is shown instead.").arg(path);
+    }
     ShowHeader();
+    ApplyOrientation();
     curFig_ = &gameFile_->FindFigure(0, 1);
     LoadFigureText();
     board_->MoveList().Assign(gameFile_->Moves);
     board_->GotoMoveno(0);
+    recordChanged_ = true;
+    UpdateModifiedMark();
+    // The arrow keys work at once on the record just opened.
+    board_->setFocus();
 
     // The warnings name the file themselves.
     QStringList warnings;
@@ -96,6 +115,7 @@ void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset)
 TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
 {
     gameFile_->Moves.Assign(board_->MoveList());
+    recordChanged_ = true;
     std::vector<std::string> lost;
     StoreFigureText(lost);
     ReportLostCharacters(lost);
@@ -114,7 +134,8 @@ TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
         QString preset = gameFile_->FileName.empty()
                              ? DisplayPath(refs_->DataFolder) + QStringLiteral("*.vrk")
                              : DisplayPath(gameFile_->FileName);
-        name = Prompter().ChooseSaveFile(this, preset, tr(SaveFilter), QStringLiteral("vrk"));
+        name = Prompter().ChooseSaveFile(this, preset, tr(SaveFilter), QStringLiteral("vrk"),
+                                         tr("Save Record"));
         if (name.isEmpty()) {
             return TPrompter::Cancel;
         }
@@ -128,6 +149,18 @@ TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
         return TPrompter::Cancel;
     }
     AddRecent(name);
+    const QString saved = QFileInfo(name).fileName();
+    if (!importedFrom_.isEmpty()) {
+        statusBar()->showMessage(tr("Saved as %1 beside %2, which is not changed.")
+                                     .arg(saved, QFileInfo(importedFrom_).fileName()),
+                                 StatusMessageTime);
+        importedFrom_.clear();
+    } else {
+        statusBar()->showMessage(tr("Saved %1.").arg(saved), StatusMessageTime);
+    }
+    setWindowTitle(CaptionText());
+    recordChanged_ = true;
+    UpdateModifiedMark();
     return TPrompter::Yes;
 }
 
@@ -151,6 +184,7 @@ void TFormMain::StoreFigureText(std::vector<std::string>& lost)
         }
         curFig_->TextLines = lines;
         figTextShown_ = text;
+        recordChanged_ = true;
     }
     gameFile_->StoreFigure(*curFig_);
     curFig_ = &gameFile_->FindFigure(board_->CurrentMoveno(), 1);
@@ -203,11 +237,21 @@ void TFormMain::mnOpenClick()
     if (SaveFile(DisplayPath(gameFile_->FileName), true) == TPrompter::Cancel) {
         return;
     }
-    QString name = Prompter().ChooseOpenFile(this, openDialogName_, tr(OpenFilter));
+    // The folder of the record shown, else the folder of the last record opened.
+    QString folder = refs_->ReadString(TRefs::EditorSection, OpenFolderKey, "").empty()
+                         ? QFileInfo(openDialogName_).absolutePath()
+                         : DisplayPath(refs_->ReadString(TRefs::EditorSection, OpenFolderKey, ""));
+    if (!gameFile_->FileName.empty()) {
+        folder = QFileInfo(DisplayPath(gameFile_->FileName)).absolutePath();
+    }
+    QString name = Prompter().ChooseOpenFile(this, folder + QStringLiteral("/*"), tr(OpenFilter),
+                                             tr("Open Record"));
     if (name.isEmpty()) {
         return;
     }
     openDialogName_ = name;
+    refs_->WriteString(TRefs::EditorSection, OpenFolderKey,
+                       LocalPath(QFileInfo(name).absolutePath()));
     OpenFile(name);
 }
 

@@ -92,18 +92,19 @@ QString RunFileDialog(QFileDialog& dialog, const QString& presetName)
 }  // namespace
 
 QString TDialogPrompter::ChooseOpenFile(QWidget* parent, const QString& presetName,
-                                        const QString& filter)
+                                        const QString& filter, const QString& title)
 {
-    QFileDialog dialog(parent, QString(), QString(), filter);
+    QFileDialog dialog(parent, title, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return RunFileDialog(dialog, presetName);
 }
 
 QString TDialogPrompter::ChooseSaveFile(QWidget* parent, const QString& presetName,
-                                        const QString& filter, const QString& defaultSuffix)
+                                        const QString& filter, const QString& defaultSuffix,
+                                        const QString& title)
 {
-    QFileDialog dialog(parent, QString(), QString(), filter);
+    QFileDialog dialog(parent, title, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
     return RunFileDialog(dialog, presetName);

@@ -26,12 +26,14 @@ public:
 
     // The file to open, or an empty text when the user cancels. filter is in Qt's form
     // ("VRK Files (*.vrk);;All Files (*)").
+    // title says what the dialog is for ("Open Record").
     virtual QString ChooseOpenFile(QWidget* parent, const QString& presetName,
-                                   const QString& filter) = 0;
+                                   const QString& filter, const QString& title = QString()) = 0;
     // The name to save under, or an empty text when the user cancels. defaultSuffix ("vrk")
     // is added when the user typed no extension.
     virtual QString ChooseSaveFile(QWidget* parent, const QString& presetName,
-                                   const QString& filter, const QString& defaultSuffix) = 0;
+                                   const QString& filter, const QString& defaultSuffix,
+                                   const QString& title = QString()) = 0;
     // A folder, starting at start; an empty text when the user cancels.
     virtual QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) = 0;
     // A whole number from min to max, preset to value; false when the user cancels.
@@ -56,10 +58,10 @@ public:
     bool Confirm(QWidget* parent, const QString& text) override;
     void ShowError(QWidget* parent, const QString& text) override;
     void ShowInformation(QWidget* parent, const QString& text) override;
-    QString ChooseOpenFile(QWidget* parent, const QString& presetName,
-                           const QString& filter) override;
+    QString ChooseOpenFile(QWidget* parent, const QString& presetName, const QString& filter,
+                           const QString& title = QString()) override;
     QString ChooseSaveFile(QWidget* parent, const QString& presetName, const QString& filter,
-                           const QString& defaultSuffix) override;
+                           const QString& defaultSuffix, const QString& title = QString()) override;
     QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) override;
     bool AskInteger(QWidget* parent, const QString& title, const QString& label, int& value,
                     int min, int max) override;

@@ -324,6 +324,11 @@ TDateTime WithTimeOfDay(const TDateTime& date, int seconds)
     return result;
 }
 
+bool IsUnknownDate(const TDateTime& value)
+{
+    return value.Year == 1900 && value.Month == 1 && value.Day == 1;
+}
+
 std::string FormatDate(const TDateTime& value)
 {
     return Format("%04d/%02d/%02d", value.Year, value.Month, value.Day);

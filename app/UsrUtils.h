@@ -92,6 +92,9 @@ bool IsValidDate(int year, int month, int day);
 // The date in "y/m/d" form (1 to 4 digits each, blanks around allowed) at 00:00:00;
 // 1 January 1900 when text is not a valid date.
 TDateTime SafeStrToDate(const std::string& text);
+// 1 January 1900, the date of a record that does not know its date (and the fallback of
+// SafeStrToDate); shown as no date at all.
+bool IsUnknownDate(const TDateTime& value);
 // The time of day in "h:n:s" or "h:n" form as seconds since midnight; 0 when text is not a
 // valid time.
 int SafeStrToTime(const std::string& text);

@@ -174,6 +174,18 @@ BENCHMARK_CAPTURE(Search, date_range, Query("", "", "1900", "1950"))->Unit(bench
 BENCHMARK_CAPTURE(Search, player_in_date_range, Query("", "Kitani", "1900", "1950"))
     ->Unit(benchmark::kMillisecond);
 
+// A click on a column without an index of its own: every game sorted by title.
+void BM_SortByTitle(benchmark::State& state)
+{
+    TLibraryDb& index = BigIndex();
+    TLibraryQuery query;
+    query.SortColumn = lcTitle;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SearchGames(index, query).size());
+    }
+}
+BENCHMARK(BM_SortByTitle)->Unit(benchmark::kMillisecond);
+
 // One screenful of rows as the window's model fetches it.
 void BM_FetchPage(benchmark::State& state)
 {

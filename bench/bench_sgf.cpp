@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/UsrUtils.h"
 #include "record/SgfExport.h"
 #include "record/SgfImport.h"
 #include "record/SgfParser.h"
@@ -171,6 +172,24 @@ BENCHMARK(BM_ImportUnholdableCharacters)
     ->Arg(40000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
+
+// About 3.4 MB of Japanese in CP932 that names no character set: the set is guessed.
+void BM_ImportGuessingTheCharacterSet(benchmark::State& state)
+{
+    static const std::string path = [] {
+        std::mt19937 rng(932);
+        const std::string comment =
+            "この手は厚い。黒は左下の白をにらみながら右辺を広げた。この手は厚い。黒は左下の"
+            "白をにらみながら右辺を広げた。この手は厚い。黒は左下の白をにらみながら右辺を広げた。";
+        std::string sgf = "(;PB[井山裕太]PW[張栩]";
+        for (int i = 0; i < 20000; ++i) {
+            sgf += std::string(i % 2 == 0 ? ";B[" : ";W[") + Point(rng) + "]C[" + comment + "]\n";
+        }
+        return WriteTemp("vrk-bench-guess.sgf", Utf8ToCp932(sgf + ")\n"));
+    }();
+    ImportFile(state, path);
+}
+BENCHMARK(BM_ImportGuessingTheCharacterSet)->Unit(benchmark::kMillisecond);
 
 void BM_Export300Moves(benchmark::State& state)
 {

@@ -55,11 +55,12 @@ struct TBoardLayout {
     int Width = 0;  // the control's size and board size it was made for
     int Height = 0;
     int BoardSize = 0;
-    int Band = 0;        // pixels kept left of and below the board for coordinates
-    int Side = 0;        // side of the board square, a multiple of 19
-    QRect BoardRect;     // the board square in control pixels
-    double Pitch = 1.0;  // Side / board size: the distance of two lines
-    int CellSize = 0;    // whole pixels per point
+    int Band = 0;         // pixels kept left of and below the board for coordinates
+    int Side = 0;         // side of the board square, a multiple of 19
+    QRect BoardRect;      // the board square in control pixels
+    double Pitch = 1.0;   // Side / board size: the distance of two lines
+    int CellSize = 0;     // whole pixels per point
+    int LabelPixels = 0;  // height of the coordinate labels
 };
 
 // The layout of a board of boardSize points in a width x height control; Side 0 when the
@@ -177,8 +178,15 @@ private:
     void DrawCells(QPainter& painter, const QRegion& region);
     QRect PointRect(int vx, int vy) const;
     QFont LabelFont(int pixelHeight) const;
+    // text centred in r; with a background, on a box of it (on a board picture, of the
+    // wood under the box).
     void DrawCentredText(QPainter& painter, const QRect& r, const QString& text,
                          const QColor* background);
+    // A move number centred in r, made narrower and then smaller until it fits its stone.
+    void DrawNumber(QPainter& painter, const QRect& r, const QString& text);
+    // The coordinate labels in the band around the board; painter at the first point.
+    void DrawCoordinates(QPainter& painter);
+    QColor CoordinateColor() const;
 
     TMoveList moveList_;
     TMngMove cells_;
@@ -194,6 +202,7 @@ private:
     TGridKey gridKey_;
     QImage backBuffer_;
     QImage grid_;
+    QImage boardFace_;  // the board picture at the board's size; null without pictures
     QImage stones_[3];  // 1 black, 2 white: the stone with its mask as alpha
     int stoneImageSize_ = 0;
 };

@@ -15,8 +15,26 @@
 
 namespace {
 
-const int CoordinateBand = 14;
 const int StarFactor = 3;
+
+// The coordinate labels grow with the board, within sizes that stay readable and fit their
+// band: a board square of about a pixels gets labels of LabelPixels(a) pixels in a band of
+// CoordinateBand(a) pixels left of and below it.
+int LabelPixels(int a)
+{
+    return std::clamp(a / 28, 12, 30);
+}
+
+int CoordinateBand(int a)
+{
+    return LabelPixels(a) * 13 / 10 + 4;
+}
+
+// A number of this many pixels on a stone of cellSize pixels may take at most this width.
+int NumberWidth(int cellSize)
+{
+    return std::max(1, cellSize * 86 / 100);
+}
 
 // Round half to even, as the layout arithmetic wants it.
 int RoundEven(double value)
@@ -26,7 +44,8 @@ int RoundEven(double value)
 
 const QColor Red(255, 0, 0);
 const QColor Navy(0, 0, 128);
-const QColor Silver(192, 192, 192);
+const QColor LastMoveOnBlack(255, 90, 90);
+const QColor LastMoveOnWhite(225, 0, 0);
 
 // At most count bytes from the start of text, never half of a double-byte character.
 std::string LeadingBytes(const std::string& text, size_t count)
@@ -88,7 +107,8 @@ TBoardLayout CalcBoardLayout(int width, int height, int boardSize, bool printCoo
     }
     const int s = MinInt(width, height);
     const int a = s * 98 / 100;  // Trunc(s * 0.98) without rounding error
-    l.Band = printCoordinate ? CoordinateBand : 0;
+    l.Band = printCoordinate ? CoordinateBand(a) : 0;
+    l.LabelPixels = LabelPixels(a);
     // The largest multiple of 19 that fits, whatever the board size.
     l.Side = std::max(0, (a - l.Band) - (a - l.Band) % 19);
     l.BoardRect = QRect(l.Band + (width - l.Side - l.Band) / 2, (height - l.Side - l.Band) / 2,
@@ -128,8 +148,7 @@ void TGoBoard::EnsureWorkPictures(qreal ratio)
         return;
     }
     if (layout_.Width != width() || layout_.Height != height() ||
-        layout_.BoardSize != BoardSize() ||
-        layout_.Band != (PrintCoordinate ? CoordinateBand : 0)) {
+        layout_.BoardSize != BoardSize() || (layout_.Band > 0) != PrintCoordinate) {
         CalcLayout();
     } else if (imagesGeneration_ != images.Generation()) {
         MakeStonePictures();
@@ -209,11 +228,18 @@ void TGoBoard::DrawGrid()
     const int side = layout_.Side;
     gridKey_ = TGridKey{cells_.MapAngle, cells_.MapMirror, LangCode};
     grid_.fill(ColorFromInt(BackColor));
+    // The board face alone, also the background of labels on empty points.
+    boardFace_ = QImage();
+    if (images.UseImages() && !images.Board().isNull() && side > 0) {
+        const int device = std::max(1, qRound(side * ratio_));
+        boardFace_ =
+            images.Board().scaled(device, device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        boardFace_.setDevicePixelRatio(ratio_);
+    }
     QPainter painter(&grid_);
     painter.translate(layout_.BoardRect.topLeft());
-    if (images.UseImages() && !images.Board().isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(0, 0, side, side), images.Board());
+    if (!boardFace_.isNull()) {
+        painter.drawImage(QPoint(0, 0), boardFace_);
     } else {
         painter.fillRect(QRect(0, 0, side, side), ColorFromInt(BoardColor));
     }
@@ -226,28 +252,16 @@ void TGoBoard::DrawGrid()
     const int length = at(size - 1);
     painter.translate(half, half);
 
-    QStringList h;
-    QStringList v;
-    CoordinateLabels(h, v);
-    const QFont labelFont = LabelFont(16);
-    const QFontMetrics labelMetrics(labelFont);
-    painter.setFont(labelFont);
-    painter.setPen(Silver);
-    const int labelShift = LangCode == "JP" ? 8 : 4;
     for (int n = size - 1; n >= 0; --n) {
         const int x = at(n);
         painter.fillRect(QRect(x, 0, 1, length + 1), Qt::black);
-        if (PrintCoordinate) {
-            painter.drawText(QPoint(x - labelShift, half + length + 2 + labelMetrics.ascent()),
-                             h.value(n));
-        }
     }
     for (int n = size - 1; n >= 0; --n) {
         const int y = at(n);
         painter.fillRect(QRect(0, y, length + 1, 1), Qt::black);
-        if (PrintCoordinate) {
-            painter.drawText(QPoint(-half - 20, y - 8 + labelMetrics.ascent()), v.value(n));
-        }
+    }
+    if (PrintCoordinate) {
+        DrawCoordinates(painter);
     }
 
     // Star points are symmetric, so they need no turning.
@@ -274,6 +288,37 @@ void TGoBoard::DrawGrid()
         const int cx = at(star.first - 1);
         const int cy = at(star.second - 1);
         painter.drawEllipse(QRectF(cx - r, cy - r, 2 * r + 1, 2 * r + 1));
+    }
+}
+
+QColor TGoBoard::CoordinateColor() const
+{
+    // The labels stand on the area around the board: light on a dark one, dark on a light.
+    return ColorFromInt(BackColor).lightnessF() < 0.55 ? QColor(255, 255, 235) : QColor(0, 0, 0);
+}
+
+void TGoBoard::DrawCoordinates(QPainter& painter)
+{
+    // painter stands at the first intersection; the labels go into the band left of and
+    // below the board square, on the area around the board, centred on their lines.
+    const int side = layout_.Side;
+    const int size = BoardSize();
+    const int half = side / (2 * size);
+    const int band = layout_.Band;
+    QStringList h;
+    QStringList v;
+    CoordinateLabels(h, v);
+    QFont font = LabelFont(layout_.LabelPixels);
+    painter.setFont(font);
+    painter.setPen(CoordinateColor());
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QFontMetrics metrics(font);
+    for (int n = 0; n < size; ++n) {
+        const int line = n * side / size;
+        const QRect below(line - half, side - half, 2 * half + 1, band);
+        painter.drawText(below, Qt::AlignCenter | Qt::TextDontClip, h.value(n).trimmed());
+        const QRect left(-half - band, line - metrics.height() / 2, band, metrics.height());
+        painter.drawText(left, Qt::AlignCenter | Qt::TextDontClip, v.value(n).trimmed());
     }
 }
 
@@ -311,9 +356,43 @@ void TGoBoard::DrawCentredText(QPainter& painter, const QRect& r, const QString&
     const int h = metrics.height();
     const QPoint topLeft(r.left() + (r.width() - w) / 2, r.top() + (r.height() - h) / 2);
     if (background != nullptr) {
-        painter.fillRect(QRect(topLeft, QSize(w, h)), *background);
+        const QRect box(topLeft, QSize(w, h));
+        if (!boardFace_.isNull()) {
+            // On a board picture the label stands on the wood under it, without the lines.
+            const QRect source(qRound(box.x() * ratio_), qRound(box.y() * ratio_),
+                               qRound(box.width() * ratio_), qRound(box.height() * ratio_));
+            painter.drawImage(box, boardFace_, source);
+        } else {
+            painter.fillRect(box, *background);
+        }
     }
     painter.drawText(QPoint(topLeft.x(), topLeft.y() + metrics.ascent()), text);
+}
+
+void TGoBoard::DrawNumber(QPainter& painter, const QRect& r, const QString& text)
+{
+    const QFontMetricsF metrics = painter.fontMetrics();
+    const double w = metrics.horizontalAdvance(text);
+    const double room = NumberWidth(r.width());
+    if (w <= room) {
+        DrawCentredText(painter, r, text, nullptr);
+        return;
+    }
+    // Three and four digits: narrower letters first, down to two thirds of their width,
+    // then a smaller size, so that the number stays inside its stone.
+    const double narrow = std::max(room / w, 2.0 / 3.0);
+    const double smaller = std::min(1.0, room / (w * narrow));
+    painter.save();
+    QFont font = painter.font();
+    font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * smaller)));
+    painter.setFont(font);
+    const QFontMetricsF fitted(font);
+    const QPointF centre = QRectF(r).center();
+    painter.translate(centre);
+    painter.scale(narrow, 1.0);
+    const double tw = fitted.horizontalAdvance(text);
+    painter.drawText(QPointF(-tw / 2, -fitted.height() / 2 + fitted.ascent()), text);
+    painter.restore();
 }
 
 void TGoBoard::DrawCells(QPainter& painter, const QRegion& region)
@@ -353,6 +432,7 @@ void TGoBoard::DrawCells(QPainter& painter, const QRegion& region)
             }
             const TBoardCell c = cells_.GetCell(x, y);
             const int s = StoneColor(c.Color);
+            const bool numbered = s != 0 && c.PrintNo > 0 && static_cast<int>(nh) >= 1;
             if (s != 0) {
                 painter.drawImage(r.topLeft(), stones_[s]);
             }
@@ -378,6 +458,11 @@ void TGoBoard::DrawCells(QPainter& painter, const QRegion& region)
                 }
                 break;
             case 3: {
+                // On a numbered stone the number itself turns red (below), so that the
+                // marker never hides what it marks.
+                if (numbered) {
+                    break;
+                }
                 const int f = RoundEven(0.4 * p);
                 painter.fillRect(QRect(RoundEven((vx - 0.7) * p), RoundEven((vy - 0.7) * p), f, f),
                                  Red);
@@ -387,9 +472,14 @@ void TGoBoard::DrawCells(QPainter& painter, const QRegion& region)
                 break;
             }
 
-            if (s != 0 && c.PrintNo > 0 && static_cast<int>(nh) >= 1) {
-                painter.setPen(s == 1 ? Qt::white : Qt::black);
-                DrawCentredText(painter, r, QString::number(c.PrintNo), nullptr);
+            if (numbered) {
+                // The last move's number in red: a light red on black, a deep one on white.
+                if (c.Mark == 3) {
+                    painter.setPen(s == 1 ? LastMoveOnBlack : LastMoveOnWhite);
+                } else {
+                    painter.setPen(s == 1 ? Qt::white : Qt::black);
+                }
+                DrawNumber(painter, r, QString::number(c.PrintNo));
             }
 
             if (!c.Label.empty() && static_cast<int>(nh * 1.8) >= 1) {

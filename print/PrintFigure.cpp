@@ -9,13 +9,11 @@
 
 #include "app/UsrUtils.h"
 #include "board/Goboard.h"
+#include "engine/PointNames.h"
 
 namespace {
 
 const QString FigureFontFamily = QStringLiteral("Courier New");
-
-// The column letters of the printed board: the letter I is skipped.
-const char ColumnLetters[] = "ABCDEFGHJKLMNOPQRST";
 
 // Boards below this size are laid out on its grid (see FigureLayout).
 constexpr int SmallestLaidOutSize = 4;
@@ -81,9 +79,9 @@ std::vector<std::pair<int, int>> StarPoints(int size)
     }
 }
 
-std::string CoordinatesText(int x, int y)
+std::string CoordinatesText(const TMngMove& position, int x, int y)
 {
-    return Format("(%2d,%2d)", x, y);
+    return "at " + PointName(position, x, y);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -155,7 +153,7 @@ TOverlapLayout TPrintFigure::LayoutOverlap(int top) const
             e.OccupantNumber = occupant.Moveno;
         } else {
             e.OccupantKind = skCoordinates;
-            e.OccupantText = CoordinatesText(move.X, move.Y);
+            e.OccupantText = CoordinatesText(PrintPosition, move.X, move.Y);
         }
         result.Entries.push_back(e);
         column += 4;
@@ -228,7 +226,18 @@ void DrawStone(QPainter& painter, int column, int row, int stoneKind, int number
     }
     painter.setFont(CellHeightFont(FigureFontFamily, Trunc(0.6 * d), true));
     painter.setPen(textColor);
-    DrawCentred(painter, x + d / 2, y + d / 2, shown, !stone);
+    const int width = QFontMetrics(painter.font()).horizontalAdvance(shown);
+    const int room = d * 9 / 10;
+    if (stone && width > room) {
+        // Three and four digits in narrower letters, so that they stay inside the stone.
+        painter.save();
+        painter.translate(x + d / 2, y + d / 2);
+        painter.scale(static_cast<double>(room) / width, 1.0);
+        DrawCentred(painter, 0, 0, shown);
+        painter.restore();
+    } else {
+        DrawCentred(painter, x + d / 2, y + d / 2, shown, !stone);
+    }
     if (bracketed) {
         painter.setPen(Qt::black);
         DrawCentred(painter, x - 50, y + d / 2, QStringLiteral("["));
@@ -244,7 +253,10 @@ int TPrintFigure::DrawFigure(QPainter& painter, int top) const
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
 
-    // Grid and coordinate labels.
+    // Grid and coordinate labels, the labels as the screen draws them for the same turn.
+    std::vector<std::string> columnLabels;
+    std::vector<std::string> rowLabels;
+    LatinViewLabels(PrintPosition, columnLabels, rowLabels);
     painter.setFont(CellHeightFont(FigureFontFamily, l.FontHeight, false));
     QPen pen(Qt::black);
     for (int k = 1; k <= n; ++k) {
@@ -254,9 +266,11 @@ int TPrintFigure::DrawFigure(QPainter& painter, int top) const
         const int y = l.RowY(k);
         painter.drawLine(x, l.GridTop, x, l.GridTop + l.LineLength);
         painter.drawLine(l.GridLeft, y, l.GridLeft + l.LineLength, y);
-        DrawCentred(painter, Trunc(l.GridLeft - l.Spacing), y, QString::number(n - k + 1));
+        const auto k0 = static_cast<size_t>(k - 1);
+        DrawCentred(painter, Trunc(l.GridLeft - l.Spacing), y,
+                    QString::fromStdString(rowLabels.at(k0)));
         DrawCentred(painter, x, Trunc(l.GridTop - l.Spacing),
-                    QString(QLatin1Char(ColumnLetters[k - 1])));
+                    QString::fromStdString(columnLabels.at(k0)));
     }
 
     // Star points.
@@ -269,14 +283,17 @@ int TPrintFigure::DrawFigure(QPainter& painter, int top) const
         painter.drawEllipse(QRect(x - 30, y - 30, 60, 60));
     }
 
-    // Stones, each at its own point: the diagram is never turned or mirrored.
+    // Stones, each at its point as the diagram is turned.
     pen.setWidth(5);
     painter.setPen(pen);
     const TGridContext board = l.Board();
     for (int y = 1; y <= n; ++y) {
         for (int x = 1; x <= n; ++x) {
             const TBoardCell cell = PrintPosition.GetCell(x, y);
-            DrawStone(painter, x, y, cell.Color, cell.Moveno,
+            int vx = x;
+            int vy = y;
+            PrintPosition.MapToView(vx, vy);
+            DrawStone(painter, vx, vy, cell.Color, cell.Moveno,
                       QString::fromStdString(Cp932ToUtf8(cell.Label)), board);
         }
     }

@@ -63,8 +63,9 @@ TFigureLayout FigureLayout(int size, int top);
 // The star points (column, row) of a board: 9 the centre, 13 five, 19 nine, others none.
 std::vector<std::pair<int, int>> StarPoints(int size);
 
-// The text of an overlap entry whose point holds a stone without a number: "( 4,16)".
-std::string CoordinatesText(int x, int y);
+// The text of an overlap entry whose point holds a stone without a number: the point named
+// as the labels of the printed board name it, "at D16".
+std::string CoordinatesText(const TMngMove& position, int x, int y);
 
 // One entry of the overlap list: the move that was played beside what occupies its point.
 struct TOverlapEntry {
@@ -90,6 +91,7 @@ public:
     // A figure for a board of the given size, limited to 2..19.
     explicit TPrintFigure(int boardSize);
 
+    // Its MapAngle and MapMirror turn the printed board as the screen shows it.
     TMngMove PrintPosition;
     TMoveList MoveCopy;
     TMoveList OverlapList;

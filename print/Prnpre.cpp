@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPaintEvent>
@@ -121,7 +122,9 @@ std::string MinutesText(int minutes)
 std::vector<std::string> HeaderLines(const TVRKFile& record)
 {
     const TVRKHeader& h = record.Header;
-    const std::string date = Format("%04d-%d-%d", h.Date1.Year, h.Date1.Month, h.Date1.Day);
+    const std::string date = IsUnknownDate(h.Date1)
+                                 ? std::string()
+                                 : Format("%04d-%d-%d", h.Date1.Year, h.Date1.Month, h.Date1.Day);
     const std::string subject = Trim(h.TitleOrder + h.Title + h.SubTitle);
     const TPlayer& white = h.Players[2];
     const TPlayer& black = h.Players[1];
@@ -150,6 +153,12 @@ TPrintDocument::TPrintDocument(const TVRKFile& record, int firstMove, int lastMo
     figure_.MoveCopy.Assign(record.Moves);
     figure_.BuildFigure(firstMove, lastMove);
     caption_ = QStringLiteral("(%1-%2)").arg(firstMove).arg(lastMove);
+}
+
+void TPrintDocument::SetOrientation(TMapAngle angle, TMapMirror mirror)
+{
+    figure_.PrintPosition.MapAngle = angle;
+    figure_.PrintPosition.MapMirror = mirror;
 }
 
 int TPrintDocument::DrawPage(QPainter& painter, int width, int height) const
@@ -199,8 +208,8 @@ int TPrintDocument::PrintPages(QPainter& painter, QPagedPaintDevice& device) con
 // The preview window.
 
 TFormPreview::TFormPreview(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     InstallFontSubstitutions();
     setWindowTitle(tr("Preview"));
@@ -208,7 +217,6 @@ TFormPreview::TFormPreview(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -224,7 +232,7 @@ TFormPreview::TFormPreview(QWidget* parent)
     connect(mnPage, &QAction::triggered, this, &TFormPreview::mnPageClick);
 
     pageArea_ = new TPreviewPage(this);
-    layout->addWidget(pageArea_);
+    CreateNavigation();
 
     pnlPrinting = new QLabel(tr("Printing..."), pageArea_);
     pnlPrinting->setObjectName(QStringLiteral("pnlPrinting"));
@@ -271,13 +279,27 @@ void TFormPreview::PreparePreview(const TVRKFile& record, int firstMove, int las
         std::max(100, outerHeight - decoration - MainMenu1->sizeHint().height());
     const QSizeF page = PrintablePage(*printer_);
     const int clientWidth = static_cast<int>(page.width() * clientHeight / page.height());
+    // The whole page fits at first; the window may then be resized and the page zoomed.
+    zoom_ = zmFitPage;
     pageArea_->setFixedSize(clientWidth, clientHeight);
-    adjustSize();
+    resize(clientWidth, clientHeight + MainMenu1->sizeHint().height());
     move(available.center() - rect().center());
 
     document_ = std::make_unique<TPrintDocument>(record, firstMove, lastMove);
+    document_->SetOrientation(angle_, mirror_);
     currentPage_ = 0;
-    pageCount_ = 0;
+    // The page count before the first paint, so that the last page can be asked for.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
+    pageCount_ = document_->DrawPage(painter, 1, 1);
+    painter.end();
+    UpdateNavigation();
+}
+
+void TFormPreview::SetOrientation(TMapAngle angle, TMapMirror mirror)
+{
+    angle_ = angle;
+    mirror_ = mirror;
 }
 
 void TFormPreview::ShowPreview(const TVRKFile& record, int firstMove, int lastMove)
@@ -311,6 +333,7 @@ void TFormPreview::FormPaint(QPainter& painter)
     pageCount_ = DrawPage(painter, width, height);
     setWindowTitle(tr("Preview (%1/%2)").arg(currentPage_ + 1).arg(pageCount_));
     mnPage->setEnabled(pageCount_ > 1);
+    UpdateNavigation();
 }
 
 void TFormPreview::mnPageClick()
@@ -320,6 +343,7 @@ void TFormPreview::mnPageClick()
     }
     currentPage_ = (currentPage_ + 1) % pageCount_;
     pageArea_->update();
+    UpdateNavigation();
 }
 
 void TFormPreview::mnPrinterClick()

@@ -19,6 +19,7 @@ class QLabel;
 class QMenuBar;
 class QPagedPaintDevice;
 class QPainter;
+class QScrollArea;
 class TVRKFile;
 
 // A time in minutes as text: "45 minutes", "2 hours", "1:30".
@@ -37,6 +38,8 @@ public:
 
     const TVRKFile& Record() const { return record_; }
     const TPrintFigure& Figure() const { return figure_; }
+    // Turns the printed board as the screen shows it (the default: as stored).
+    void SetOrientation(TMapAngle angle, TMapMirror mirror);
     // "(first-last)"; also the title of a print job.
     const QString& FigureCaption() const { return caption_; }
 
@@ -65,6 +68,8 @@ public:
     explicit TFormPreview(QWidget* parent = nullptr);
     ~TFormPreview() override;
 
+    // The turn and mirrors of the printed board, for the next PreparePreview.
+    void SetOrientation(TMapAngle angle, TMapMirror mirror);
     // Prepares the preview of moves firstMove to lastMove of record and shows it modally.
     void ShowPreview(const TVRKFile& record, int firstMove, int lastMove);
     // What ShowPreview does before it shows the window: sizes it to the printer's page
@@ -97,10 +102,38 @@ public:
     void mnPageClick();
     void mnPrinterClick();
 
+    // Navigation and zoom (PrnpreView.cpp): the "Go" menu (previous page, first, last; the
+    // next page is "Page"), the "Zoom" menu and "Page n of m" in the menu bar's corner.
+    enum TZoom { zmFitPage, zmFitWidth, zmActualSize };
+    QAction* mnPrevPage = nullptr;
+    QAction* mnFirstPage = nullptr;
+    QAction* mnLastPage = nullptr;
+    QAction* mnFitPage = nullptr;
+    QAction* mnFitWidth = nullptr;
+    QAction* mnActualSize = nullptr;
+    QLabel* lbPage = nullptr;
+    // Shows page (from 0), kept within the document; no wrapping.
+    void GotoPage(int page);
+    void SetZoom(TZoom zoom);
+    TZoom Zoom() const { return zoom_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void CreateNavigation();
+    // The page area's size for the zoom and the room the window gives it.
+    void LayoutPage();
+    // The navigation entries and "Page n of m" for the current page and count.
+    void UpdateNavigation();
+
     std::unique_ptr<QPrinter> printer_;
+    QScrollArea* scroll_ = nullptr;
+    TZoom zoom_ = zmFitPage;
     std::unique_ptr<TPrintDocument> document_;
     QWidget* pageArea_ = nullptr;
     int pageCount_ = 0;
     int currentPage_ = 0;
+    TMapAngle angle_ = mapaNone;
+    TMapMirror mirror_ = 0;
 };

@@ -169,28 +169,42 @@ double TextPlausibility(const std::string& utf8)
 
 std::string GuessCharset(const std::string& bytes, std::string& charset, int& badCount)
 {
+    // The sets are told apart on the first 256 KB, which hold plenty of text; only the
+    // chosen one reads the whole file. The sample ends before a blank or a line break, which
+    // none of the sets uses inside a character.
+    constexpr size_t SampleSize = 256 * 1024;
+    size_t cut = std::min(bytes.size(), SampleSize);
+    while (cut < bytes.size() && bytes[cut] != ' ' && bytes[cut] != '\n' && bytes[cut] != '\r') {
+        ++cut;
+    }
+    const std::string sample = bytes.substr(0, cut);
+    const auto brackets = [](const std::string& t) {
+        return static_cast<double>(std::count(t.begin(), t.end(), ']'));
+    };
     std::string best;
     double bestScore = 0;
+    int bestBad = 0;
     bool first = true;
     for (const std::string& set : GuessableCharsets()) {
         std::string text;
         int bad = 0;
-        if (!ConvertToUtf8(bytes, set, text, &bad)) {
+        if (!ConvertToUtf8(sample, set, text, &bad)) {
             continue;
         }
         // A set that takes the SGF brackets for the second bytes of its characters breaks
         // the file's structure; a true reading rarely does.
-        const auto brackets = [](const std::string& t) {
-            return static_cast<double>(std::count(t.begin(), t.end(), ']'));
-        };
-        const double score = TextPlausibility(text) - 2 * (brackets(bytes) - brackets(text));
-        if (first || bad < badCount || (bad == badCount && score > bestScore)) {
+        const double score = TextPlausibility(text) - 2 * (brackets(sample) - brackets(text));
+        if (first || bad < bestBad || (bad == bestBad && score > bestScore)) {
             best = std::move(text);
             bestScore = score;
+            bestBad = bad;
             charset = set;
-            badCount = bad;
             first = false;
         }
+    }
+    badCount = bestBad;
+    if (cut < bytes.size()) {
+        ConvertToUtf8(bytes, charset, best, &badCount);
     }
     return best;
 }

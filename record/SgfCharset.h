@@ -17,8 +17,9 @@ double TextPlausibility(const std::string& utf8);
 
 // The text of bytes read in the most plausible of GuessableCharsets(): the one that
 // decodes with the fewest undecodable sequences and, among those, the highest
-// TextPlausibility less a penalty for each "]" it takes into a double-byte character.
-// charset receives its name, badCount the undecodable sequences.
+// TextPlausibility less a penalty for each "]" it takes into a double-byte character,
+// judged on the first 256 KB. charset receives its name, badCount the undecodable
+// sequences of the whole text.
 std::string GuessCharset(const std::string& bytes, std::string& charset, int& badCount);
 
 // True for the names of the ISO-2022-JP family ("ISO-2022-JP", "ISO-2022-JP-2", ...),

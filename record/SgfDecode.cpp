@@ -55,6 +55,11 @@ TCharsetChoice ChooseCharset(const std::string& declared)
     if (oneOf({"EUCJP", "CSEUCJP", "XEUCJP", "UJIS"})) {
         return {TCharsetKind::Iconv, "EUC-JP-MS"};
     }
+    if (IsIso2022Jp(name)) {
+        // "ISO-2022-JP", "-2" or "-3", however the file spells it.
+        const std::string version = name.rfind("ISO2022JP", 0) == 0 ? name.substr(9) : "";
+        return {TCharsetKind::Iconv, "ISO-2022-JP" + (version.empty() ? "" : "-" + version)};
+    }
     return {TCharsetKind::Iconv, declared};
 }
 

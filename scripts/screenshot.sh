@@ -34,7 +34,7 @@ if [ "${1:-}" = "--on-screen" ]; then
 fi
 
 out=$(realpath -m "${1:-$top/docs/screenshot.png}")
-BUILD_DIR=$build "$top/scripts/setup.sh"
+BUILD_DIR=$build "$top/scripts/setup.sh" vrkedit vrktool
 
 . "$top/scripts/packages.sh"
 install_missing xdotool imagemagick

@@ -11,6 +11,8 @@
 #include "app/UsrUtils.h"
 #include "board/Goboard.h"
 #include "engine/MngMove.h"
+#include "engine/PointNames.h"
+#include "record/ShownOrientation.h"
 #include "record/VrkFiles.h"
 #include "tools/vrktool.h"
 
@@ -100,6 +102,9 @@ int RunBoard(const std::vector<std::string>& args)
     const int last = moves.LastMoveno();
     const int n = std::clamp(a.HasMove ? a.Move : last, 0, last);
     cells.Replay(moves, n);
+    // The rows as the editor shows the record without a turn of the user's: a record
+    // imported from SGF stores its rows from the bottom and is shown flipped.
+    cells.MapMirror = ShownMirror(record.Header, mapaNone, 0);
 
     const int size = cells.Size();
     std::ostringstream out;
@@ -107,18 +112,22 @@ int RunBoard(const std::vector<std::string>& args)
         << ", \"captures\": [" << cells.GetCaptured(1) << ", " << cells.GetCaptured(2)
         << "], \"nextTurn\": " << NextTurnAfter(moves, n, false) << ", \"rows\": [";
     std::string labels;
-    for (int y = 1; y <= size; ++y) {
+    for (int vy = 1; vy <= size; ++vy) {
         std::string row;
-        for (int x = 1; x <= size; ++x) {
+        for (int vx = 1; vx <= size; ++vx) {
+            int x = vx;
+            int y = vy;
+            cells.MapFromView(x, y);
             const TBoardCell c = cells.GetCell(x, y);
             row += c.Color >= 1 && c.Color <= 4 ? static_cast<char>('0' + c.Color) : '.';
             if (!c.Label.empty()) {
                 labels += labels.empty() ? "" : ", ";
                 labels += "{\"x\": " + std::to_string(x) + ", \"y\": " + std::to_string(y) +
+                          ", \"point\": " + JsonString(PointName(cells, x, y)) +
                           ", \"label\": " + JsonCp932(c.Label) + "}";
             }
         }
-        out << (y > 1 ? ", " : "") << JsonString(row);
+        out << (vy > 1 ? ", " : "") << JsonString(row);
     }
     out << "], \"labels\": [" << labels << "]}\n";
     std::cout << out.str();
@@ -139,6 +148,7 @@ int RunRender(const std::vector<std::string>& args)
     board.PrintCoordinate = a.Coordinates;
     board.Cells().PrintNumber = a.Numbers;
     board.SetBoardSize(record.Header.Size);
+    board.Cells().MapMirror = ShownMirror(record.Header, mapaNone, 0);
     board.MoveList().Assign(record.Moves);
     board.resize(a.Size, a.Size);
     board.GotoMoveno(a.HasMove ? a.Move : board.LastMoveno());

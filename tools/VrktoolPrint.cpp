@@ -11,6 +11,7 @@
 #include "app/Version.h"
 #include "board/Goboard.h"
 #include "print/Prnpre.h"
+#include "record/ShownOrientation.h"
 #include "record/VrkFiles.h"
 #include "tools/vrktool.h"
 
@@ -56,7 +57,9 @@ int RunPrint(const std::vector<std::string>& args)
     InstallFontSubstitutions();
 
     // The preview prints moves 1 to the last one of the record's list.
-    const TPrintDocument document(record, 1, record.Moves.LastMoveno());
+    TPrintDocument document(record, 1, record.Moves.LastMoveno());
+    // Turned as the editor shows the record without a turn of the user's.
+    document.SetOrientation(mapaNone, ShownMirror(record.Header, mapaNone, 0));
 
     // The page of the print-to-PDF printer of a system without printers: A4 portrait with
     // margins of 10 points.

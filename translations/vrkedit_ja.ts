@@ -28,10 +28,6 @@
         <translation>黒勝ち</translation>
     </message>
     <message>
-        <source>WHite won</source>
-        <translation>白勝ち</translation>
-    </message>
-    <message>
         <source>Drew</source>
         <translation>持碁</translation>
     </message>
@@ -76,20 +72,8 @@
         <translation>反則 (打ち上げ)</translation>
     </message>
     <message>
-        <source>Rule (illeagl move)</source>
-        <translation>反則 (着手禁止点)</translation>
-    </message>
-    <message>
-        <source>Rule (Ohters)</source>
-        <translation>反則 (その他)</translation>
-    </message>
-    <message>
         <source>Timeout</source>
         <translation>時間切れ</translation>
-    </message>
-    <message>
-        <source>Ohters</source>
-        <translation>その他</translation>
     </message>
     <message>
         <source>White</source>
@@ -178,6 +162,18 @@
     <message>
         <source>The date &quot;%1&quot; is not complete or not a date. Enter year, month and day (yyyy/mm/dd), or clear the box.</source>
         <translation>日付「%1」は不完全か日付ではありません。年・月・日 (yyyy/mm/dd) を入力するか、欄を空にしてください。</translation>
+    </message>
+    <message>
+        <source>White won</source>
+        <translation>白勝ち</translation>
+    </message>
+    <message>
+        <source>Rule (illegal move)</source>
+        <translation>反則 (着手禁止点)</translation>
+    </message>
+    <message>
+        <source>Rule (Others)</source>
+        <translation>反則 (その他)</translation>
     </message>
 </context>
 <context>
@@ -450,10 +446,6 @@
         <translation>オプション(&amp;O)</translation>
     </message>
     <message>
-        <source>Game Infomation</source>
-        <translation>対局情報</translation>
-    </message>
-    <message>
         <source>&amp;Help</source>
         <translation>ヘルプ(&amp;H)</translation>
     </message>
@@ -500,10 +492,6 @@
     <message>
         <source>Delete the %1 moves after move %2?</source>
         <translation>%2 手目より後の %1 手を削除しますか?</translation>
-    </message>
-    <message>
-        <source>VRK Files (*.vrk);;SGF Files (*.sgf *.mgt);;All Files (*)</source>
-        <translation>VRK ファイル (*.vrk);;SGF ファイル (*.sgf *.mgt);;すべてのファイル (*)</translation>
     </message>
     <message>
         <source>VRK Files (*.vrk);;All Files (*)</source>
@@ -635,6 +623,70 @@ The settings of this session are not kept.</source>
         <source>Library</source>
         <translation>ライブラリ</translation>
     </message>
+    <message>
+        <source>Game Information</source>
+        <translation>対局情報</translation>
+    </message>
+    <message>
+        <source>Game Records (*.vrk *.vrj *.sgf *.mgt);;VRK Files (*.vrk *.vrj);;SGF Files (*.sgf *.mgt);;All Files (*)</source>
+        <translation>棋譜 (*.vrk *.vrj *.sgf *.mgt);;VRK ファイル (*.vrk *.vrj);;SGF ファイル (*.sgf *.mgt);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; does not exist. A new record is shown instead.</source>
+        <translation>ファイル「%1」はありません。代わりに新しい棋譜を表示します。</translation>
+    </message>
+    <message>
+        <source>Save Record</source>
+        <translation>棋譜を保存</translation>
+    </message>
+    <message>
+        <source>Saved as %1 beside %2, which is not changed.</source>
+        <translation>%2 の隣に %1 として保存しました (%2 は変更していません)。</translation>
+    </message>
+    <message>
+        <source>Saved %1.</source>
+        <translation>%1 を保存しました。</translation>
+    </message>
+    <message>
+        <source>Open Record</source>
+        <translation>棋譜を開く</translation>
+    </message>
+    <message>
+        <source>Export SGF</source>
+        <translation>SGF 形式で書き出し</translation>
+    </message>
+    <message>
+        <source>Export Image</source>
+        <translation>画像として書き出し</translation>
+    </message>
+    <message>
+        <source>&amp;Coordinates</source>
+        <translation>座標(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>無題</translation>
+    </message>
+    <message>
+        <source>%1 to play</source>
+        <translation>%1 の手番</translation>
+    </message>
+    <message>
+        <source>Start: %1</source>
+        <translation>開始: %1</translation>
+    </message>
+    <message>
+        <source>Move %1</source>
+        <translation>%1 手目</translation>
+    </message>
+    <message>
+        <source>Move %1: %2 passes</source>
+        <translation>%1 手目: %2 パス</translation>
+    </message>
+    <message>
+        <source>Move %1: %2 %3</source>
+        <translation>%1 手目: %2 %3</translation>
+    </message>
 </context>
 <context>
     <name>TFormPreview</name>
@@ -682,16 +734,48 @@ The settings of this session are not kept.</source>
         <source>Preview (%1/%2)</source>
         <translation>印刷プレビュー (%1/%2)</translation>
     </message>
+    <message>
+        <source>&amp;Go</source>
+        <translation>移動(&amp;G)</translation>
+    </message>
+    <message>
+        <source>&amp;Previous Page</source>
+        <translation>前のページ(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;First Page</source>
+        <translation>最初のページ(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Last Page</source>
+        <translation>最後のページ(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;Zoom</source>
+        <translation>拡大縮小(&amp;Z)</translation>
+    </message>
+    <message>
+        <source>Fit &amp;Page</source>
+        <translation>ページ全体(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Fit &amp;Width</source>
+        <translation>幅に合わせる(&amp;W)</translation>
+    </message>
+    <message>
+        <source>&amp;100 %</source>
+        <translation>&amp;100 %</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>%1 / %2 ページ</translation>
+    </message>
 </context>
 <context>
     <name>TFormShortcuts</name>
     <message>
         <source>Left / Right</source>
         <translation>← / →</translation>
-    </message>
-    <message>
-        <source>board or scroll bar has the focus</source>
-        <translation>碁盤かスクロールバーにフォーカスがあるとき</translation>
     </message>
     <message>
         <source>one move back / forward</source>
@@ -818,10 +902,6 @@ The settings of this session are not kept.</source>
         <translation>碁盤</translation>
     </message>
     <message>
-        <source>gives the board the keys above (in View mode it plays nothing)</source>
-        <translation>碁盤で上のキーが使えるようになる (閲覧モードでは打たない)</translation>
-    </message>
-    <message>
         <source>right click</source>
         <translation>右クリック</translation>
     </message>
@@ -836,10 +916,6 @@ The settings of this session are not kept.</source>
     <message>
         <source>mouse over the board</source>
         <translation>碁盤の上にマウス</translation>
-    </message>
-    <message>
-        <source>the status bar&apos;s right panel names the point (for example &quot;D4&quot;), as turned and mirrored</source>
-        <translation>ステータスバーの右端に交点の名前 (例「D4」) を、回転・反転後の向きで表示</translation>
     </message>
     <message>
         <source>drop a file</source>
@@ -864,6 +940,38 @@ The settings of this session are not kept.</source>
     <message>
         <source>What it does</source>
         <translation>働き</translation>
+    </message>
+    <message>
+        <source>board (it has the keys at start and after opening a file) or scroll bar</source>
+        <translation>碁盤 (起動時とファイルを開いた後はキー入力を受け付けます) またはスクロールバー</translation>
+    </message>
+    <message>
+        <source>gives the board the keys above (in View mode it plays nothing; in Edit mode a click that only takes the focus from the comment does not jump to the last move)</source>
+        <translation>碁盤で上のキーが使えるようになる (閲覧モードでは打たない。編集モードでコメント欄からフォーカスを移すだけのクリックでは最終手へ移動しない)</translation>
+    </message>
+    <message>
+        <source>the status bar&apos;s right panel names the point as the coordinates beside the board name it (for example &quot;Q16&quot;)</source>
+        <translation>ステータスバーの右端に、碁盤の横の座標と同じ呼び方で交点の名前を表示 (例「Q16」)</translation>
+    </message>
+    <message>
+        <source>Page Up / Page Down, Home / End</source>
+        <translation>Page Up / Page Down, Home / End</translation>
+    </message>
+    <message>
+        <source>print preview</source>
+        <translation>印刷プレビュー</translation>
+    </message>
+    <message>
+        <source>the previous / next page, the first / last page</source>
+        <translation>前 / 次のページ、最初 / 最後のページ</translation>
+    </message>
+    <message>
+        <source>Ctrl+0, Ctrl+1</source>
+        <translation>Ctrl+0, Ctrl+1</translation>
+    </message>
+    <message>
+        <source>fit the page into the window; show it at its printed size (Zoom also fits the width)</source>
+        <translation>ページ全体をウィンドウに合わせる / 印刷時の大きさで表示 (拡大縮小メニューでは幅にも合わせられます)</translation>
     </message>
 </context>
 <context>

@@ -18,8 +18,11 @@ public:
     std::deque<int> Integers;          // for AskInteger (absent: cancelled)
     std::deque<int> Choices;           // for ChooseItem: the index (absent: cancelled)
     QStringList Items;                 // the items of the last ChooseItem
+    int Preset = -1;                   // and the index it was preset to
     QStringList Asked;                 // "kind: text" of every call, in order
     QStringList Presets;               // the preset names of the file dialogs
+    QStringList Titles;                // the titles of the file dialogs
+    QStringList Filters;               // the filters of the file dialogs
 
     TAnswer AskYesNoCancel(QWidget*, const QString& text) override
     {
@@ -42,17 +45,22 @@ public:
     {
         Asked << "information: " + text;
     }
-    QString ChooseOpenFile(QWidget*, const QString& presetName, const QString&) override
+    QString ChooseOpenFile(QWidget*, const QString& presetName, const QString& filter,
+                           const QString& title) override
     {
         Asked << "open: " + presetName;
         Presets << presetName;
+        Titles << title;
+        Filters << filter;
         return NextName();
     }
-    QString ChooseSaveFile(QWidget*, const QString& presetName, const QString&,
-                           const QString&) override
+    QString ChooseSaveFile(QWidget*, const QString& presetName, const QString& filter,
+                           const QString&, const QString& title) override
     {
         Asked << "save: " + presetName;
         Presets << presetName;
+        Titles << title;
+        Filters << filter;
         return NextName();
     }
     QString ChooseFolder(QWidget*, const QString&, const QString& start) override
@@ -77,6 +85,7 @@ public:
     {
         Asked << "choose: " + label;
         Items = items;
+        Preset = index;
         if (Choices.empty()) {
             return false;
         }

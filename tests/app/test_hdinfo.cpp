@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -152,7 +153,7 @@ TEST_F(HeaderInfoTest, ShowsTheHeader)
     EXPECT_EQ(form.edSDate->text(), "2004/07/14");
     EXPECT_EQ(form.edKomi->text(), "6.5");
     EXPECT_EQ(form.cbRule->currentText(), "Japan");
-    EXPECT_EQ(form.cbWinner->currentText(), "WHite won");
+    EXPECT_EQ(form.cbWinner->currentText(), "White won");
     EXPECT_EQ(form.cbWinReason->currentText(), "Score");
     EXPECT_EQ(form.edDiff->text(), "2.5");
     EXPECT_EQ(form.edMin->value(), 480);
@@ -218,7 +219,7 @@ TEST_F(HeaderInfoTest, ListsShowAndStoreTheirCodes)
         const char* winner;
         const char* shown;
     } winners[] = {
-        {"B", "Black won"}, {"W", "WHite won"}, {"D", "Drew"}, {"O", "Both Lost"},
+        {"B", "Black won"}, {"W", "White won"}, {"D", "Drew"}, {"O", "Both Lost"},
         {"E", "Others"},    {"", "Others"},     {"N1", "Others"}, {"N2", "Others"},
         {"1", "Others"},    {"2", "Others"},    {"3", "Others"},
     };
@@ -249,10 +250,10 @@ TEST_F(HeaderInfoTest, ListsShowAndStoreTheirCodes)
         {"C", 3.5, "Resign", ""},
         {"G", 0, "Abort", ""},
         {"F1", 0, "Rule (2 moves)", ""},
-        {"F4", 0, "Rule (illeagl move)", ""},
-        {"F9", 0, "Rule (Ohters)", ""},
+        {"F4", 0, "Rule (illegal move)", ""},
+        {"F9", 0, "Rule (Others)", ""},
         {"T", 0, "Timeout", ""},
-        {"E", 7, "Ohters", ""},
+        {"E", 7, "Others", ""},
         {"X", 7, "Score", ""},
         {"", 7, "Score", ""},
     };
@@ -372,6 +373,18 @@ TEST_F(HeaderInfoTest, DateBoxStoresWhatWasTypedAndRefusesPartialDates)
             EXPECT_EQ(h.Date1, SampleHeader().Date1);
         }
     }
+}
+
+TEST_F(HeaderInfoTest, AnUnknownDateShowsEmptyAndStaysUnknown)
+{
+    TVRKHeader h = SampleHeader();
+    h.Date1 = TDateTime{1900, 1, 1, 0, 0, 0};
+    form.WorkHeader = h;
+    form.FillControls();
+    EXPECT_FALSE(form.edSDate->text().contains(QRegularExpression("[0-9]")))
+        << form.edSDate->text().toStdString();
+    form.StoreControls();
+    EXPECT_TRUE(IsUnknownDate(form.WorkHeader.Date1));
 }
 
 // The game time is both players'; the rest of each time setting stays the player's own.
@@ -682,7 +695,8 @@ TEST_F(GameInfomationCommandTest, EditedFieldsReachTheWindowAndTheSavedFile)
     EXPECT_EQ(Label("lbWName"), QString::fromUtf8("井山裕太"));
     EXPECT_EQ(Label("lbBName"), QString::fromUtf8("一力遼"));
     EXPECT_EQ(Label("lbWRank"), "9p");
-    EXPECT_EQ(main.windowTitle(), QString::fromUtf8("第48期 棋聖戦 第2局"));
+    EXPECT_EQ(main.windowTitle(), QString::fromUtf8("game.vrk[*] — 第48期 棋聖戦 第2局 — VRK Editor"));
+    EXPECT_TRUE(main.isWindowModified());
     EXPECT_TRUE(main.StatusText(1).contains("7.5")) << main.StatusText(1).toStdString();
     EXPECT_TRUE(main.GameFile().IsModified());
 

@@ -29,7 +29,7 @@ bool Eventually(F done)
     return QTest::qWaitFor(done, 20000);
 }
 
-const TGameSpec Games[] = {
+const TGamePlan Games[] = {
     {"Honinbo Shusaku", "Gennan Inseki", "1846/09/11", "Ear-reddening game", "a famous move", "B", "C", 40},
     {"Go Seigen", "Kitani Minoru", "1933/10/16", "Shinfuseki", "new opening", "W", "C", 30},
     {"本因坊秀策", "太田雄蔵", "1853/03/01", "御城碁", "黒の妙手", "D", "E", 20},
@@ -147,9 +147,15 @@ TEST_F(LibraryWindowTest, TableFiltersAsTheUserTypesAndSortsByTheClickedColumn)
 
     auto* table = Part<QTableView>(library, "tvGames");
     table->sortByColumn(lcMoves, Qt::DescendingOrder);
+    ASSERT_TRUE(Eventually([&] { return !library.IsSearching(); }));
     EXPECT_EQ(Blacks(model), (QStringList{"Honinbo Shusaku", "Go Seigen", "本因坊秀策"}));
+    // The order stays with the filters.
+    QTest::keyClicks(Part<QLineEdit>(library, "edPlayer"), "o");
+    Filter(library);
+    EXPECT_EQ(Blacks(model), (QStringList{"Honinbo Shusaku", "Go Seigen"}));
     table->sortByColumn(lcMoves, Qt::AscendingOrder);
-    EXPECT_EQ(Blacks(model), (QStringList{"本因坊秀策", "Go Seigen", "Honinbo Shusaku"}));
+    ASSERT_TRUE(Eventually([&] { return !library.IsSearching(); }));
+    EXPECT_EQ(Blacks(model), (QStringList{"Go Seigen", "Honinbo Shusaku"}));
 }
 
 TEST_F(LibraryWindowTest, GameChosenWithEnterOpensInTheMainWindow)

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,14 +152,28 @@ TEST_F(MainWindowTest, StartsWithANewRecordWithoutAFileOrWithAMissingOne)
         EXPECT_EQ(form.StatusText(1), "Komi: " + QString::fromStdString(form.GameFile().KomiText()));
         EXPECT_EQ(form.StatusText(2),
                   QString::fromStdString(Cp932ToUtf8(form.GameFile().ResultText())));
-        EXPECT_EQ(form.windowTitle(), " (NoName) ");
+        EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Untitled[*] — VRK Editor"));
+        EXPECT_FALSE(form.isWindowModified());
         EXPECT_EQ(Board().CurrentMoveno(), 0);
         EXPECT_EQ(Child<QLabel>("lbMoveno")->text(), "0");
         EXPECT_EQ(Child<QLabel>("lbBName")->text(), "");
-        EXPECT_EQ(form.pos(), QPoint(0, 0));
-        EXPECT_EQ(form.size(), QSize(640, 480));
+        // Without a saved placement: 1000 x 760, or four fifths of the screen when smaller,
+        // in the middle of the screen.
+        const QRect screen = form.screen()->availableGeometry();
+        const QSize size(std::min(1000, screen.width() * 4 / 5),
+                         std::min(760, screen.height() * 4 / 5));
+        EXPECT_EQ(form.size(), size);
+        EXPECT_LE((form.geometry().center() - screen.center()).manhattanLength(), 4);
         EXPECT_TRUE(QDir(Program() + "/data/sys001").exists());
-        EXPECT_TRUE(prompter_->Asked.isEmpty()) << prompter_->Asked.join('|').toStdString();
+        if (arg.isEmpty()) {
+            EXPECT_TRUE(prompter_->Asked.isEmpty()) << prompter_->Asked.join('|').toStdString();
+        } else {
+            // A missing file is named in a message.
+            ASSERT_EQ(prompter_->Asked.size(), 1);
+            EXPECT_TRUE(prompter_->Asked[0].startsWith("error: "));
+            EXPECT_TRUE(prompter_->Asked[0].contains(arg)) << prompter_->Asked[0].toStdString();
+        }
+        prompter_->Asked.clear();
     }
 }
 
@@ -174,7 +189,8 @@ TEST_F(MainWindowTest, StartsWithARecordInViewModeShowingItsJapaneseTexts)
     EXPECT_TRUE(Child<QPlainTextEdit>("mmFigText")->isReadOnly());
     EXPECT_EQ(form.StatusText(0), "View mode");
     EXPECT_EQ(form.StatusText(2), "") << "move 0 of five is not the last";
-    EXPECT_EQ(form.windowTitle(), QString::fromUtf8(" 本因坊戦 "));
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("game.vrk[*] — 本因坊戦 — VRK Editor"));
+    EXPECT_FALSE(form.isWindowModified());
     EXPECT_EQ(Child<QLabel>("lbBName")->text(), QString::fromUtf8("山田太郎"));
     EXPECT_EQ(Child<QLabel>("lbWName")->text(), QString::fromUtf8("鈴木"));
     EXPECT_EQ(Child<QLabel>("lbBRank")->text(), "3d");
@@ -221,7 +237,7 @@ TEST_F(MainWindowTest, ARecordThatCannotBeReadIsReportedAndANewRecordShown)
     EXPECT_TRUE(prompter_->Asked[0].contains("broken.sgf"));
     EXPECT_TRUE(form.GameFile().FileName.empty());
     EXPECT_FALSE(form.IsViewMode());
-    EXPECT_EQ(form.windowTitle(), " (NoName) ");
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Untitled[*] — VRK Editor"));
 
     // The same through Open: the new record is shown in View mode.
     prompter_->FileNames = {bad};
@@ -732,6 +748,8 @@ TEST_F(MainWindowTest, ReopenWithEncodingReadsTheSgfFileAgainInTheChosenSet)
     prompter_->Asked.clear();
     Trigger("mnReopenEncoding");
     EXPECT_EQ(prompter_->Asked, QStringList{"choose: Character set of guess.sgf:"});
+    EXPECT_EQ(prompter_->Preset, prompter_->Items.indexOf("Korean (EUC-KR, CP949)"))
+        << "the set the file was read in";
     EXPECT_EQ(Child<QLabel>("lbBName")->text(), QString::fromUtf8("이세돌"));
 
     // A change is offered for saving first; then the file is read in the chosen set.
@@ -754,6 +772,9 @@ TEST_F(MainWindowTest, ReopenWithEncodingReadsTheSgfFileAgainInTheChosenSet)
     EXPECT_EQ(Board().LastMoveno(), 2);
     EXPECT_FALSE(form.GameFile().IsModified());
     EXPECT_TRUE(Child<QAction>("mnReopenEncoding")->isEnabled());
+    prompter_->Asked.clear();
+    Trigger("mnReopenEncoding");
+    EXPECT_EQ(prompter_->Preset, gb) << "the set chosen last";
 
     // A native record has no set to choose.
     TRecordPlan plan;

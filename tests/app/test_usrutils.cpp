@@ -201,6 +201,12 @@ TEST(CharacterSets, KeepsWhatCp932CannotHoldAsReferences)
         {"accented Latin and a no-break space", "créé\xC2\xA0à",
          "cr&#x00E9;&#x00E9;&#x00A0;&#x00E0;", 4, "créé\xC2\xA0à"},
         {"beyond the basic plane", "a😀", "a&#x1F600;", 1, "a😀"},
+        // iconv would write these as the full-width signs, the backslash and the tilde.
+        {"signs that CP932 would change", "¥100 £5 ¢ ¬ ‾", "&#x00A5;100 &#x00A3;5 &#x00A2; &#x00AC; &#x203E;",
+         5, "¥100 £5 ¢ ¬ ‾"},
+        // The same JIS characters under another code point: CP932's own forms.
+        {"dashes keep their CP932 forms", "〜−—‖", "\x81\x60\x81\x7C\x81\x5C\x81\x61", 0,
+         "～－―∥"},
         {"typed reference to a CP932 character stays", "&#x0041;&#x9ED2;", "&#x0041;&#x9ED2;",
          0, "&#x0041;&#x9ED2;"},
         {"malformed references stay", "&#xZZ; &#x; &#xAC00 &#x1100000; &#xD800;",

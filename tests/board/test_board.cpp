@@ -78,7 +78,8 @@ TEST(BoardLayout, FiguresForSizesAndCoordinates)
     };
     const Case cases[] = {
         {19, 400, 400, false, 380, 10, 10, 20, 20.0},
-        {19, 400, 400, true, 361, 26, 12, 19, 19.0},
+        {19, 400, 400, true, 361, 30, 8, 19, 19.0},     // labels of 14 pixels in 22
+        {19, 1000, 1000, true, 931, 56, 13, 49, 49.0},  // labels of 30 pixels in 43
         {9, 400, 400, false, 380, 10, 10, 42, 380.0 / 9},
         {19, 600, 400, false, 380, 110, 10, 20, 20.0},  // centred in the wider side
         {13, 100, 100, false, 95, 2, 2, 7, 95.0 / 13},
@@ -176,24 +177,29 @@ TEST_F(BoardTest, CoordinateLabelsFollowTheOrientation)
 TEST_F(BoardTest, CoordinatesArePaintedInTheBandAndRedrawnAfterATurn)
 {
     board.PrintCoordinate = true;
-    auto silverIn = [](const QImage& image, const QRect& area) {
+    // The labels stand on the green around the board, light and bold, never grey.
+    auto labelIn = [](const QImage& image, const QRect& area) {
         int count = 0;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             for (int x = area.left(); x <= area.right(); ++x) {
-                count += image.pixel(x, y) == qRgb(192, 192, 192);
+                const QRgb c = image.pixel(x, y);
+                count += qRed(c) > 230 && qGreen(c) > 230 && qBlue(c) > 200;
             }
         }
         return count;
     };
-    // Row labels left of the board (left 26): " 1" has its text only in the right half.
-    const QRect firstRowLabel(0, 12, 26, 20);
+    // Row labels left of the board (left 30), centred on the first row (top 8 + 9).
+    const QRect firstRowLabel(0, 8, 30, 19);
     const QImage upright = Paint();
-    EXPECT_GT(silverIn(upright, firstRowLabel), 10);
-    // A half turn puts "19" there: two characters, more silver. The grid picture is redrawn
-    // for the new orientation without a new layout.
+    EXPECT_GT(labelIn(upright, firstRowLabel), 10);
+    // A half turn puts "19" there: two characters, more of them. The grid picture is
+    // redrawn for the new orientation without a new layout.
     board.Cells().MapAngle = mapa180;
     const QImage turned = Paint();
-    EXPECT_GT(silverIn(turned, firstRowLabel), silverIn(upright, firstRowLabel));
+    EXPECT_GT(labelIn(turned, firstRowLabel), labelIn(upright, firstRowLabel));
+    // The column labels are below the board, on the green.
+    const QRect columnLabels(30, 8 + 361, 361, 400 - 8 - 361);
+    EXPECT_GT(labelIn(turned, columnLabels), 19 * 10);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -286,7 +292,7 @@ TEST_F(BoardClickTest, ClicksOffTheBoardReadOnlyOrInTheCoordinateBandReportNothi
     board.ReadOnly = false;
     QTest::mouseClick(&board, Qt::LeftButton, {}, QPoint(5, 200));
     board.PrintCoordinate = true;
-    board.CalcLayout();  // board square from x = 26
+    board.CalcLayout();  // board square from x = 30
     QTest::mouseClick(&board, Qt::LeftButton, {}, QPoint(15, 100));
     EXPECT_TRUE(clicks.empty());
     QTest::mouseClick(&board, Qt::LeftButton, {}, QPoint(30, 100));
@@ -677,8 +683,12 @@ TEST_F(BoardTest, StonesNumbersLabelsAndMarks)
     EXPECT_GT(numbered.White, 5);    // "1" in white on black
     const TPixels setupWhite = CountPixels(image, board, 1, 2);
     const TPixels numberedWhite = CountPixels(image, board, 2, 2);
-    EXPECT_GT(numberedWhite.Black, setupWhite.Black + 5);  // "2" in black on white
-    EXPECT_GT(numberedWhite.Red, 20);                      // the last-move marker
+    // The last move's number turns red instead of being covered by a marker: no black
+    // digits on the white stone, but red ones.
+    EXPECT_LE(numberedWhite.Black, setupWhite.Black + 2);
+    EXPECT_GT(numberedWhite.Red, 5);
+    EXPECT_LT(numberedWhite.Red, 60) << "a number, not a filled square";
+    EXPECT_GT(numbered.White, 5) << "the earlier move keeps its white number";
 
     const TPixels red = CountPixels(image, board, 3, 1);
     EXPECT_GT(red.Red, 5);            // "@2A" shows the A in red
@@ -694,10 +704,12 @@ TEST_F(BoardTest, StonesNumbersLabelsAndMarks)
     const TPixels frame = CountPixels(image, board, 7, 1);
     EXPECT_EQ(frame.Red, 4 * 20 - 4);
 
-    // Numbers off: bare stones after the rebuild.
+    // Numbers off: bare stones after the rebuild, and the last move gets the red square.
     board.Cells().PrintNumber = false;
     board.GotoMoveno(2);
-    EXPECT_EQ(CountPixels(Paint(), board, 2, 1).White, 0);
+    const QImage bare = Paint();
+    EXPECT_EQ(CountPixels(bare, board, 2, 1).White, 0);
+    EXPECT_GE(CountPixels(bare, board, 2, 2).Red, 8 * 8);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -798,6 +810,41 @@ TEST_F(BoardImagesTest, StoneSizeIsTheNearestWithPictures)
     EXPECT_EQ(image.pixel(first + QPoint(5, 12)), grey);
     EXPECT_EQ(image.pixel(first + QPoint(0, 0)), ColorFromInt(board.BoardColor).rgb());
     EXPECT_EQ(image.pixel(first + QPoint(36, 20)), light);
+}
+
+TEST_F(BoardImagesTest, ALabelOnAnEmptyPointStandsOnTheWoodNotOnAColouredBox)
+{
+    const QRgb wood = qRgb(200, 160, 90);
+    QImage face(16, 16, QImage::Format_RGB32);
+    face.fill(wood);
+    Write("pal.bmp", face);
+    Write("Board.bmp", face);
+    board.SetImageFolder(folder.path());
+    TMoveInfo label = MakeMove(5, 5, 0, 0, 0);
+    label.Label = "B";
+    board.MoveList().SetMove(0, label);
+    board.GotoMoveno(0);
+    const QImage image = Paint();
+
+    int orange = 0;
+    int woodPixels = 0;
+    int navy = 0;
+    const QRect area = board.CellRect().translated(board.BoardRect().topLeft() +
+                                                   QPoint(4 * 20, 4 * 20));
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            orange += c == ColorFromInt(board.BoardColor).rgb();
+            woodPixels += c == wood;
+            navy += qBlue(c) > 80 && qRed(c) < 60 && qGreen(c) < 60;
+        }
+    }
+    EXPECT_EQ(orange, 0);
+    EXPECT_GT(navy, 5);
+    // The lines through the point are hidden under the label: its middle is wood or text.
+    const QPoint middle = area.center();
+    EXPECT_NE(image.pixel(middle.x(), area.top() + 1), qRgb(0, 0, 0));
+    EXPECT_GT(woodPixels, 100);
 }
 
 TEST_F(BoardImagesTest, MissingOrUnreadablePicturesFallBackToThePlainLook)

@@ -78,8 +78,10 @@ TEST_F(VrktoolBoard, ShowsThePositionAtTheLastMoveByDefault)
                        }));
     const QJsonArray labels = b["labels"].toArray();
     ASSERT_EQ(labels.size(), 2);
-    EXPECT_EQ(labels[0].toObject(), (QJsonObject{{"x", 5}, {"y", 5}, {"label", "A"}}));
-    EXPECT_EQ(labels[1].toObject(), (QJsonObject{{"x", 9}, {"y", 9}, {"label", "K"}}));
+    EXPECT_EQ(labels[0].toObject(),
+              (QJsonObject{{"x", 5}, {"y", 5}, {"point", "E5"}, {"label", "A"}}));
+    EXPECT_EQ(labels[1].toObject(),
+              (QJsonObject{{"x", 9}, {"y", 9}, {"point", "J9"}, {"label", "K"}}));
 }
 
 TEST_F(VrktoolBoard, MoveNumbersAreClampedAsTheBoardViewClampsThem)
@@ -139,18 +141,19 @@ TEST_F(VrktoolBoard, RenderPaintsThePictureOfTheBoardView)
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     const QImage small(dir.filePath("small.png"));
     EXPECT_EQ(small.size(), QSize(300, 300));
-    // The row labels in silver left of the board.
-    auto silver = [](const QImage& image) {
+    // The row labels, light on the green around the board, left of the board.
+    auto light = [](const QImage& image) {
         int count = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < 22; ++x) {
-                count += image.pixel(x, y) == qRgb(192, 192, 192);
+                const QRgb c = image.pixel(x, y);
+                count += qRed(c) > 230 && qGreen(c) > 230 && qBlue(c) > 200;
             }
         }
         return count;
     };
-    EXPECT_GT(silver(small), 20);
-    EXPECT_EQ(silver(picture), 0);
+    EXPECT_GT(light(small), 20);
+    EXPECT_EQ(light(picture), 0);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ mount -t tmpfs -o size=1m,mode=755 vrk-faults "$disk" 2>/dev/null ||
 at_exit "umount '$disk'"
 
 make_record "$WORK/in.vrk" 300 2
-for spec in "${WRITERS[@]}"; do
-    file=$(writer_file "$spec")
+for writer in "${WRITERS[@]}"; do
+    file=$(writer_file "$writer")
     printf 'old %s\r\n' "$file" >"$disk/$file"
     cp "$disk/$file" "$WORK/old-$file"
 done
@@ -22,10 +22,10 @@ done
 dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null
 cat /dev/zero >>"$disk/filler" 2>/dev/null
 
-for spec in "${WRITERS[@]}"; do
-    name=$(writer_name "$spec")
-    file=$(writer_file "$spec")
-    run_writer "$spec" "$WORK/in.vrk" "$disk/$file" "$WORK/err"
+for writer in "${WRITERS[@]}"; do
+    name=$(writer_name "$writer")
+    file=$(writer_file "$writer")
+    run_writer "$writer" "$WORK/in.vrk" "$disk/$file" "$WORK/err"
     code=$?
     [ "$code" -eq 1 ] || fail "$name: exit code $code on a full disk, not 1"
     expected="vrktool: cannot write '$disk/$file': No space left on device"
@@ -36,10 +36,10 @@ done
 expect_no_temporaries "$disk" "on a full disk"
 
 rm "$disk/filler"
-for spec in "${WRITERS[@]}"; do
-    name=$(writer_name "$spec")
-    file=$(writer_file "$spec")
-    run_writer "$spec" "$WORK/in.vrk" "$disk/$file" "$WORK/err" ||
+for writer in "${WRITERS[@]}"; do
+    name=$(writer_name "$writer")
+    file=$(writer_file "$writer")
+    run_writer "$writer" "$WORK/in.vrk" "$disk/$file" "$WORK/err" ||
         fail "$name: failed with space again: $(cat "$WORK/err")"
     ! cmp -s "$disk/$file" "$WORK/old-$file" || fail "$name: not written with space again"
 done

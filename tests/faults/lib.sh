@@ -6,7 +6,7 @@
 
 set -u
 : "${VRKTOOL:?VRKTOOL must name the vrktool program}"
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vrk_faults.XXXXXX")
+WORK=$(mktemp -d -t vrk_faults.XXXXXX)
 chmod 755 "$WORK"
 FAILURES=0
 CLEANUP=()

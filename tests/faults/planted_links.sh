@@ -8,9 +8,9 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/writers.sh"
 
 make_record "$WORK/in.vrk" 30 1
-for spec in "${WRITERS[@]}"; do
-    name=$(writer_name "$spec")
-    file=$(writer_file "$spec")
+for writer in "${WRITERS[@]}"; do
+    name=$(writer_name "$writer")
+    file=$(writer_file "$writer")
     out="$WORK/${name// /-}"
     mkdir -p "$out"
     echo "victim" >"$WORK/victim"
@@ -22,7 +22,7 @@ for spec in "${WRITERS[@]}"; do
     ln -s "$WORK/absent" "$out/.$file.Dangling.tmp"
     echo "stale" >"$out/$stale"
 
-    run_writer "$spec" "$WORK/in.vrk" "$out/$file" "$WORK/err" ||
+    run_writer "$writer" "$WORK/in.vrk" "$out/$file" "$WORK/err" ||
         fail "$name: the writer failed: $(cat "$WORK/err")"
     [ -f "$out/$file" ] && [ ! -L "$out/$file" ] && [ -s "$out/$file" ] ||
         fail "$name: no output file"
@@ -35,7 +35,7 @@ for spec in "${WRITERS[@]}"; do
     [ ! -e "$out/$stale" ] || fail "$name: the stale temporary was left"
     # With the slot taken by a planted link, the writer still does not follow it.
     ln -s "$WORK/victim" "$out/$stale"
-    run_writer "$spec" "$WORK/in.vrk" "$out/$file" "$WORK/err" ||
+    run_writer "$writer" "$WORK/in.vrk" "$out/$file" "$WORK/err" ||
         fail "$name: the writer failed with a link in the slot: $(cat "$WORK/err")"
     [ "$(cat "$WORK/victim")" = "victim" ] || fail "$name: the file behind the slot's link changed"
     [ -L "$out/$stale" ] || fail "$name: the link in the slot was removed or replaced"

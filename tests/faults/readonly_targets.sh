@@ -10,9 +10,9 @@ ordinary_user_can_run ||
         "or a private build folder)"
 make_record "$WORK/in.vrk" 30 1
 user=$(as_ordinary_user id -un)
-for spec in "${WRITERS[@]}"; do
-    name=$(writer_name "$spec")
-    file=$(writer_file "$spec")
+for writer in "${WRITERS[@]}"; do
+    name=$(writer_name "$writer")
+    file=$(writer_file "$writer")
     out="$WORK/${name// /-}"
     mkdir -p "$out/open" "$out/closed"
     echo "kept" >"$out/open/$file"
@@ -22,7 +22,7 @@ for spec in "${WRITERS[@]}"; do
     chmod 555 "$out/closed"
     for target in "$out/open/$file" "$out/closed/$file" "$out/closed/new-$file"; do
         # shellcheck disable=SC2046
-        as_ordinary_user "$VRKTOOL" $(writer_args "$spec" "$WORK/in.vrk" "$target") \
+        as_ordinary_user "$VRKTOOL" $(writer_args "$writer" "$WORK/in.vrk" "$target") \
             >/dev/null 2>"$WORK/err"
         code=$?
         [ "$code" -eq 1 ] || fail "$name to $target: exit code $code, not 1"

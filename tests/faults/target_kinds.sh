@@ -15,9 +15,9 @@ else
     echo "note: no device node of our own (not root, or mknod not allowed); devices not tried"
 fi
 
-for spec in "${WRITERS[@]}"; do
-    name=$(writer_name "$spec")
-    file=$(writer_file "$spec")
+for writer in "${WRITERS[@]}"; do
+    name=$(writer_name "$writer")
+    file=$(writer_file "$writer")
     out="$WORK/${name// /-}"
     mkdir -p "$out/real"
 
@@ -26,7 +26,7 @@ for spec in "${WRITERS[@]}"; do
     chmod 600 "$out/real/$file"
     ln -s "real/$file" "$out/link1"
     ln -s "$out/link1" "$out/$file"
-    run_writer "$spec" "$WORK/in.vrk" "$out/$file" "$WORK/err" ||
+    run_writer "$writer" "$WORK/in.vrk" "$out/$file" "$WORK/err" ||
         fail "$name: writing through a link failed: $(cat "$WORK/err")"
     [ -L "$out/$file" ] && [ -L "$out/link1" ] || fail "$name: a link was replaced"
     ! cmp -s "$out/real/$file" <(echo old) || fail "$name: the file behind the link is unchanged"
@@ -39,7 +39,7 @@ for spec in "${WRITERS[@]}"; do
         reason="not a regular file"
         [ "$target" = "$WORK/folder" ] && reason="Is a directory"
         # shellcheck disable=SC2046
-        timeout 20 "$VRKTOOL" $(writer_args "$spec" "$WORK/in.vrk" "$target") \
+        timeout 20 "$VRKTOOL" $(writer_args "$writer" "$WORK/in.vrk" "$target") \
             >/dev/null 2>"$WORK/err"
         code=$?
         [ "$code" -eq 1 ] || fail "$name to $target: exit code $code, not 1"

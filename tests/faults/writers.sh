@@ -8,15 +8,15 @@ WRITERS=(
     "pdf print|out.pdf|print {in} -o {out}"
 )
 
-# writer_args SPEC IN OUT: the arguments of the writer of SPEC (a line of WRITERS) from IN
-# to OUT, to be split at blanks (the folders of the cases have none).
+# writer_args WRITER IN OUT: the arguments of WRITER (a line of WRITERS) from IN to OUT, to
+# be split at blanks (the folders of the cases have none).
 writer_args() {
     local args=${1##*|}
     args=${args//\{in\}/$2}
     echo "${args//\{out\}/$3}"
 }
 
-# run_writer SPEC IN OUT ERR: runs the writer of SPEC from IN to OUT, stdout discarded,
+# run_writer WRITER IN OUT ERR: runs WRITER from IN to OUT, stdout discarded,
 # stderr to ERR; returns vrktool's exit code.
 run_writer() {
     # shellcheck disable=SC2046

@@ -19,12 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const TGameSpec Shusaku = {"Honinbo Shusaku", "Gennan Inseki", "1846/09/11", "Ear-reddening game",
+const TGamePlan Shusaku = {"Honinbo Shusaku", "Gennan Inseki", "1846/09/11", "Ear-reddening game",
                            "The famous 50% move \"ear-reddening\"", "B", "C", 127};
-const TGameSpec Japanese = {"本因坊秀策", "井上幻庵因碩", "1853/03/01", "御城碁", "黒の妙手", "W", "C", 60};
-const TGameSpec Shinfuseki = {"Go Seigen", "Kitani Minoru", "1933/10/16", "Shinfuseki",
+const TGamePlan Japanese = {"本因坊秀策", "井上幻庵因碩", "1853/03/01", "御城碁", "黒の妙手", "W", "C", 60};
+const TGamePlan Shinfuseki = {"Go Seigen", "Kitani Minoru", "1933/10/16", "Shinfuseki",
                               "100% new opening", "D", "E", 20};
-const TGameSpec Sibling = {"Sakata Eio", "Fujisawa Shuko", "1963/05/05", "Meijin", "", "B", "C", 5};
+const TGamePlan Sibling = {"Sakata Eio", "Fujisawa Shuko", "1963/05/05", "Meijin", "", "B", "C", 5};
 
 // A folder "lib" with native, scrambled, SGF with Japanese texts, a broken file, a
 // sub-folder and a name with Japanese, blanks and quotes; and a sibling "lib two" whose
@@ -128,7 +128,7 @@ TEST_F(TLibraryTest, ReindexingReadsOnlyChangedFilesAndDropsGoneOnes)
     EXPECT_EQ(again.Unchanged, 5);
     EXPECT_EQ(again.Added + again.Updated + again.Removed, 0);
 
-    TGameSpec changed = Shusaku;
+    TGamePlan changed = Shusaku;
     changed.Black = "Changed Name";
     changed.Comment = "another comment";
     WriteGame(Lib() / "native.vrk", changed);

@@ -140,7 +140,7 @@ TEST(BuildFigure, StonesBeforeTheFirstMoveCarryNoNumberAndCapturesAreMade)
     EXPECT_EQ(rows[3], "  .  .  X  O  .  .  .  .  .");
     EXPECT_EQ(rows[8], "  .  .  .  .  .  .  .  .  .");
     EXPECT_EQ(OverlapOf(figure), (std::vector<TOverlapSeen>{
-        {10, 1, 1, skCoordinates, 0, "( 3, 3)"},
+        {10, 1, 1, skCoordinates, 0, "at C3"},
         {11, 5, 1, skBlackBracketed, 9, ""},
     }));
 }
@@ -157,7 +157,7 @@ TEST(BuildFigure, MoveOnASetupStonesPointIsListedWithItsCoordinates)
     EXPECT_EQ(setup.Color, 2);
     EXPECT_EQ(setup.Moveno, 0);
     EXPECT_EQ(OverlapOf(figure), (std::vector<TOverlapSeen>{
-        {5, 1, 1, skCoordinates, 0, "( 4,16)"},
+        {5, 1, 1, skCoordinates, 0, "at D16"},
     }));
 }
 
@@ -245,11 +245,12 @@ TEST(FigureLayout, NineteenAndTheSmallBoards)
     }
 }
 
-// Draws an empty figure of a size onto a page-sized recording surface.
-void DrawEmpty(int size, TRecordingDevice& device)
+// Draws an empty figure of a size, turned and mirrored, onto a page-sized recording surface.
+void DrawEmpty(int size, TRecordingDevice& device, TMapMirror mirror = 0)
 {
     InstallFontSubstitutions();
     TPrintFigure figure(size);
+    figure.PrintPosition.MapMirror = mirror;
     figure.BuildFigure(1, 0);
     QPainter painter(&device);
     EXPECT_EQ(figure.DrawFigure(painter, 940), 1);
@@ -264,8 +265,9 @@ TEST(DrawFigure, GridLabelsAndStarPoints)
     } cases[] = {{19, 9, "T"}, {13, 5, "N"}, {9, 1, "J"}, {7, 0, "G"}, {3, 0, "C"},
                  {2, 0, "B"}};
     for (const auto& c : cases) {
+      for (const TMapMirror mirror : {0, static_cast<int>(mapmVertical)}) {
         TRecordingDevice device(PageWidth, PageHeight);
-        DrawEmpty(c.Size, device);
+        DrawEmpty(c.Size, device, mirror);
         const TRecordingEngine& drawn = device.Engine;
         const TFigureLayout l = FigureLayout(c.Size, 940);
         int stars = 0;
@@ -278,13 +280,16 @@ TEST(DrawFigure, GridLabelsAndStarPoints)
             EXPECT_GE(line.Line.x1(), 0);
             EXPECT_LE(line.Line.x2(), PageWidth);
         }
-        // The top row carries the board size, the bottom row 1; the letter I is skipped.
-        const auto top = drawn.Find(QString::number(c.Size));
+        // As on the screen, row 1 is at the top, or at the bottom when the board is shown
+        // mirrored top to bottom (a record imported from SGF); the letter I is skipped.
+        const int topLabel = mirror == 0 ? 1 : c.Size;
+        const auto top = drawn.Find(QString::number(topLabel));
         ASSERT_EQ(top.size(), 1u) << c.Size;
         const QFontMetricsF fm(top[0].Font);
-        EXPECT_NEAR(top[0].TopLeft.y() + fm.height() / 2, l.RowY(1), 2) << c.Size;
+        EXPECT_NEAR(top[0].TopLeft.y() + fm.height() / 2, l.RowY(1), 2) << c.Size << " " << mirror;
         EXPECT_EQ(drawn.Find("I").size(), 0u);
         EXPECT_EQ(drawn.Find(c.LastColumn).size(), 1u) << c.Size;
+      }
     }
 }
 
@@ -336,7 +341,7 @@ TEST(DrawFigure, StonesNumbersAndTheOverlapEntries)
 
     // The overlap row: 5 beside the coordinates of the setup stone, 6 beside [1].
     const double s2 = l.OverlapSpacing;
-    const auto coordinates = drawn.Find("( 4,16)");
+    const auto coordinates = drawn.Find("at D16");
     ASSERT_EQ(coordinates.size(), 1u);
     EXPECT_NEAR(centreOf(coordinates[0]).x(), l.GridLeft + static_cast<int>(2 * s2), 3);
     EXPECT_NEAR(centreOf(coordinates[0]).y(), l.OverlapTop, 3);
@@ -365,6 +370,101 @@ TEST(DrawFigure, StonesNumbersAndTheOverlapEntries)
                         std::abs(centreOf(t).y() - l.OverlapTop) < 3;
     }
     EXPECT_TRUE(bracketedOne);
+}
+
+TEST(DrawFigure, LongNumbersStayInsideTheirStones)
+{
+    InstallFontSubstitutions();
+    TPrintFigure figure(19);
+    for (int n : {7, 123, 1234}) {
+        figure.MoveCopy.SetMove(n, MakeMove(n % 19 + 1, 10, 1 + n % 2, n, 0));
+    }
+    figure.BuildFigure(1, 1234);
+    TRecordingDevice device(PageWidth, PageHeight);
+    QPainter painter(&device);
+    figure.DrawFigure(painter, 940);
+    painter.end();
+    const TFigureLayout l = FigureLayout(19, 940);
+    for (int n : {7, 123, 1234}) {
+        std::vector<TRecordedText> drawn;  // the stone's number, not a row label
+        for (const TRecordedText& t : device.Engine.Find(QString::number(n))) {
+            if (t.Font.bold()) {
+                drawn.push_back(t);
+            }
+        }
+        ASSERT_EQ(drawn.size(), 1u) << n;
+        // The text starts inside the stone's left edge, however many digits it has.
+        const double stoneLeft = l.ColumnX(n % 19 + 1) - l.StoneSize / 2;
+        EXPECT_GT(drawn[0].TopLeft.x(), stoneLeft) << n;
+        EXPECT_LT(drawn[0].TopLeft.x(), l.ColumnX(n % 19 + 1)) << n;
+    }
+}
+
+// The figure is turned as the screen shows the board; the labels turn with it, so the
+// overlap list names a point by the labels drawn beside its line and column, whatever the
+// turn.
+TEST(DrawFigure, TurnsAsShownAndTheOverlapListNamesPointsAsTheLabelsDo)
+{
+    InstallFontSubstitutions();
+    const struct {
+        const char* Name;
+        TMapAngle Angle;
+        TMapMirror Mirror;
+        int ViewX, ViewY;  // where the stone on (4, 16) is drawn
+        const char* Point;
+    } cases[] = {
+        {"as stored", mapaNone, 0, 4, 16, "D16"},
+        {"imported from SGF", mapaNone, mapmVertical, 4, 4, "D16"},
+        {"half turn", mapa180, 0, 16, 4, "D16"},
+        {"left", mapaLeft, 0, 16, 16, "D16"},
+        {"right and mirrored", mapaRight, mapmHorizontal, 16, 4, "D16"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // A white setup stone on (4, 16) is taken and the point filled: move 5 is listed.
+        TPrintFigure figure(19);
+        figure.PrintPosition.MapAngle = c.Angle;
+        figure.PrintPosition.MapMirror = c.Mirror;
+        figure.MoveCopy = MovesOf({{3, 16, 1}, {5, 16, 1}, {4, 15, 1}, {4, 17, 1}, {4, 16, 1}},
+                                  {MakeMove(4, 16, 2, 0, 0)});
+        figure.BuildFigure(1, 5);
+
+        TRecordingDevice device(PageWidth, PageHeight);
+        QPainter painter(&device);
+        figure.DrawFigure(painter, 940);
+        painter.end();
+        const TRecordingEngine& drawn = device.Engine;
+        const TFigureLayout l = FigureLayout(19, 940);
+
+        // The setup stone is drawn where the view puts it.
+        bool stoneThere = false;
+        for (const TRecordedShape& e : drawn.Ellipses) {
+            stoneThere |= e.Brush == Qt::white &&
+                          std::abs(e.Rect.center().x() - l.ColumnX(c.ViewX)) < 3 &&
+                          std::abs(e.Rect.center().y() - l.RowY(c.ViewY)) < 3;
+        }
+        EXPECT_TRUE(stoneThere);
+
+        // The labels drawn above its column and left of its row.
+        QString across;
+        QString down;
+        for (const TRecordedText& t : drawn.Texts) {
+            const QFontMetricsF fm(t.Font);
+            const QPointF centre(t.TopLeft.x() + fm.horizontalAdvance(t.Text) / 2,
+                                 t.TopLeft.y() + fm.height() / 2);
+            if (std::abs(centre.x() - l.ColumnX(c.ViewX)) < 3 &&
+                std::abs(centre.y() - (l.GridTop - l.Spacing)) < 3) {
+                across = t.Text;
+            }
+            if (std::abs(centre.x() - (l.GridLeft - l.Spacing)) < 3 &&
+                std::abs(centre.y() - l.RowY(c.ViewY)) < 3) {
+                down = t.Text;
+            }
+        }
+        const QString letterFirst = across.at(0).isLetter() ? across + down : down + across;
+        EXPECT_EQ(letterFirst, QString::fromLatin1(c.Point));
+        EXPECT_EQ(drawn.Find(QStringLiteral("at ") + QLatin1String(c.Point)).size(), 1u);
+    }
 }
 
 }  // namespace

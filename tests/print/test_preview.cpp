@@ -1,5 +1,6 @@
 // The printed document and the preview window: the header block, the page mapping, the
 // caption and the "Page" command, and printing through the print dialog.
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -9,6 +10,9 @@
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QScreen>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -138,7 +142,8 @@ TEST_F(PrintTest, PagesAreStretchedOntoTheDeviceAreaAndMovedByTheCaller)
         device.Engine.Texts.begin(), device.Engine.Texts.end(),
         [](const TRecordedText& t) { return t.Text.startsWith(QStringLiteral("[Date] ")); });
     ASSERT_NE(date, device.Engine.Texts.end());
-    EXPECT_TRUE(date->Text.startsWith(QStringLiteral("[Date] 1900-1-1  [Subject] ")));
+    // A record that does not know its date shows none.
+    EXPECT_TRUE(date->Text.startsWith(QStringLiteral("[Date]   [Subject] ")));
     EXPECT_NEAR(date->TopLeft.x(), 150 * 1000.0 / 5000, 0.5);
     EXPECT_NEAR(date->TopLeft.y(), 100 * 1414.0 / 7070 - 1414, 0.5);
     // The last overlap entry (move 40) is drawn on page 2, inside the area.
@@ -196,6 +201,64 @@ TEST_F(PreviewTest, CaptionAndPageCycleThroughThePages)
         EXPECT_EQ(form.windowTitle(), QString::fromLatin1(expected));
     }
     EXPECT_EQ(form.CurrentPage(), 1);
+}
+
+TEST_F(PreviewTest, PagesGoBackAndForthAndTheZoomFitsThePageItsWidthOrItsSize)
+{
+    TVRKFile record;
+    FillOnePoint(record, 200);
+    TFormPreview form;
+    form.PreparePreview(record, 1, 200);
+    EXPECT_EQ(form.lbPage->text(), "Page 1 of 3") << "known before the first paint";
+    EXPECT_EQ(form.mnPrevPage->shortcut(), QKeySequence(Qt::Key_PageUp));
+    EXPECT_EQ(form.mnPage->shortcut(), QKeySequence(Qt::Key_PageDown));
+    EXPECT_EQ(form.mnFirstPage->shortcut(), QKeySequence(Qt::Key_Home));
+    EXPECT_EQ(form.mnLastPage->shortcut(), QKeySequence(Qt::Key_End));
+
+    const struct {
+        QAction* Entry;
+        int Page;  // shown afterwards, from 0
+        bool Back, Forward;
+    } steps[] = {
+        {form.mnLastPage, 2, true, false},  {form.mnPrevPage, 1, true, true},
+        {form.mnPrevPage, 0, false, true},  {form.mnPage, 1, true, true},
+        {form.mnFirstPage, 0, false, true},
+    };
+    for (const auto& s : steps) {
+        s.Entry->trigger();
+        Paint(form);
+        EXPECT_EQ(form.CurrentPage(), s.Page) << s.Entry->objectName().toStdString();
+        EXPECT_EQ(form.lbPage->text(), QStringLiteral("Page %1 of 3").arg(s.Page + 1));
+        EXPECT_EQ(form.mnPrevPage->isEnabled(), s.Back);
+        EXPECT_EQ(form.mnFirstPage->isEnabled(), s.Back);
+        EXPECT_EQ(form.mnLastPage->isEnabled(), s.Forward);
+    }
+
+    // The zoom: the whole page in the window, its width, or its printed size.
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* scroll = form.findChild<QAbstractScrollArea*>("PageScroll");
+    ASSERT_NE(scroll, nullptr);
+    const double ratio = double(form.PageArea()->width()) / form.PageArea()->height();
+    // A window made wider than the page: fitting the width makes the page taller than it.
+    form.resize(form.width() * 2, form.height());
+    QCoreApplication::processEvents();
+    const QSize room = scroll->maximumViewportSize();
+    EXPECT_NEAR(form.PageArea()->height(), room.height(), 1) << "still the whole page";
+    form.mnFitWidth->trigger();
+    EXPECT_GT(form.PageArea()->height(), room.height());
+    EXPECT_NEAR(form.PageArea()->width(),
+                room.width() - scroll->verticalScrollBar()->sizeHint().width(), 1);
+    form.mnActualSize->trigger();
+    const QRectF mm = form.Printer().pageRect(QPrinter::Millimeter);
+    EXPECT_NEAR(form.PageArea()->width(), mm.width() / 25.4 * form.screen()->logicalDotsPerInch(),
+                1);
+    form.mnFitPage->trigger();
+    EXPECT_TRUE(form.mnFitPage->isChecked());
+    EXPECT_FALSE(form.mnActualSize->isChecked());
+    EXPECT_LE(form.PageArea()->height(), room.height());
+    EXPECT_LE(form.PageArea()->width(), room.width());
+    EXPECT_NEAR(double(form.PageArea()->width()) / form.PageArea()->height(), ratio, 0.01);
 }
 
 TEST_F(PreviewTest, ARecordWithoutMovesHasOnePageAndNoPageCommand)

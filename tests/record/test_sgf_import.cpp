@@ -500,6 +500,10 @@ TEST(SgfDecoding, ChoosesTheCharacterSet)
         {"CA EUCKR", "(;CA[EUCKR]C[\xB9\xD9\xB5\xCF])",
          "(;CA[EUCKR]C[\xEB\xB0\x94\xEB\x91\x91])", "CP949", 0},
         {"CA Big5", "(;CA[big5]C[\xB4\xD1])", "(;CA[big5]C[棋])", "BIG5-HKSCS", 0},
+        {"CA ISO_2022_JP", "(;CA[ISO_2022_JP]C[\x1B$B9u\x1B(B])", "(;CA[ISO_2022_JP]C[黒])",
+         "ISO-2022-JP", 0},
+        {"CA iso-2022-jp-2", "(;CA[iso-2022-jp-2]C[\x1B$B9u\x1B(B])",
+         "(;CA[iso-2022-jp-2]C[黒])", "ISO-2022-JP-2", 0},
     };
     for (const auto& c : cases) {
         TSgfDecoding d;

@@ -1,0 +1,169 @@
+// The main window's view of the record: the orientation of the board (the user's angle and
+// mirrors, with records imported from SGF turned the right way up), the coordinates, the
+// settings that keep both between runs, the caption with the file name and the modified
+// mark, and the line that tells which move is shown and whose turn it is.
+#include "app/Main.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+#include "app/Ref.h"
+#include "app/UsrUtils.h"
+#include "board/Goboard.h"
+#include "engine/PointNames.h"
+#include "record/ShownOrientation.h"
+#include "record/VrkFiles.h"
+
+namespace {
+
+// Keys of the section "VRK Editor" of the settings file.
+const char AngleKey[] = "Angle";
+const char MirrorKey[] = "Mirror";
+const char CoordinatesKey[] = "Coordinates";
+
+const QString ProgramName = QStringLiteral("VRK Editor");
+
+}  // namespace
+
+void TFormMain::CreateViewEntries(QMenu* view)
+{
+    mnCoordinates = view->addAction(tr("&Coordinates"));
+    mnCoordinates->setObjectName(QStringLiteral("mnCoordinates"));
+    mnCoordinates->setCheckable(true);
+    connect(mnCoordinates, &QAction::triggered, this, &TFormMain::mnCoordinatesClick);
+}
+
+void TFormMain::LoadViewSettings()
+{
+    const std::string section = TRefs::EditorSection;
+    const int angle = StrToIntDef(refs_->ReadString(section, AngleKey, "0"), 0);
+    for (QAction* a : AngleGroup->actions()) {
+        a->setChecked(a->data().toInt() == angle);
+    }
+    if (AngleGroup->checkedAction() == nullptr) {
+        None1->setChecked(true);
+    }
+    const int mirror = StrToIntDef(refs_->ReadString(section, MirrorKey, "0"), 0);
+    mnVertical->setChecked(mirror & mapmVertical);
+    mnHorizontal->setChecked(mirror & mapmHorizontal);
+    // On for a user who never chose: the labels help anyone who reads a game record.
+    mnCoordinates->setChecked(StrToIntDef(refs_->ReadString(section, CoordinatesKey, "1"), 1) != 0);
+    board_->PrintCoordinate = mnCoordinates->isChecked();
+    ApplyOrientation();
+}
+
+TMapAngle TFormMain::UserAngle() const
+{
+    QAction* checked = AngleGroup->checkedAction();
+    return static_cast<TMapAngle>(checked ? checked->data().toInt() : mapaNone);
+}
+
+TMapMirror TFormMain::UserMirror() const
+{
+    TMapMirror mirror = 0;
+    if (mnVertical->isChecked()) {
+        mirror |= mapmVertical;
+    }
+    if (mnHorizontal->isChecked()) {
+        mirror |= mapmHorizontal;
+    }
+    return mirror;
+}
+
+void TFormMain::ApplyOrientation()
+{
+    const TMapAngle angle = UserAngle();
+    board_->Cells().MapAngle = angle;
+    board_->Cells().MapMirror =
+        gameFile_ ? ShownMirror(gameFile_->Header, angle, UserMirror()) : UserMirror();
+    board_->update();
+    ShowMoveInfo();
+}
+
+void TFormMain::StoreViewSettings()
+{
+    const std::string section = TRefs::EditorSection;
+    refs_->WriteString(section, AngleKey, std::to_string(UserAngle()));
+    refs_->WriteString(section, MirrorKey, std::to_string(UserMirror()));
+    refs_->WriteString(section, CoordinatesKey, mnCoordinates->isChecked() ? "1" : "0");
+}
+
+void TFormMain::mnCoordinatesClick()
+{
+    board_->PrintCoordinate = mnCoordinates->isChecked();
+    board_->CalcLayout();
+    board_->update();
+    StoreViewSettings();
+}
+
+QString TFormMain::CaptionText() const
+{
+    const TVRKHeader& h = gameFile_->Header;
+    QString title =
+        QString::fromStdString(Cp932ToUtf8(Trim(h.TitleOrder + " " + h.Title + " " + h.SubTitle)))
+            .simplified();
+    // A new record's placeholder title says nothing the file name does not.
+    if (title == QLatin1String("(NoName)") || title == QString::fromUtf8("(無題)")) {
+        title.clear();
+    }
+    QStringList parts;
+    if (!gameFile_->FileName.empty()) {
+        parts << QFileInfo(QFile::decodeName(gameFile_->FileName.c_str())).fileName() +
+                     QStringLiteral("[*]");
+        if (!title.isEmpty()) {
+            parts << title;
+        }
+    } else {
+        parts << (title.isEmpty() ? tr("Untitled") : title) + QStringLiteral("[*]");
+    }
+    parts << ProgramName;
+    return parts.join(QStringLiteral(" \u2014 "));
+}
+
+void TFormMain::UpdateModifiedMark()
+{
+    if (!gameFile_) {
+        return;
+    }
+    if (recordChanged_) {
+        recordModified_ = gameFile_->IsModified();
+        recordChanged_ = false;
+    }
+    // The board's moves and the memo are brought into the record only by a save; until
+    // then they are compared with it.
+    const bool modified = recordModified_ || mmFigText->toPlainText() != figTextShown_ ||
+                          board_->MoveList().Moves() != gameFile_->Moves.Moves() ||
+                          board_->MoveList().SetupEntries() != gameFile_->Moves.SetupEntries();
+    setWindowModified(modified);
+}
+
+QString TFormMain::MoveInfoText() const
+{
+    const int current = board_->CurrentMoveno();
+    auto side = [](int color) { return StoneColor(color) == 2 ? tr("White") : tr("Black"); };
+    const QString turn = tr("%1 to play").arg(side(board_->NextTurn()));
+    if (current == 0) {
+        return tr("Start: %1").arg(turn);
+    }
+    const TMoveInfo m = board_->MoveList().GetMove(current);
+    QString played;
+    if (m.X < 1) {
+        played = tr("Move %1").arg(current);
+    } else if (m.X > board_->BoardSize()) {
+        played = tr("Move %1: %2 passes").arg(current).arg(side(m.Color));
+    } else {
+        played = tr("Move %1: %2 %3").arg(current).arg(side(m.Color), CoordinateText(m.X, m.Y));
+    }
+    return played + QLatin1Char('\n') + turn;
+}
+
+void TFormMain::ShowMoveInfo()
+{
+    if (lbMoveInfo != nullptr && gameFile_) {
+        lbMoveInfo->setText(MoveInfoText());
+    }
+}
