@@ -669,7 +669,7 @@ The settings of this session are not kept.</source>
     </message>
     <message>
         <source>%1 to play</source>
-        <translation>%1 の手番</translation>
+        <translation>%1の手番</translation>
     </message>
     <message>
         <source>Start: %1</source>
