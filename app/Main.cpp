@@ -7,6 +7,7 @@
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -28,6 +30,7 @@
 #include "app/Startup.h"
 #include "app/UsrUtils.h"
 #include "app/Version.h"
+#include "app/WindowPlacement.h"
 #include "board/Goboard.h"
 #include "print/Prnpre.h"
 #include "record/VrkFiles.h"
@@ -405,13 +408,23 @@ void TFormMain::FormCreate(const QString& programFolder, const QString& fileName
     int width = this->width();
     int height = this->height();
     refs_->ApplyPlacement(1, left, top, width, height);
-    move(left, top);
-    resize(width, height);
     if (refs_->ReadString(TRefs::EditorSection, "Win01", "").empty()) {
         // No saved placement: a size that suits a present-day screen, in its middle.
         const QRect screen = this->screen()->availableGeometry();
         resize(std::min(1000, screen.width() * 4 / 5), std::min(760, screen.height() * 4 / 5));
         move(screen.center() - rect().center());
+    } else {
+        // A placement beyond the screens (a huge size crashed the window system) is fitted
+        // to them; one off every screen is ignored.
+        std::vector<QRect> screens;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            screens.push_back(screen->availableGeometry());
+        }
+        QRect fitted;
+        if (FitPlacement(left, top, width, height, screens, fitted)) {
+            move(fitted.topLeft());
+            resize(fitted.size());
+        }
     }
 
     ShowLanguageChoice();

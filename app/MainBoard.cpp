@@ -193,7 +193,10 @@ void TFormMain::Stop1Click(QAction* sender)
 
 void TFormMain::tmAutoTimer()
 {
-    board_->GotoMoveno(board_->CurrentMoveno() + 1);
+    // At the largest move number there is no next one to count to.
+    if (board_->CurrentMoveno() < board_->LastMoveno()) {
+        board_->GotoMoveno(board_->CurrentMoveno() + 1);
+    }
     if (board_->CurrentMoveno() >= board_->LastMoveno()) {
         SetAutoInterval(0);
     }

@@ -154,8 +154,9 @@ bool TFormMain::NavigationKey(QKeyEvent* event)
     if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
         return false;
     }
-    const int current = board_->CurrentMoveno();
-    int target = 0;
+    // Wide enough for a step beyond the largest move number.
+    const long long current = board_->CurrentMoveno();
+    long long target = 0;
     switch (event->key()) {
     case Qt::Key_Left:
         target = current - 1;
@@ -179,9 +180,9 @@ bool TFormMain::NavigationKey(QKeyEvent* event)
         return false;
     }
     // At either end nothing changes, and nothing is refreshed.
-    target = std::clamp(target, 0, board_->LastMoveno());
+    target = std::clamp<long long>(target, 0, board_->LastMoveno());
     if (target != current) {
-        board_->GotoMoveno(target);
+        board_->GotoMoveno(static_cast<int>(target));
     }
     event->accept();
     return true;
@@ -206,9 +207,10 @@ void TFormMain::BoardWheel(QWheelEvent* event)
     }
     wheelDelta_ -= notches * WheelNotch;
     // Turning the wheel away from the user (up) goes back, towards the user forward.
-    const int target = std::clamp(board_->CurrentMoveno() - notches, 0, board_->LastMoveno());
+    const long long target = std::clamp<long long>(
+        static_cast<long long>(board_->CurrentMoveno()) - notches, 0, board_->LastMoveno());
     if (target != board_->CurrentMoveno()) {
-        board_->GotoMoveno(target);
+        board_->GotoMoveno(static_cast<int>(target));
     }
 }
 

@@ -1,11 +1,13 @@
 #include "app/Ref.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
@@ -126,13 +128,21 @@ bool TProfileFile::Load(const std::string& path, std::string* error)
     if (!fs::exists(path, ec)) {
         return true;
     }
-    std::ifstream in(path, std::ios::binary);
     if (fs::is_directory(path, ec)) {
         if (error) {
             *error = "Cannot read the settings file \"" + path + "\": it is a folder";
         }
         return false;
     }
+    // Looked at before it is opened: opening a FIFO would wait for ever, and a device such
+    // as /dev/zero never ends.
+    if (!fs::is_regular_file(path, ec)) {
+        if (error) {
+            *error = "Cannot read the settings file \"" + path + "\": not a regular file";
+        }
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) {
             *error = "Cannot read the settings file \"" + path + "\": " + Reason();
@@ -310,6 +320,16 @@ void TProfileFile::DeleteKey(const std::string& section, const std::string& key)
 // ---------------------------------------------------------------------------------------
 // Placements
 
+namespace {
+
+int SaturatedInt(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
 TPlacement PlacementFromText(const std::string& text)
 {
     int values[5] = {0, 0, 0, 0, 0};
@@ -325,8 +345,9 @@ TPlacement PlacementFromText(const std::string& text)
     TPlacement p;
     p.Left = values[0];
     p.Top = values[1];
-    p.Right = values[0] + values[2];
-    p.Bottom = values[1] + values[3];
+    // Any numbers may stand in the file: the sums must not overflow.
+    p.Right = SaturatedInt(static_cast<long long>(values[0]) + values[2]);
+    p.Bottom = SaturatedInt(static_cast<long long>(values[1]) + values[3]);
     p.Maximized = values[4] == 1;
     return p;
 }
@@ -390,8 +411,8 @@ void TRefs::ApplyPlacement(int tag, int& left, int& top, int& width, int& height
     const TPlacement& p = Placements[static_cast<size_t>(tag)];
     left = p.Left;
     top = p.Top;
-    width = p.Right - p.Left;
-    height = p.Bottom - p.Top;
+    width = SaturatedInt(static_cast<long long>(p.Right) - p.Left);
+    height = SaturatedInt(static_cast<long long>(p.Bottom) - p.Top);
 }
 
 void TRefs::StorePlacement(int tag, int left, int top, int width, int height)
@@ -402,8 +423,8 @@ void TRefs::StorePlacement(int tag, int left, int top, int width, int height)
     TPlacement& p = Placements[static_cast<size_t>(tag)];
     p.Left = left;
     p.Top = top;
-    p.Right = left + width;
-    p.Bottom = top + height;
+    p.Right = SaturatedInt(static_cast<long long>(left) + width);
+    p.Bottom = SaturatedInt(static_cast<long long>(top) + height);
 }
 
 std::string TRefs::ReadString(const std::string& section, const std::string& key,

@@ -8,7 +8,8 @@
 
 // A game of `length` legal moves on a board of `size` points, colours alternating. With
 // chainBias above 0, that share of the moves is played next to a stone of the mover's
-// colour, so that long chains grow, fill the board and are captured whole.
+// colour, so that long chains grow, fill the board and are captured whole. A side that
+// finds no legal point passes.
 inline TMoveList MakeRandomGame(int size, int length, unsigned seed, double chainBias = 0.0)
 {
     TMoveList list;
@@ -32,9 +33,13 @@ inline TMoveList MakeRandomGame(int size, int length, unsigned seed, double chai
             }
         }
         if (!position.PutStone(x, y, color, n, false)) {
-            continue;
+            if (tries < 2000) {
+                continue;
+            }
+            list.SetMove(n, MakePass(color, n, 0));  // no legal point found: a pass
+        } else {
+            list.SetMove(n, MakeMove(x, y, color, n, 0));
         }
-        list.SetMove(n, MakeMove(x, y, color, n, 0));
         color = OtherColor(color);
         ++n;
         tries = 0;

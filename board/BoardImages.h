@@ -1,11 +1,15 @@
 #pragma once
 // The board images shared by every board of the program: the image folder, the board
-// picture and the stone pictures of each pixel size, read once from the folder's BMP files.
+// picture and the stone pictures of each pixel size, read from the folder's files.
 //
 // The folder holds "pal.bmp" (its presence switches the pictures on), "Board.BMP" and
 // "Stones/StnNNB.BMP" / "Stones/StnNNW.BMP" for even sizes NN: one square stone on pure
-// red. File names are matched without regard to case.
+// red. A "Stones/StnNNB.png" / "StnNNW.png" pair beside them, a stone with an alpha
+// channel, is preferred when present. File names are matched without regard to case.
+// A stone size is read when it is first asked for: a board uses one or two sizes of the
+// 49.
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 
@@ -50,11 +54,15 @@ public:
     bool UseImages() const { return useImages_; }
     // Null when not used or not readable.
     const QImage& Board() const { return board_; }
-    // Both colours of this size were read (even sizes from files, odd ones made from the
-    // even size below).
+    // Both colours of this size can be read (even sizes from files, odd ones made from the
+    // even size below). Reads the size's files the first time.
     bool HasStones(int size) const;
     // Picture 1..4 of a size; null when the size has none.
     const QImage& Stone(int size, int picture) const;
+    // The stone of colour 1 (black) or 2 (white) of a size with its shape as alpha,
+    // premultiplied: drawing it equals the mask combined by AND and the stone by OR, with
+    // the edge blended into what lies under it. Null when the size has none.
+    const QImage& Sprite(int size, int color) const;
     // The stone size for points of e pixels: e itself, else e + 1, e - 1, e + 2, ... within
     // 2..99; 0 when no size has pictures.
     int ChooseSize(int e) const;
@@ -64,12 +72,18 @@ public:
 
 private:
     void Free();
-    void LoadStoneSize(int d, const QString& blackFile, const QString& whiteFile);
+    // Reads the even size d (and makes d + 1) unless that has been tried.
+    void LoadStoneSize(int d) const;
 
     QString folder_;
     bool loaded_ = false;
     bool useImages_ = false;
     QImage board_;
-    QImage stones_[MaxStoneSize + 1][5];
+    // The files of the stone folder by their names in lower case.
+    QHash<QString, QString> stoneFiles_;
+    // Filled as sizes are asked for: pictures 1..4 and the sprites of both colours.
+    mutable bool tried_[MaxStoneSize + 1] = {};
+    mutable QImage stones_[MaxStoneSize + 1][5];
+    mutable QImage sprites_[MaxStoneSize + 1][3];
     int generation_ = 0;
 };

@@ -26,6 +26,11 @@ void InstallFontSubstitutions();
 // Colours are 24-bit integers: red in the low byte, then green, then blue.
 QColor ColorFromInt(int color);
 
+// The text of a point's label as drawn on a board or a printed figure: at most its first
+// 256 bytes (never half a double-byte character). Far more than a board can show; a
+// label of megabytes would otherwise be laid out in full at every paint.
+QString DrawnLabelText(const std::string& cp932);
+
 // Styles of the move numbers, as a set of bits.
 enum TFontStyleBit : int { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = int;

@@ -66,6 +66,17 @@ QString LabelText(const std::string& cp932)
     return QString::fromStdString(Cp932ToUtf8(cp932));
 }
 
+}  // namespace
+
+QString DrawnLabelText(const std::string& cp932)
+{
+    constexpr size_t MaxDrawnLabelBytes = 256;
+    return LabelText(cp932.size() <= MaxDrawnLabelBytes ? cp932
+                                                        : LeadingBytes(cp932, MaxDrawnLabelBytes));
+}
+
+namespace {
+
 // The column and row labels, two bytes per line in board order (the letter I skipped).
 void CoordinateTexts(const std::string& langCode, std::string& columns, std::string& rows)
 {
@@ -157,7 +168,8 @@ void TGoBoard::EnsureWorkPictures(qreal ratio)
 }
 
 // The two stone pictures for the present cell size: each is the stone with its mask as
-// alpha, so that drawing it equals the mask combined by AND followed by the stone by OR.
+// alpha, so that drawing it equals the mask combined by AND followed by the stone by OR,
+// with the edge blended.
 void TGoBoard::MakeStonePictures()
 {
     const TBoardImages& images = TBoardImages::Shared();
@@ -178,19 +190,7 @@ void TGoBoard::MakeStonePictures()
         const int g = images.ChooseSize(device);
         if (g > 0) {
             for (int s = 1; s <= 2; ++s) {
-                const QImage& stone = images.Stone(g, s);
-                const QImage& mask = images.Stone(g, s + 2);
-                QImage sprite(stone.size(), QImage::Format_ARGB32_Premultiplied);
-                for (int y = 0; y < sprite.height(); ++y) {
-                    const QRgb* st = reinterpret_cast<const QRgb*>(stone.constScanLine(y));
-                    const QRgb* mk = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-                    QRgb* out = reinterpret_cast<QRgb*>(sprite.scanLine(y));
-                    for (int x = 0; x < sprite.width(); ++x) {
-                        const int alpha = 255 - qGray(mk[x]);
-                        out[x] = qRgba(qRed(st[x]) * alpha / 255, qGreen(st[x]) * alpha / 255,
-                                       qBlue(st[x]) * alpha / 255, alpha);
-                    }
-                }
+                QImage sprite = images.Sprite(g, s);
                 if (sprite.width() != device) {
                     sprite = sprite.scaled(device, device, Qt::IgnoreAspectRatio,
                                            Qt::SmoothTransformation);
@@ -496,7 +496,8 @@ void TGoBoard::DrawCells(QPainter& painter, const QRegion& region)
                 painter.setFont(LabelFont(static_cast<int>(nh * 1.8)));
                 painter.setPen(color);
                 if (!text.empty()) {
-                    DrawCentredText(painter, r, LabelText(text), s == 0 ? &boardColor : nullptr);
+                    DrawCentredText(painter, r, DrawnLabelText(text),
+                                    s == 0 ? &boardColor : nullptr);
                 }
                 painter.setFont(numberFont);
             }
@@ -569,24 +570,23 @@ void TGoBoard::InvalidateChangedCells()
 {
     const int size = BoardSize();
     const QPoint origin = layout_.BoardRect.topLeft();
-    for (int y = 1; y <= size; ++y) {
-        for (int x = 1; x <= size; ++x) {
-            const TBoardCell c = cells_.GetCell(x, y);
-            if (!c.Changed) {
-                continue;
-            }
-            int vx = x;
-            int vy = y;
-            cells_.MapToView(vx, vy);
-            const QRect r = PointRect(vx, vy).translated(origin);
-            QRect area(r.left() - 2, r.top() - 2, layout_.CellSize + 4, layout_.CellSize + 4);
-            if (!c.Label.empty() || !c.Snapshot.Label.empty()) {
-                // A label and its background may be wider and a little higher than its
-                // point: repaint the whole line of points around it.
-                const int margin = layout_.CellSize / 4 + 2;
-                area = QRect(0, r.top() - margin, width(), layout_.CellSize + 2 * margin);
-            }
-            update(area);
+    // Only cells that can have changed are visited, not every point.
+    cells_.ForEachChanged([&](int x, int y) {
+        if (x > size || y > size) {
+            return;
         }
-    }
+        const TBoardCell c = cells_.GetCell(x, y);
+        int vx = x;
+        int vy = y;
+        cells_.MapToView(vx, vy);
+        const QRect r = PointRect(vx, vy).translated(origin);
+        QRect area(r.left() - 2, r.top() - 2, layout_.CellSize + 4, layout_.CellSize + 4);
+        if (!c.Label.empty() || !c.Snapshot.Label.empty()) {
+            // A label and its background may be wider and a little higher than its
+            // point: repaint the whole line of points around it.
+            const int margin = layout_.CellSize / 4 + 2;
+            area = QRect(0, r.top() - margin, width(), layout_.CellSize + 2 * margin);
+        }
+        update(area);
+    });
 }

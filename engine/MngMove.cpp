@@ -58,6 +58,28 @@ bool TCellSnapshot::operator==(const TCellSnapshot& o) const
     return Color == o.Color && PrintNo == o.PrintNo && Mark == o.Mark && Label == o.Label;
 }
 
+namespace {
+
+bool LooksAsSnapshot(const TBoardCell& c)
+{
+    return c.Snapshot.Color == c.Color && c.Snapshot.PrintNo == c.PrintNo &&
+           c.Snapshot.Mark == c.Mark && c.Snapshot.Label == c.Label;
+}
+
+bool HasContent(const TBoardCell& c)
+{
+    return c.Color != 0 || c.Moveno != 0 || c.PrintNo != 0 || !c.Label.empty();
+}
+
+// The replay keeps a position every this many moves: a jump replays fewer moves than
+// that, and a list of any length keeps about a thousand positions at most.
+int KeepInterval(const TMoveList& list)
+{
+    return std::max(8, list.MoveCount() / 1024);
+}
+
+}  // namespace
+
 TMngMove::TMngMove()
 {
     RebuildGrid();
@@ -68,6 +90,9 @@ void TMngMove::SetSize(int size)
 {
     size_ = std::clamp(size, 1, MaxBoardSize);
     RebuildGrid();
+    kept_.clear();
+    list_ = nullptr;
+    replayed_ = false;
 }
 
 void TMngMove::Clear()
@@ -83,26 +108,71 @@ TBoardCell TMngMove::GetCell(int x, int y) const
     return cells_[x][y];
 }
 
+void TMngMove::Touch(int index)
+{
+    if (!(listed_[index] & InDirty)) {
+        listed_[index] |= InDirty;
+        dirty_.push_back(index);
+    }
+}
+
+void TMngMove::NoteContent(int index)
+{
+    if (!(listed_[index] & InContent)) {
+        listed_[index] |= InContent;
+        content_.push_back(index);
+    }
+}
+
+void TMngMove::NoteMark(int index)
+{
+    if (!(listed_[index] & InMarked)) {
+        listed_[index] |= InMarked;
+        marked_.push_back(index);
+    }
+}
+
 void TMngMove::SetCell(int x, int y, const TBoardCell& cell)
 {
     if (!OnBoard(x, y, size_)) {
         return;
     }
-    bool listed = cells_[x][y].TakenMoveno != 0;
-    cells_[x][y] = cell;
-    grid_[Index(x, y)] = static_cast<uint8_t>(StoneColor(cell.Color));
+    TBoardCell& c = cells_[x][y];
+    if (c.Color != cell.Color || c.Moveno != cell.Moveno || c.PrintNo != cell.PrintNo ||
+        c.TakenMoveno != cell.TakenMoveno || c.Label != cell.Label) {
+        replayed_ = false;  // no longer a replayed position
+    }
+    const int index = Index(x, y);
+    bool listed = c.TakenMoveno != 0;
+    c = cell;
+    grid_[index] = static_cast<uint8_t>(StoneColor(cell.Color));
     if (cell.TakenMoveno != 0 && !listed) {
-        taken_.push_back(Index(x, y));
+        taken_.push_back(index);
+    }
+    Touch(index);
+    if (HasContent(c)) {
+        NoteContent(index);
+    }
+    if (c.Mark != 0) {
+        NoteMark(index);
     }
 }
 
 void TMngMove::ResetCells(int flags)
 {
-    for (int x = 1; x <= MaxBoardSize; ++x) {
-        for (int y = 1; y <= MaxBoardSize; ++y) {
-            TBoardCell& c = cells_[x][y];
+    // Each cell gets the flags in the order listed in TResetFlag; cells outside the lists
+    // are left as they are, which every flag would leave them.
+    const int clearing = flags & (rcColor | rcMoveno | rcPrintNo | rcLabel);
+    if (clearing != 0) {
+        replayed_ = false;
+        size_t kept = 0;
+        for (int index : content_) {
+            TBoardCell& c = Cell(index);
             if (flags & rcColor) {
                 c.Color = 0;
+                if (OnBoard(index / Stride, index % Stride, size_)) {
+                    grid_[index] = 0;
+                }
             }
             if (flags & rcMoveno) {
                 c.Moveno = 0;
@@ -111,18 +181,38 @@ void TMngMove::ResetCells(int flags)
             if (flags & rcPrintNo) {
                 c.PrintNo = 0;
             }
-            if (flags & rcMark) {
-                c.Mark = 0;
-            }
             if (flags & rcLabel) {
                 c.Label.clear();
             }
+            Touch(index);
+            if (HasContent(c)) {
+                content_[kept++] = index;
+            } else {
+                listed_[index] &= ~InContent;
+            }
+        }
+        content_.resize(kept);
+    }
+    if (flags & rcMark) {
+        for (int index : marked_) {
+            TBoardCell& c = Cell(index);
+            if (c.Mark != 0) {
+                c.Mark = 0;
+                Touch(index);
+            }
+            listed_[index] &= ~InMarked;
+        }
+        marked_.clear();
+    }
+    if (flags & (rcUnchanged | rcCompare | rcSnapshot)) {
+        size_t kept = 0;
+        for (int index : dirty_) {
+            TBoardCell& c = Cell(index);
             if (flags & rcUnchanged) {
                 c.Changed = false;
             }
             if (flags & rcCompare) {
-                c.Changed = c.Snapshot.Color != c.Color || c.Snapshot.PrintNo != c.PrintNo ||
-                            c.Snapshot.Mark != c.Mark || c.Snapshot.Label != c.Label;
+                c.Changed = !LooksAsSnapshot(c);
             }
             if (flags & rcSnapshot) {
                 c.Snapshot.Color = c.Color;
@@ -130,10 +220,13 @@ void TMngMove::ResetCells(int flags)
                 c.Snapshot.Mark = c.Mark;
                 c.Snapshot.Label = c.Label;
             }
+            if (c.Changed || !LooksAsSnapshot(c)) {
+                dirty_[kept++] = index;
+            } else {
+                listed_[index] &= ~InDirty;
+            }
         }
-    }
-    if (flags & rcColor) {
-        RebuildGrid();
+        dirty_.resize(kept);
     }
 }
 
@@ -149,6 +242,17 @@ void TMngMove::RebuildGrid()
 
 bool TMngMove::PutStone(int x, int y, int color, int moveno, bool testOnly)
 {
+    bool placed = false;
+    const bool legal = Place(x, y, color, moveno, testOnly, placed);
+    if (placed) {
+        replayed_ = false;
+    }
+    return legal;
+}
+
+bool TMngMove::Place(int x, int y, int color, int moveno, bool testOnly, bool& placed)
+{
+    placed = false;
     if (!OnBoard(x, y, size_)) {
         return false;
     }
@@ -160,8 +264,9 @@ bool TMngMove::PutStone(int x, int y, int color, int moveno, bool testOnly)
         return false;
     }
     if (!testOnly) {
+        placed = true;
         for (int index : taken_) {
-            cells_[index / Stride][index % Stride].TakenMoveno = 0;
+            Cell(index).TakenMoveno = 0;
         }
         taken_.clear();
     }
@@ -189,15 +294,14 @@ bool TMngMove::PutStone(int x, int y, int color, int moveno, bool testOnly)
             continue;
         }
         for (int i = 0; i < n; ++i) {
-            int gx = group[i] / Stride;
-            int gy = group[i] % Stride;
-            TBoardCell& c = cells_[gx][gy];
+            TBoardCell& c = Cell(group[i]);
             c.TakenMoveno = c.Moveno;
             c.Color = 0;
             c.Moveno = 0;
             c.PrintNo = 0;
             c.Label.clear();
             grid_[group[i]] = 0;
+            Touch(group[i]);
             if (c.TakenMoveno != 0) {
                 taken_.push_back(group[i]);
             }
@@ -219,37 +323,203 @@ bool TMngMove::PutStone(int x, int y, int color, int moveno, bool testOnly)
     c.Moveno = moveno;
     c.PrintNo = moveno;
     grid_[p] = static_cast<uint8_t>(s);
+    Touch(p);
+    NoteContent(p);
     captures_[s] += captured;
     return true;
 }
 
+// ---------------------------------------------------------------------------------------
+// Replay: the result is that of a rebuild from an empty board (every cell loses its
+// stone, numbers and label, the captured counts start at 0, then the setup entries and
+// the moves up to n are placed, and numbers are cleared without PrintNumber). A rebuild
+// leaves TakenMoveno as it was when no placement happens on the way; that is why a kept
+// position notes whether one did.
+
+void TMngMove::Forget(const TMoveList& list)
+{
+    if (&list != list_) {
+        list_ = &list;
+        listStamp_ = list.Stamp();
+        kept_.clear();
+        replayed_ = false;
+        return;
+    }
+    if (list.Stamp() == listStamp_) {
+        return;
+    }
+    const int changed = list.ChangedSince(listStamp_);
+    listStamp_ = list.Stamp();
+    // A position after move m holds every move up to m: a change at or below m spoils it.
+    auto firstSpoilt = std::lower_bound(
+        kept_.begin(), kept_.end(), changed,
+        [](const TPositionSnapshot& kept, int moveno) { return kept.Moveno < moveno; });
+    kept_.erase(firstSpoilt, kept_.end());
+    if (replayed_ && replayedMoveno_ >= changed) {
+        replayed_ = false;
+    }
+}
+
+void TMngMove::SetGameCells(const TPositionSnapshot* snapshot)
+{
+    static const std::string none;
+    // Stamps of the cells that the snapshot sets, so that the others can be emptied.
+    uint8_t seen[CellCount];
+    std::memset(seen, 0, sizeof seen);
+    auto set = [this](int index, int color, int moveno, const std::string& label) {
+        TBoardCell& c = Cell(index);
+        if (c.Color == color && c.Moveno == moveno && c.PrintNo == moveno && c.Label == label) {
+            return;
+        }
+        c.Color = color;
+        c.Moveno = moveno;
+        c.PrintNo = moveno;
+        c.Label = label;
+        if (OnBoard(index / Stride, index % Stride, size_)) {
+            grid_[index] = static_cast<uint8_t>(StoneColor(color));
+        }
+        Touch(index);
+        if (HasContent(c)) {
+            NoteContent(index);
+        }
+    };
+    if (snapshot != nullptr) {
+        for (const TStoneEntry& stone : snapshot->Stones) {
+            const std::string* label = &none;
+            for (const auto& entry : snapshot->Labels) {
+                if (entry.first == stone.Index) {
+                    label = &entry.second;
+                }
+            }
+            set(stone.Index, stone.Color, stone.Moveno, *label);
+            seen[stone.Index] = 1;
+        }
+        for (const auto& entry : snapshot->Labels) {
+            if (!seen[entry.first]) {
+                set(entry.first, 0, 0, entry.second);
+                seen[entry.first] = 1;
+            }
+        }
+    }
+    for (size_t i = 0; i < content_.size(); ++i) {
+        const int index = content_[i];
+        if (!seen[index]) {
+            set(index, 0, 0, none);
+        }
+    }
+}
+
+void TMngMove::Keep(int moveno)
+{
+    TPositionSnapshot kept;
+    kept.Moveno = moveno;
+    kept.Placed = replayedPlaced_;
+    std::copy(std::begin(captures_), std::end(captures_), std::begin(kept.Captures));
+    for (int index : content_) {
+        const TBoardCell& c = Cell(index);
+        if (c.Color != 0 || c.Moveno != 0) {
+            kept.Stones.push_back(
+                {static_cast<int16_t>(index), static_cast<int16_t>(c.Color), c.Moveno});
+        }
+        if (!c.Label.empty()) {
+            kept.Labels.emplace_back(index, c.Label);
+        }
+    }
+    for (int index : taken_) {
+        if (Cell(index).TakenMoveno != 0) {
+            kept.Taken.emplace_back(index, Cell(index).TakenMoveno);
+        }
+    }
+    auto at = std::upper_bound(kept_.begin(), kept_.end(), moveno,
+                               [](int m, const TPositionSnapshot& k) { return m < k.Moveno; });
+    kept_.insert(at, std::move(kept));
+    movesSinceKept_ = 0;
+}
+
 void TMngMove::Replay(const TMoveList& list, int n)
 {
-    ResetCells(rcColor | rcMoveno | rcLabel);
-    captures_[1] = 0;
-    captures_[2] = 0;
-    for (const TMoveInfo& m : list.SetupEntries()) {
-        if (!m.Label.empty()) {
-            if (OnBoard(m.X, m.Y, size_)) {
-                TBoardCell& c = cells_[m.X][m.Y];
-                c.Color = m.Color;
-                c.Label = m.Label;
-                grid_[Index(m.X, m.Y)] = static_cast<uint8_t>(StoneColor(m.Color));
+    Forget(list);
+    const int target = std::max(n, 0);
+    const auto& moves = list.Moves();
+    auto after = std::upper_bound(kept_.begin(), kept_.end(), target,
+                                  [](int m, const TPositionSnapshot& k) { return m < k.Moveno; });
+    const TPositionSnapshot* nearest = after == kept_.begin() ? nullptr : &*(after - 1);
+    const bool sameNumbers = replayed_ && replayedPrintNumber_ == PrintNumber;
+
+    int from = 0;
+    if (sameNumbers && replayedMoveno_ <= target &&
+        (nearest == nullptr || nearest->Moveno <= replayedMoveno_)) {
+        from = replayedMoveno_;  // go on from the present position
+    } else if (sameNumbers && replayedMoveno_ > target &&
+               moves.upper_bound(target) == moves.upper_bound(replayedMoveno_)) {
+        replayedMoveno_ = target;  // no move between: the same position
+        return;
+    } else if (nearest != nullptr) {
+        SetGameCells(nearest);
+        std::copy(std::begin(nearest->Captures), std::end(nearest->Captures),
+                  std::begin(captures_));
+        if (nearest->Placed) {
+            for (int index : taken_) {
+                Cell(index).TakenMoveno = 0;
             }
-        } else {
-            PutStone(m.X, m.Y, m.Color, 0, false);
+            taken_.clear();
+            for (const auto& entry : nearest->Taken) {
+                Cell(entry.first).TakenMoveno = entry.second;
+                taken_.push_back(entry.first);
+            }
         }
+        replayedPlaced_ = nearest->Placed;
+        movesSinceKept_ = 0;
+        from = nearest->Moveno;
+    } else {
+        // From an empty board: the setup entries, kept as the position before move 1.
+        SetGameCells(nullptr);
+        captures_[1] = 0;
+        captures_[2] = 0;
+        replayedPlaced_ = false;
+        for (const TMoveInfo& m : list.SetupEntries()) {
+            if (!m.Label.empty()) {
+                if (OnBoard(m.X, m.Y, size_)) {
+                    TBoardCell& c = cells_[m.X][m.Y];
+                    c.Color = m.Color;
+                    c.Label = m.Label;
+                    grid_[Index(m.X, m.Y)] = static_cast<uint8_t>(StoneColor(m.Color));
+                    Touch(Index(m.X, m.Y));
+                    NoteContent(Index(m.X, m.Y));
+                }
+            } else {
+                bool placed = false;
+                Place(m.X, m.Y, m.Color, 0, false, placed);
+                replayedPlaced_ = replayedPlaced_ || placed;
+            }
+        }
+        // PrintNo is Moveno on every cell until the numbers are cleared below.
+        Keep(0);
+        from = 0;
     }
-    for (const auto& entry : list.Moves()) {
-        if (entry.first > n) {
-            break;
+
+    const int interval = KeepInterval(list);
+    for (auto it = moves.upper_bound(from); it != moves.end() && it->first <= target; ++it) {
+        const TMoveInfo& m = it->second;
+        bool placed = false;
+        Place(m.X, m.Y, m.Color, m.Moveno, false, placed);
+        replayedPlaced_ = replayedPlaced_ || placed;
+        if (++movesSinceKept_ >= interval) {
+            Keep(it->first);
         }
-        const TMoveInfo& m = entry.second;
-        PutStone(m.X, m.Y, m.Color, m.Moveno, false);
     }
     if (!PrintNumber) {
-        ResetCells(rcPrintNo);
+        for (int index : content_) {
+            TBoardCell& c = Cell(index);
+            if (c.PrintNo != 0) {
+                c.PrintNo = 0;
+                Touch(index);
+            }
+        }
     }
+    replayed_ = true;
+    replayedMoveno_ = target;
+    replayedPrintNumber_ = PrintNumber;
 }
 
 int TMngMove::GetCaptured(int color) const
@@ -262,6 +532,7 @@ void TMngMove::ResetCaptures()
 {
     captures_[1] = 0;
     captures_[2] = 0;
+    replayed_ = false;
 }
 
 void TMngMove::MapToView(int& x, int& y) const

@@ -84,8 +84,12 @@ public:
     // groups without liberties, refuses off-board points, occupied points, colour 0 and
     // suicide. No ko rule, no turn check. With testOnly nothing changes. True when legal.
     bool PutStone(int x, int y, int color, int moveno, bool testOnly);
-    // Rebuilds the position after move n from scratch: setup entries (labelled ones placed
-    // directly), then every move up to n; refused moves are skipped.
+    // Makes the position after move n, as a rebuild from an empty board would: setup
+    // entries (labelled ones placed directly), then every move up to n; refused moves are
+    // skipped. The position keeps positions it passed, every few moves, and goes on from
+    // the nearest one at or before n, or from the present position, so a step costs the
+    // same in a long game as in a short one. What it keeps is dropped from the first
+    // changed move on when the list changes.
     void Replay(const TMoveList& list, int n);
     // Stones captured by the side of the colour code (1 and 3 black, 2 and 4 white).
     int GetCaptured(int color) const;
@@ -95,9 +99,41 @@ public:
     void MapToView(int& x, int& y) const;
     void MapFromView(int& x, int& y) const;
 
+    // Calls visit(x, y) for every cell whose Changed flag is set (on the board or beyond
+    // Size), in no particular order.
+    template <class F>
+    void ForEachChanged(F&& visit) const
+    {
+        for (int index : dirty_) {
+            if (Cell(index).Changed) {
+                visit(index / Stride, index % Stride);
+            }
+        }
+    }
+
 private:
+    // Cells are addressed by one index, x * Stride + y, as in the grid below.
+    static constexpr int Stride = MaxBoardSize + 1;
+    static constexpr int CellCount = Stride * Stride;
+
+    // A position that Replay passed: the stones, labels, captured counts and the last
+    // placement's captures (TakenMoveno) after the setup and every move up to Moveno.
+    struct TStoneEntry {
+        int16_t Index;
+        int16_t Color;
+        int Moveno;
+    };
+    struct TPositionSnapshot {
+        int Moveno = 0;
+        bool Placed = false;  // a placement reset TakenMoveno on the way
+        int Captures[3] = {0, 0, 0};
+        std::vector<TStoneEntry> Stones;
+        std::vector<std::pair<int, std::string>> Labels;
+        std::vector<std::pair<int, int>> Taken;
+    };
+
     int size_ = MaxBoardSize;
-    TBoardCell cells_[MaxBoardSize + 1][MaxBoardSize + 1];
+    TBoardCell cells_[Stride][Stride];
     int captures_[3] = {0, 0, 0};
     // Stone colours (0, 1, 2) with a border of 100 around the board, index x * 20 + y,
     // kept in step with the cells so that placing a stone needs no copy of the board.
@@ -106,7 +142,41 @@ private:
     // Cells whose TakenMoveno is not 0, so that a placement resets only those.
     std::vector<int> taken_;
 
+    // Cells outside these lists are empty, unmarked, unchanged and equal to their
+    // snapshot, so that ResetCells and Replay work on the lists, not on every point:
+    // content_ may have a stone, numbers or a label; marked_ a mark; dirty_ a look that
+    // differs from its snapshot or a Changed flag.
+    enum : uint8_t { InContent = 1, InMarked = 2, InDirty = 4 };
+    uint8_t listed_[CellCount] = {};
+    std::vector<int> content_;
+    std::vector<int> marked_;
+    std::vector<int> dirty_;
+
+    // What Replay keeps: the list it worked on (and its stamp), the positions it passed,
+    // ascending by Moveno, and what the cells hold now, when they hold a replayed position.
+    const TMoveList* list_ = nullptr;
+    uint64_t listStamp_ = 0;
+    std::vector<TPositionSnapshot> kept_;
+    bool replayed_ = false;  // the cells hold Replay(list_, replayedMoveno_)
+    int replayedMoveno_ = 0;
+    bool replayedPrintNumber_ = true;
+    bool replayedPlaced_ = false;
+    int movesSinceKept_ = 0;
+
+    TBoardCell& Cell(int index) { return cells_[index / Stride][index % Stride]; }
+    const TBoardCell& Cell(int index) const { return cells_[index / Stride][index % Stride]; }
+    void Touch(int index);
+    void NoteContent(int index);
+    void NoteMark(int index);
     void RebuildGrid();
+    // PutStone's rules; placed tells whether the placement got past the first tests and
+    // so reset TakenMoveno.
+    bool Place(int x, int y, int color, int moveno, bool testOnly, bool& placed);
+    // The game fields of the cells (stone, numbers, label) set to those of a snapshot
+    // (none: all empty), touching only cells that change.
+    void SetGameCells(const TPositionSnapshot* snapshot);
+    void Keep(int moveno);
+    void Forget(const TMoveList& list);
 };
 
 // Labels of the lines of a view: columnText and rowText hold two characters per line in

@@ -1,6 +1,27 @@
 #include "engine/movelist.h"
 
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <string_view>
+#include <limits>
+
 #include "app/UsrUtils.h"
+
+namespace {
+
+// Stamps are unique in the whole program, so that a list made anew at the address of a
+// destroyed one is never taken for it.
+uint64_t NewStamp()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+// The history of changes a list keeps; beyond it, a change counts as a change of all.
+constexpr size_t MaxChanges = 64;
+
+}  // namespace
 
 bool TMoveInfo::operator==(const TMoveInfo& o) const
 {
@@ -53,12 +74,56 @@ int OtherColor(int code)
 
 // ---------------------------------------------------------------------------------------
 
+TMoveList::TMoveList()
+{
+    ResetHistory();
+}
+
+TMoveList::TMoveList(const TMoveList& other)
+    : setup_(other.setup_),
+      moves_(other.moves_),
+      firstMoveno_(other.firstMoveno_),
+      lastMoveno_(other.lastMoveno_)
+{
+    ResetHistory();
+}
+
+TMoveList& TMoveList::operator=(const TMoveList& other)
+{
+    Assign(other);
+    return *this;
+}
+
+TMoveList::TMoveList(TMoveList&& other) noexcept
+    : setup_(std::move(other.setup_)),
+      moves_(std::move(other.moves_)),
+      firstMoveno_(other.firstMoveno_),
+      lastMoveno_(other.lastMoveno_)
+{
+    ResetHistory();
+    other.Clear();
+}
+
+TMoveList& TMoveList::operator=(TMoveList&& other) noexcept
+{
+    if (&other != this) {
+        setup_ = std::move(other.setup_);
+        moves_ = std::move(other.moves_);
+        firstMoveno_ = other.firstMoveno_;
+        lastMoveno_ = other.lastMoveno_;
+        ResetHistory();
+        other.Clear();
+    }
+    return *this;
+}
+
 void TMoveList::Clear()
 {
     setup_.clear();
     moves_.clear();
     firstMoveno_ = 0;
     lastMoveno_ = 0;
+    ResetHistory();
 }
 
 void TMoveList::Assign(const TMoveList& other)
@@ -70,6 +135,41 @@ void TMoveList::Assign(const TMoveList& other)
     moves_ = other.moves_;
     firstMoveno_ = other.firstMoveno_;
     lastMoveno_ = other.lastMoveno_;
+    ResetHistory();
+}
+
+void TMoveList::ResetHistory()
+{
+    stamp_ = NewStamp();
+    floor_ = stamp_;
+    changes_.clear();
+}
+
+void TMoveList::NoteChange(int moveno)
+{
+    stamp_ = NewStamp();
+    if (changes_.size() >= MaxChanges) {
+        // Forget the older half.
+        floor_ = changes_[MaxChanges / 2 - 1].first;
+        changes_.erase(changes_.begin(), changes_.begin() + MaxChanges / 2);
+    }
+    changes_.emplace_back(stamp_, moveno);
+}
+
+int TMoveList::ChangedSince(uint64_t since) const
+{
+    if (since < floor_) {
+        return 0;
+    }
+    int first = 0;
+    bool any = false;
+    for (const auto& change : changes_) {
+        if (change.first > since) {
+            first = any ? std::min(first, change.second) : change.second;
+            any = true;
+        }
+    }
+    return any ? first : std::numeric_limits<int>::max();
 }
 
 TMoveInfo TMoveList::GetMove(int n) const
@@ -109,13 +209,20 @@ void TMoveList::SetMove(int n, const TMoveInfo& m)
         } else {
             setup_.clear();
         }
+        NoteChange(0);
         return;
     }
     if (store) {
-        moves_[n] = std::move(copy);
-    } else {
-        moves_.erase(n);
+        if (moves_.empty() || n > moves_.rbegin()->first) {
+            // Readers add moves in order: at the end, without a search.
+            moves_.emplace_hint(moves_.end(), n, std::move(copy));
+        } else {
+            moves_[n] = std::move(copy);
+        }
+    } else if (moves_.erase(n) == 0) {
+        return;
     }
+    NoteChange(n);
     // Numbers only grow on insertion and only move inwards on deletion, so the ends of
     // the map are the first and the last number.
     firstMoveno_ = moves_.empty() ? 0 : moves_.begin()->first;
@@ -139,29 +246,52 @@ bool TMoveList::GetSetupMove(int k, TMoveInfo& m) const
 namespace {
 
 // The two letters of a colour code; empty beyond 4 (and below 0).
-std::string CodeLetters(int color)
+std::string_view CodeLetters(int color)
 {
     if (color < 0 || color > 4) {
-        return std::string();
+        return std::string_view();
     }
-    return std::string(ColorCodes + 2 * color, 2);
+    return std::string_view(ColorCodes + 2 * color, 2);
+}
+
+void AppendNumber(std::string& out, int value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
 }
 
 }  // namespace
 
 std::string MoveToText(const TMoveInfo& m)
 {
-    std::string c = CodeLetters(m.Color);
+    std::string text;
+    AppendMoveText(text, m);
+    return text;
+}
+
+void AppendMoveText(std::string& out, const TMoveInfo& m)
+{
+    const std::string_view c = CodeLetters(m.Color);
     if (m.X < 1 || m.Y < 1) {
-        return "YA," + c + "1," + std::to_string(m.Moveno) + "," + std::to_string(m.Time);
+        out += "YA,";
+        out += c;
+        out += "1,";
+        AppendNumber(out, m.Moveno);
+    } else {
+        out += NumToLetter(m.X);
+        out += NumToLetter(m.Y);
+        out += ',';
+        out += c;
+        out += ',';
+        if (!m.Label.empty()) {
+            out += m.Label;
+        } else {
+            AppendNumber(out, m.Moveno);
+        }
     }
-    std::string point;
-    point += NumToLetter(m.X);
-    point += NumToLetter(m.Y);
-    if (!m.Label.empty()) {
-        return point + "," + c + "," + m.Label + "," + std::to_string(m.Time);
-    }
-    return point + "," + c + "," + std::to_string(m.Moveno) + "," + std::to_string(m.Time);
+    out += ',';
+    AppendNumber(out, m.Time);
 }
 
 bool TextToMove(const std::string& line, TMoveInfo& m)

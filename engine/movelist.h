@@ -2,6 +2,7 @@
 // Moves of a record and the ordered move list, with the one-line text form of a move that
 // record files use ("DD,B1,1,0").
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +42,14 @@ int OtherColor(int code);
 // of 1 or more.
 class TMoveList {
 public:
+    TMoveList();
+    // A copy has the content of the other list and a history of its own.
+    TMoveList(const TMoveList& other);
+    TMoveList& operator=(const TMoveList& other);
+    // The moved-from list is left empty.
+    TMoveList(TMoveList&& other) noexcept;
+    TMoveList& operator=(TMoveList&& other) noexcept;
+
     void Clear();
     // Clear, then SetMove(r.Moveno, r) for every entry of other in its order.
     void Assign(const TMoveList& other);
@@ -80,18 +89,37 @@ public:
     const std::vector<TMoveInfo>& SetupEntries() const { return setup_; }
     const std::map<int, TMoveInfo>& Moves() const { return moves_; }
 
+    // Names the present content: every change gives a new stamp, never used before by any
+    // list of the program, so that a position can keep what it built from a list.
+    uint64_t Stamp() const { return stamp_; }
+    // The smallest move number whose entry changed since the list had the stamp `since`:
+    // 0 when a setup entry changed, when the list was cleared or assigned, or when the
+    // change is too old to be known. Meaningful only for a stamp of this list.
+    int ChangedSince(uint64_t since) const;
+
 private:
+    // Gives the list a new stamp for a change at move number moveno (0: everything).
+    void NoteChange(int moveno);
+    void ResetHistory();
+
     std::vector<TMoveInfo> setup_;
     // Keyed by move number: any insertion order costs O(log n), so a huge or shuffled
     // record still loads quickly.
     std::map<int, TMoveInfo> moves_;
     int firstMoveno_ = 0;
     int lastMoveno_ = 0;
+    uint64_t stamp_ = 0;
+    // Changes at stamps up to floor_ are not known; later ones are in changes_ (stamp and
+    // move number), a short history that is cut when it grows long.
+    uint64_t floor_ = 0;
+    std::vector<std::pair<uint64_t, int>> changes_;
 };
 
 // The move line: "DD,B1,1,0" for a move, "CC,MK,A,0" for a label, "YA,MK1,9,0" for a
 // missing number (X or Y below 1).
 std::string MoveToText(const TMoveInfo& m);
+// MoveToText appended to out, without a line end: the writer's way of building a file.
+void AppendMoveText(std::string& out, const TMoveInfo& m);
 // Fills m from a line of exactly four comma-separated fields and returns true; otherwise
 // (other field count, or an empty first field) leaves m untouched and returns false.
 bool TextToMove(const std::string& line, TMoveInfo& m);

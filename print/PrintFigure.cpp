@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "app/UsrUtils.h"
 #include "board/Goboard.h"
@@ -21,6 +22,16 @@ constexpr int SmallestLaidOutSize = 4;
 int Trunc(double value)
 {
     return static_cast<int>(value);
+}
+
+// The page of an overlap entry, or a page number itself, for searching entries by page.
+int PageOf(const TOverlapEntry& e)
+{
+    return e.Page;
+}
+int PageOf(int page)
+{
+    return page;
 }
 
 int LimitSize(int size)
@@ -95,24 +106,39 @@ TPrintFigure::TPrintFigure(int boardSize)
 void TPrintFigure::BuildFigure(int firstMove, int lastMove)
 {
     OverlapList.Clear();
+    OverlapLeftOut = 0;
     PrintPosition.Replay(MoveCopy, firstMove - 1);
     // Stones that stood before the figure carry no number; labels stay.
     PrintPosition.ResetCells(rcMoveno);
-    for (int n = firstMove; n <= lastMove; ++n) {
-        const TMoveInfo m = MoveCopy.GetMove(n);
+    // Only the numbers the list holds are visited: a record whose last move is numbered
+    // two billion has no two billion numbers to walk, and no counter can wrap at the end.
+    const std::map<int, TMoveInfo>& moves = MoveCopy.Moves();
+    for (auto it = moves.lower_bound(firstMove); it != moves.end() && it->first <= lastMove; ++it) {
+        const int n = it->first;
+        const TMoveInfo& m = it->second;
         if (m.X < 1) {
-            continue;  // a missing number
+            continue;
         }
         // A pass reads an empty cell off the board, and storing it there is ignored.
         TBoardCell cell = PrintPosition.GetCell(m.X, m.Y);
         if (cell.Color != 0) {
-            OverlapList.SetMove(-1, m);
+            if (OverlapList.MoveCount() < MaxOverlapEntries) {
+                OverlapList.SetMove(-1, m);
+            } else {
+                ++OverlapLeftOut;
+            }
         } else {
             cell.Color = m.Color;
             cell.Moveno = n;
             PrintPosition.SetCell(m.X, m.Y, cell);
         }
     }
+}
+
+std::string LeftOutText(int leftOut)
+{
+    return leftOut == 1 ? std::string("1 more move on a taken point is not listed")
+                        : Format("%d more moves on taken points are not listed", leftOut);
 }
 
 TOverlapLayout TPrintFigure::LayoutOverlap(int top) const
@@ -123,15 +149,13 @@ TOverlapLayout TPrintFigure::LayoutOverlap(int top) const
     int column = 1;
     int row = 0;
     int page = 1;
-    for (const auto& [n, move] : OverlapList.Moves()) {
-        if (move.Color == 0) {
-            continue;
-        }
+    // Starts a new row when column is at the start of one, and a new page when that row
+    // would reach past the page; rows never split.
+    auto placeRow = [&] {
         if (column % 20 == 1) {
             column = 1;
             ++row;
         }
-        // A row that would reach past the page starts the next page; rows never split.
         if (row * l.OverlapSpacing + originY > page * PageHeight) {
             row = -16;
             originY += PageHeight;
@@ -140,6 +164,17 @@ TOverlapLayout TPrintFigure::LayoutOverlap(int top) const
             }
             ++page;
         }
+    };
+    result.LeftOut = OverlapLeftOut;
+    for (const auto& [n, move] : OverlapList.Moves()) {
+        if (move.Color == 0) {
+            continue;
+        }
+        if (static_cast<int>(result.Entries.size()) >= MaxOverlapEntries) {
+            ++result.LeftOut;
+            continue;
+        }
+        placeRow();
         TOverlapEntry e;
         e.Move = move;
         e.Move.Moveno = n;
@@ -157,6 +192,14 @@ TOverlapLayout TPrintFigure::LayoutOverlap(int top) const
         }
         result.Entries.push_back(e);
         column += 4;
+    }
+    if (result.LeftOut > 0) {
+        // The note takes a row of its own.
+        column = 1;
+        placeRow();
+        result.NoteRow = row;
+        result.NoteOriginY = originY;
+        result.NotePage = page;
     }
     result.PageCount = page;
     return result;
@@ -248,63 +291,92 @@ void DrawStone(QPainter& painter, int column, int row, int stoneKind, int number
 
 int TPrintFigure::DrawFigure(QPainter& painter, int top) const
 {
+    const TOverlapLayout overlap = LayoutOverlap(top);
+    for (int page = 1; page <= overlap.PageCount; ++page) {
+        DrawFigurePage(painter, top, overlap, page);
+    }
+    return overlap.PageCount;
+}
+
+int TPrintFigure::DrawFigurePage(QPainter& painter, int top, const TOverlapLayout& overlap,
+                                 int page) const
+{
     const TFigureLayout l = FigureLayout(PrintPosition.Size(), top);
     const int n = l.Size;
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
-
-    // Grid and coordinate labels, the labels as the screen draws them for the same turn.
-    std::vector<std::string> columnLabels;
-    std::vector<std::string> rowLabels;
-    LatinViewLabels(PrintPosition, columnLabels, rowLabels);
-    painter.setFont(CellHeightFont(FigureFontFamily, l.FontHeight, false));
     QPen pen(Qt::black);
-    for (int k = 1; k <= n; ++k) {
-        pen.setWidth(k == 1 || k == n ? 10 : 5);
+
+    if (page == 1) {
+        // Grid and coordinate labels, the labels as the screen draws them for the same turn.
+        std::vector<std::string> columnLabels;
+        std::vector<std::string> rowLabels;
+        LatinViewLabels(PrintPosition, columnLabels, rowLabels);
+        painter.setFont(CellHeightFont(FigureFontFamily, l.FontHeight, false));
+        for (int k = 1; k <= n; ++k) {
+            pen.setWidth(k == 1 || k == n ? 10 : 5);
+            painter.setPen(pen);
+            const int x = l.ColumnX(k);
+            const int y = l.RowY(k);
+            painter.drawLine(x, l.GridTop, x, l.GridTop + l.LineLength);
+            painter.drawLine(l.GridLeft, y, l.GridLeft + l.LineLength, y);
+            const auto k0 = static_cast<size_t>(k - 1);
+            DrawCentred(painter, Trunc(l.GridLeft - l.Spacing), y,
+                        QString::fromStdString(rowLabels.at(k0)));
+            DrawCentred(painter, x, Trunc(l.GridTop - l.Spacing),
+                        QString::fromStdString(columnLabels.at(k0)));
+        }
+
+        // Star points.
+        pen.setWidth(1);
         painter.setPen(pen);
-        const int x = l.ColumnX(k);
-        const int y = l.RowY(k);
-        painter.drawLine(x, l.GridTop, x, l.GridTop + l.LineLength);
-        painter.drawLine(l.GridLeft, y, l.GridLeft + l.LineLength, y);
-        const auto k0 = static_cast<size_t>(k - 1);
-        DrawCentred(painter, Trunc(l.GridLeft - l.Spacing), y,
-                    QString::fromStdString(rowLabels.at(k0)));
-        DrawCentred(painter, x, Trunc(l.GridTop - l.Spacing),
-                    QString::fromStdString(columnLabels.at(k0)));
-    }
+        painter.setBrush(Qt::black);
+        for (const auto& [cx, cy] : StarPoints(n)) {
+            const int x = l.ColumnX(cx);
+            const int y = l.RowY(cy);
+            painter.drawEllipse(QRect(x - 30, y - 30, 60, 60));
+        }
 
-    // Star points.
-    pen.setWidth(1);
-    painter.setPen(pen);
-    painter.setBrush(Qt::black);
-    for (const auto& [cx, cy] : StarPoints(n)) {
-        const int x = l.ColumnX(cx);
-        const int y = l.RowY(cy);
-        painter.drawEllipse(QRect(x - 30, y - 30, 60, 60));
-    }
-
-    // Stones, each at its point as the diagram is turned.
-    pen.setWidth(5);
-    painter.setPen(pen);
-    const TGridContext board = l.Board();
-    for (int y = 1; y <= n; ++y) {
-        for (int x = 1; x <= n; ++x) {
-            const TBoardCell cell = PrintPosition.GetCell(x, y);
-            int vx = x;
-            int vy = y;
-            PrintPosition.MapToView(vx, vy);
-            DrawStone(painter, vx, vy, cell.Color, cell.Moveno,
-                      QString::fromStdString(Cp932ToUtf8(cell.Label)), board);
+        // Stones, each at its point as the diagram is turned.
+        pen.setWidth(5);
+        painter.setPen(pen);
+        const TGridContext board = l.Board();
+        for (int y = 1; y <= n; ++y) {
+            for (int x = 1; x <= n; ++x) {
+                const TBoardCell cell = PrintPosition.GetCell(x, y);
+                int vx = x;
+                int vy = y;
+                PrintPosition.MapToView(vx, vy);
+                DrawStone(painter, vx, vy, cell.Color, cell.Moveno, DrawnLabelText(cell.Label),
+                          board);
+            }
         }
     }
 
     // The overlap list: each played stone beside the stone (or coordinates) on its point.
-    const TOverlapLayout overlap = LayoutOverlap(top);
-    for (const TOverlapEntry& e : overlap.Entries) {
+    // The entries stand in page order, so those of this page are found by halving.
+    pen.setWidth(5);
+    painter.setPen(pen);
+    const auto onPage =
+        std::equal_range(overlap.Entries.begin(), overlap.Entries.end(), page,
+                         [](const auto& a, const auto& b) { return PageOf(a) < PageOf(b); });
+    for (auto it = onPage.first; it != onPage.second; ++it) {
+        const TOverlapEntry& e = *it;
         const TGridContext grid{l.GridLeft, e.OriginY, l.OverlapSpacing, l.OverlapStoneSize};
         DrawStone(painter, e.Column, e.Row, e.Move.Color, e.Move.Moveno, QString(), grid);
         DrawStone(painter, e.Column + 2, e.Row, e.OccupantKind, e.OccupantNumber,
                   QString::fromStdString(e.OccupantText), grid);
+    }
+    if (overlap.LeftOut > 0 && overlap.NotePage == page) {
+        // Left-aligned with the played stones of the rows above, on the row's centre line.
+        painter.setFont(CellHeightFont(FigureFontFamily, Trunc(0.6 * l.OverlapStoneSize), false));
+        painter.setPen(Qt::black);
+        const QString note = QString::fromStdString(LeftOutText(overlap.LeftOut));
+        const QFontMetrics fm(painter.font());
+        const int centreY = overlap.NoteOriginY + Trunc((overlap.NoteRow - 1) * l.OverlapSpacing);
+        painter.drawText(
+            QPointF(l.GridLeft - l.OverlapStoneSize / 2, centreY - fm.height() / 2 + fm.ascent()),
+            note);
     }
     painter.restore();
     return overlap.PageCount;

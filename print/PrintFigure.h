@@ -19,6 +19,11 @@ class QPainter;
 inline constexpr int PageWidth = 5000;
 inline constexpr int PageHeight = 7070;
 
+// The overlap list of a printed figure lists at most this many entries (about 70 pages);
+// a line under the last one says how many were left out. A record of a million moves on a
+// 19 x 19 board would otherwise print some 7,000 pages.
+inline constexpr int MaxOverlapEntries = 10000;
+
 // Stone kinds of DrawStone beyond the colour codes 1 to 4.
 enum TStoneKind : int {
     skText = 0,            // no stone, text on a white box
@@ -80,9 +85,18 @@ struct TOverlapEntry {
 };
 
 struct TOverlapLayout {
-    std::vector<TOverlapEntry> Entries;
+    std::vector<TOverlapEntry> Entries;  // in ascending order of pages
     int PageCount = 1;
+    // Entries beyond MaxOverlapEntries, not listed; when there are any, the note that says
+    // so stands in a row of its own after the last entry.
+    int LeftOut = 0;
+    int NoteRow = 0;
+    int NoteOriginY = 0;
+    int NotePage = 1;
 };
+
+// The note under a cut overlap list: "1234 more moves on taken points are not listed".
+std::string LeftOutText(int leftOut);
 
 // The figure of a preview: the diagram, the copy of the record's moves it is built from,
 // and the overlap list.
@@ -95,19 +109,29 @@ public:
     TMngMove PrintPosition;
     TMoveList MoveCopy;
     TMoveList OverlapList;
+    // Moves on taken points that BuildFigure did not keep in OverlapList, beyond
+    // MaxOverlapEntries.
+    int OverlapLeftOut = 0;
 
     // Fills PrintPosition and OverlapList from MoveCopy for the moves firstMove to lastMove:
     // the position before firstMove without numbers, then each move numbered on its point,
-    // or into the overlap list when the point is taken. No captures are made. Passes and
-    // missing numbers are skipped. Call once, after MoveCopy is filled.
+    // or into the overlap list when the point is taken (the first MaxOverlapEntries; the
+    // rest are counted in OverlapLeftOut). No captures are made. Passes and missing numbers
+    // are skipped. Time goes with the moves held, not with the range of numbers. Call
+    // once, after MoveCopy is filled.
     void BuildFigure(int firstMove, int lastMove);
 
-    // Where every overlap entry goes, with the page breaks, for a figure under top.
+    // Where every overlap entry goes, with the page breaks, for a figure under top: the
+    // first MaxOverlapEntries entries, and the note on those left out.
     TOverlapLayout LayoutOverlap(int top) const;
 
     // Draws grid, labels, star points, stones and the overlap list under the logical y top;
     // returns the number of pages of the document.
     int DrawFigure(QPainter& painter, int top) const;
+    // Draws only what lies on page (counted from 1) of the document laid out in overlap
+    // (LayoutOverlap of the same top): the board on page 1, the overlap entries and the
+    // note of that page. Returns the page count. Each page costs only its own entries.
+    int DrawFigurePage(QPainter& painter, int top, const TOverlapLayout& overlap, int page) const;
 };
 
 // Draws one stone, number or text at a grid point (see TStoneKind; 1 to 4 are the colour

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/FileWriter.h"
 #include "app/Prompter.h"
@@ -152,6 +153,7 @@ TPrintDocument::TPrintDocument(const TVRKFile& record, int firstMove, int lastMo
 {
     figure_.MoveCopy.Assign(record.Moves);
     figure_.BuildFigure(firstMove, lastMove);
+    overlap_ = figure_.LayoutOverlap(FigureTop);
     caption_ = QStringLiteral("(%1-%2)").arg(firstMove).arg(lastMove);
 }
 
@@ -163,26 +165,44 @@ void TPrintDocument::SetOrientation(TMapAngle angle, TMapMirror mirror)
 
 int TPrintDocument::DrawPage(QPainter& painter, int width, int height) const
 {
+    return Draw(painter, width, height, -1);
+}
+
+int TPrintDocument::DrawPage(QPainter& painter, int width, int height, int page) const
+{
+    return Draw(painter, width, height, std::max(0, page));
+}
+
+int TPrintDocument::Draw(QPainter& painter, int width, int height, int page) const
+{
     painter.save();
     // Logical units first scaled onto the device area, then moved as the caller set.
-    const QTransform page = QTransform::fromScale(static_cast<double>(width) / PageWidth,
-                                                  static_cast<double>(height) / PageHeight);
-    painter.setWorldTransform(page * painter.worldTransform());
+    const QTransform transform = QTransform::fromScale(static_cast<double>(width) / PageWidth,
+                                                       static_cast<double>(height) / PageHeight);
+    painter.setWorldTransform(transform * painter.worldTransform());
 
-    painter.setFont(CellHeightFont(HeaderFontFamily, HeaderFontHeight, false));
-    painter.setPen(Qt::black);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    const int ascent = QFontMetrics(painter.font()).ascent();
-    const std::vector<std::string> lines = HeaderLines(record_);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const QPoint at = HeaderPoints[i];
-        painter.drawText(QPointF(at.x(), at.y() + ascent), QString::fromStdString(lines[i]));
+    if (page <= 0) {
+        painter.setFont(CellHeightFont(HeaderFontFamily, HeaderFontHeight, false));
+        painter.setPen(Qt::black);
+        painter.setBackgroundMode(Qt::TransparentMode);
+        const int ascent = QFontMetrics(painter.font()).ascent();
+        const std::vector<std::string> lines = HeaderLines(record_);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const QPoint at = HeaderPoints[i];
+            painter.drawText(QPointF(at.x(), at.y() + ascent), QString::fromStdString(lines[i]));
+        }
+        DrawCentred(painter, 2500, 800, caption_);
     }
-    DrawCentred(painter, 2500, 800, caption_);
 
-    const int pages = figure_.DrawFigure(painter, FigureTop);
+    if (page < 0) {
+        for (int p = 1; p <= overlap_.PageCount; ++p) {
+            figure_.DrawFigurePage(painter, FigureTop, overlap_, p);
+        }
+    } else {
+        figure_.DrawFigurePage(painter, FigureTop, overlap_, page + 1);
+    }
     painter.restore();
-    return pages;
+    return overlap_.PageCount;
 }
 
 int TPrintDocument::PrintPages(QPainter& painter, QPagedPaintDevice& device) const
@@ -198,7 +218,7 @@ int TPrintDocument::PrintPages(QPainter& painter, QPagedPaintDevice& device) con
         painter.save();
         painter.setClipRect(QRect(0, 0, width, height));
         painter.translate(0, -i * height);
-        pages = DrawPage(painter, width, height);
+        pages = DrawPage(painter, width, height, i);
         painter.restore();
     }
     return pages;
@@ -330,8 +350,13 @@ void TFormPreview::FormPaint(QPainter& painter)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.translate(0, -currentPage_ * height);
-    pageCount_ = DrawPage(painter, width, height);
-    setWindowTitle(tr("Preview (%1/%2)").arg(currentPage_ + 1).arg(pageCount_));
+    pageCount_ = document_->DrawPage(painter, width, height, currentPage_);
+    QString title = tr("Preview (%1/%2)").arg(currentPage_ + 1).arg(pageCount_);
+    if (document_->LeftOut() > 0) {
+        // The note stands on the last page only; the caption says it on every page.
+        title += QStringLiteral(" - ") + QString::fromStdString(LeftOutText(document_->LeftOut()));
+    }
+    setWindowTitle(title);
     mnPage->setEnabled(pageCount_ > 1);
     UpdateNavigation();
 }

@@ -47,6 +47,13 @@ public:
     // device pixels under the painter's current transform, which the caller may have moved
     // to show a later page. Returns the page count.
     int DrawPage(QPainter& painter, int width, int height) const;
+    // The same for what lies on one page (counted from 0) only; the caller moves the
+    // painter to that page as for the whole document. Costs that page's entries only.
+    int DrawPage(QPainter& painter, int width, int height, int page) const;
+    // The page count, without drawing.
+    int PageCount() const { return overlap_.PageCount; }
+    // Moves on taken points beyond the overlap list's limit, left out of the print.
+    int LeftOut() const { return overlap_.LeftOut; }
 
     // Draws every page onto a paged device (a printer or a PDF writer) that painter has
     // begun: each page fills the top-left nine tenths of the device's page area.
@@ -56,7 +63,11 @@ public:
 private:
     const TVRKFile& record_;
     TPrintFigure figure_;
+    TOverlapLayout overlap_;  // laid out once, for every page drawn
     QString caption_;
+
+    // Draws page (from 0), or every page when page is negative.
+    int Draw(QPainter& painter, int width, int height, int page) const;
 };
 
 // The preview window: shows the document one page at a time, stretched over its client

@@ -13,6 +13,7 @@
 #include "engine/movelist.h"
 #include "record/SgfDecode.h"
 #include "record/SgfParser.h"
+#include "record/RecordFileRead.h"
 #include "record/SgfText.h"
 #include "record/VrkFiles.h"
 
@@ -133,7 +134,8 @@ void TImporter::Run(const std::string& bytes)
     record_.TrimTrailingPasses();
     StoreComments();
     AddWarnings(root);
-    record_.SavedText = record_.PlainText();
+    // The saved text is made from the bytes when the modified test first needs it.
+    record_.SetSavedTextSource(bytes, true, fileName_, charset_);
 }
 
 // The first game of Go in the file (GM 1 or no GM).
@@ -270,7 +272,14 @@ void TImporter::ReadResult(const std::string& value)
 
 bool TImporter::ReadPoint(std::string_view value, int& x, int& y, bool& pass) const
 {
-    const std::string v = Trim(std::string(value));
+    // Trimmed as Trim does, without a copy: every move of a game comes through here.
+    std::string_view v = value;
+    while (!v.empty() && static_cast<unsigned char>(v.front()) <= ' ') {
+        v.remove_prefix(1);
+    }
+    while (!v.empty() && static_cast<unsigned char>(v.back()) <= ' ') {
+        v.remove_suffix(1);
+    }
     pass = false;
     if (v.empty() || v == "tt" || v == "TT") {
         pass = true;  // "tt" is the pass of old files on boards up to 19
@@ -548,22 +557,6 @@ void ImportSgfBytes(TVRKFile& record, const std::string& bytes, const std::strin
 
 bool ImportSgf(TVRKFile& record, const std::string& fileName, const std::string& charset)
 {
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (file == nullptr) {
-        throw TRecordError("cannot read '" + fileName + "': " + std::strerror(errno));
-    }
-    std::string bytes;
-    char buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.append(buffer, n);
-    }
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) {
-        throw TRecordError("cannot read '" + fileName + "': " + std::strerror(error));
-    }
-    ImportSgfBytes(record, bytes, fileName, charset);
+    ImportSgfBytes(record, ReadRecordFile(fileName), fileName, charset);
     return true;
 }

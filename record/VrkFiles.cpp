@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "record/SgfImport.h"
+
 bool TPlayTime::operator==(const TPlayTime& o) const
 {
     return Kind == o.Kind && Minutes == o.Minutes && Extra1 == o.Extra1 && Extra2 == o.Extra2 &&
@@ -43,7 +45,7 @@ bool TVRKFig::IsEmpty() const
 TVRKFile::TVRKFile() : workFigure_(std::make_unique<TVRKFig>(-1, 0, 19))
 {
     NewRecord();
-    SavedText = PlainText();
+    SetSavedText(PlainText());
 }
 
 void TVRKFile::NewRecord()
@@ -75,7 +77,44 @@ void TVRKFile::NewRecord()
 
 bool TVRKFile::IsModified()
 {
-    return PlainText() != SavedText;
+    const std::string text = PlainText();
+    return text != SavedText();
+}
+
+const std::string& TVRKFile::SavedText()
+{
+    if (savedSource_.Pending) {
+        const TSavedTextSource source = std::move(savedSource_);
+        savedSource_ = TSavedTextSource();
+        TVRKFile original;
+        if (source.Sgf) {
+            ImportSgfBytes(original, source.Bytes, source.FileName, source.Charset);
+        } else {
+            original.ReadNative(source.Bytes);
+        }
+        savedText_ = original.PlainText();
+    }
+    return savedText_;
+}
+
+void TVRKFile::SetSavedText(std::string text)
+{
+    savedSource_ = TSavedTextSource();
+    savedText_ = std::move(text);
+}
+
+void TVRKFile::SetSavedTextSource(std::string bytes, bool sgf, const std::string& fileName,
+                                  const std::string& charset)
+{
+    // As making the text would: the version becomes the one that is written.
+    Header.Version = "VRK3";
+    Header.VersionNo = 200;
+    savedText_.clear();
+    savedSource_.Pending = true;
+    savedSource_.Sgf = sgf;
+    savedSource_.Bytes = std::move(bytes);
+    savedSource_.FileName = fileName;
+    savedSource_.Charset = charset;
 }
 
 TVRKFig& TVRKFile::ResetWorkFigure(int moveno)

@@ -16,6 +16,7 @@
 #include "engine/movelist.h"
 
 class TCrypt;
+class TRecordTextSink;
 
 // A file that cannot be read or written, or a file that is not a game record at all.
 // The message names the file and the reason, ready to be shown to the user.
@@ -135,7 +136,6 @@ public:
     std::vector<std::unique_ptr<TVRKFig>> Figures;  // ascending Moveno, stable
     int FigureCount = 0;                            // the last Id given
     TMoveList Moves;
-    std::string SavedText;  // the plain text as last loaded or saved (CR LF line ends)
     TVRKHeader Header;
     TVRKRemoteFiles Remote;
     TVRKArticle Article;
@@ -170,6 +170,18 @@ public:
     // The plain text differs from SavedText.
     bool IsModified();
 
+    // The plain text as last loaded or saved (CR LF line ends). After a load it is made
+    // when it is first asked for, from the bytes that were read, so that opening a file
+    // does not pay for it; the answer is the same as if it had been made at once.
+    const std::string& SavedText();
+    void SetSavedText(std::string text);
+    // The saved text is the plain text of these bytes once read: a native record, or
+    // with sgf an SGF file named fileName read in the character set charset (empty: the
+    // file's own). Version and VersionNo become "VRK3" and 200, as they do when the text
+    // is made.
+    void SetSavedTextSource(std::string bytes, bool sgf, const std::string& fileName,
+                            const std::string& charset = std::string());
+
     // The ordinal-th stored figure (from 1) at moveno, or the work figure reset to moveno.
     TVRKFig& FindFigure(int moveno, int ordinal);
     // Keeps a stored figure, removes it once it is empty, or stores a copy of the work
@@ -188,19 +200,30 @@ public:
 
 private:
     // The steps of reading: each takes the lines of its section.
-    void ReadNative(const std::string& bytes);
+    // Reads the text of a native record; false when it holds no section line at all.
+    bool ReadNative(std::string bytes);
     void ReadHeader(const std::vector<std::string>& lines, TCrypt& crypt);
     void ReadData(const std::vector<std::string>& lines, TCrypt& crypt);
     void ReadFigures(const std::vector<std::string>& lines, TCrypt& crypt);
     void ReadRemote(const std::vector<std::string>& lines);
     void ReadArticle(const std::vector<std::string>& lines);
-    // The steps of RecordText: each appends its lines.
-    void WriteHeader(std::vector<std::string>& lines);
-    void WriteRemote(std::vector<std::string>& lines) const;
-    void WriteData(std::vector<std::string>& lines) const;
-    void WriteFigures(std::vector<std::string>& lines) const;
+    // The steps of RecordText and PlainText: each appends its lines.
+    void BuildText(TRecordTextSink& out);
+    void WriteHeader(TRecordTextSink& lines);
+    void WriteRemote(TRecordTextSink& lines) const;
+    void WriteData(TRecordTextSink& lines) const;
+    void WriteFigures(TRecordTextSink& lines) const;
 
     std::unique_ptr<TVRKFig> workFigure_;
+    std::string savedText_;
+    // The bytes that give the saved text, while it has not been made.
+    struct TSavedTextSource {
+        bool Pending = false;
+        bool Sgf = false;
+        std::string Bytes;
+        std::string FileName;
+        std::string Charset;
+    } savedSource_;
     // While the reader stores figures they are appended and put in order at the end, so
     // that a file of a million figures in any order loads in linear time.
     bool deferFigureOrder_ = false;

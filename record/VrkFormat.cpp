@@ -29,11 +29,13 @@ size_t FirstKept(const std::string& line)
 }
 
 // The number of dots that start the text and, after them, whether the rest of its first
-// comma field is a figure keyword, or the rest starts with "#,".
+// comma field is a figure keyword, the rest starts with "#,", or with a blank or control
+// character (the form that keeps the leading blanks of a line).
 struct TDotForm {
     size_t Dots = 0;
     bool Keyword = false;
     bool Hash = false;
+    bool Blank = false;
 };
 
 TDotForm ReadDotForm(const std::string& trimmed)
@@ -54,6 +56,7 @@ TDotForm ReadDotForm(const std::string& trimmed)
         }
     }
     form.Hash = trimmed.compare(form.Dots, 2, "#,") == 0;
+    form.Blank = form.Dots < trimmed.size() && static_cast<unsigned char>(trimmed[form.Dots]) <= 32;
     return form;
 }
 
@@ -138,12 +141,15 @@ std::string SingleLine(const std::string& text)
     return line;
 }
 
-std::vector<std::string> SplitEscaped(const std::string& value)
+std::vector<std::string> SplitEscaped(const std::string& value, size_t maxFields)
 {
     std::vector<std::string> fields(1);
     size_t i = 0;
     while (i < value.size()) {
         const char c = value[i];
+        if (c == ',' && fields.size() >= maxFields) {
+            break;
+        }
         if (c == ',') {
             fields.emplace_back();
             ++i;
@@ -186,14 +192,23 @@ std::string ProtectTextLine(const std::string& line, bool hashLine)
     if (IsSectionLine(line)) {
         return " " + line;
     }
+    const size_t first = FirstKept(line);
+    if (first == std::string::npos) {
+        return line;  // blanks only: the reader's trimming leaves the empty line
+    }
+    // The reader trims every line; a dot in front keeps the leading blanks (an indented
+    // comment, a diagram drawn in text). A hash line never starts with a blank.
+    if (first > 0 && !hashLine) {
+        return "." + line;
+    }
     // The reader trims the line before it looks at it; so does this test.
     const std::string trimmed = Trim(line);
-    if (trimmed.empty() || trimmed[0] != '.') {
+    if (trimmed[0] != '.') {
         return line;
     }
-    const size_t first = FirstKept(line);
     const TDotForm form = ReadDotForm(trimmed);
-    const bool protect = form.Keyword || (form.Hash && (!hashLine || form.Dots > 1));
+    const bool protect =
+        form.Keyword || (form.Hash && (!hashLine || form.Dots > 1)) || (form.Blank && !hashLine);
     if (!protect) {
         return line;
     }
@@ -205,7 +220,7 @@ std::string ProtectTextLine(const std::string& line, bool hashLine)
 std::string UnprotectTextLine(const std::string& trimmed)
 {
     const TDotForm form = ReadDotForm(trimmed);
-    if (form.Dots >= 2 && (form.Keyword || form.Hash)) {
+    if (form.Blank || (form.Dots >= 2 && (form.Keyword || form.Hash))) {
         return trimmed.substr(1);
     }
     return trimmed;

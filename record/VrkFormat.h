@@ -33,16 +33,21 @@ std::string SingleLine(const std::string& text);
 // The fields of an escaped value ("Title", persons): a comma ends a field unless a
 // backslash stands before it; a backslash and the character after it stay together.
 // Double-byte characters count as one (their second byte is never a backslash or comma).
-std::vector<std::string> SplitEscaped(const std::string& value);
+// At most maxFields fields; the rest of the value is dropped, so that a value of a million
+// commas costs what the caller reads, not a million fields.
+std::vector<std::string> SplitEscaped(const std::string& value,
+                                      size_t maxFields = std::string::npos);
 // "\\" becomes "\" and "\," becomes ","; other backslash pairs stay. Undoes EscapeText.
 std::string Unescape(const std::string& field);
 
 // Comment lines of a figure's text block. A line that would read back as a figure keyword
 // (".Fig", ".EndFig", ".Text", ".EndText" as its first field), as a hash line (".#,"
 // start; not for hash lines themselves), or that has already been protected (the same
-// with more leading dots) gets one more leading dot; a line that is a section name gets a
-// leading blank, which the reader's trimming removes. UnprotectTextLine (on the trimmed
-// line read inside a text block) removes the dot again.
+// with more leading dots) gets one more leading dot; so does a comment line that starts
+// with blanks, which the reader's trimming would drop, and one that starts with dots and
+// a blank. A line that is a section name gets a leading blank, which the reader's
+// trimming removes. UnprotectTextLine (on the trimmed line read inside a text block)
+// removes the dot again.
 std::string ProtectTextLine(const std::string& line, bool hashLine);
 std::string UnprotectTextLine(const std::string& trimmed);
 

@@ -7,17 +7,21 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "record/Crypt.h"
+#include "record/RecordFileRead.h"
 #include "record/SgfImport.h"
+#include "record/VrkEncoding.h"
 #include "record/VrkFormat.h"
 
 namespace {
 
 // The values of a section of key=value lines. Keys are matched without regard to the case
 // of ASCII letters; the first line of a key counts; a missing key reads as empty.
+// The values stay in the lines, which must outlive the object: a huge value is not copied.
 class TKeyValues {
 public:
     explicit TKeyValues(const std::vector<std::string>& lines)
@@ -25,7 +29,8 @@ public:
         for (const std::string& line : lines) {
             const size_t equals = line.find('=');
             if (equals != std::string::npos) {
-                values_.emplace(Lower(line.substr(0, equals)), line.substr(equals + 1));
+                values_.emplace(Lower(line.substr(0, equals)),
+                                std::string_view(line).substr(equals + 1));
             }
         }
     }
@@ -33,7 +38,7 @@ public:
     std::string Get(const std::string& key) const
     {
         const auto it = values_.find(Lower(key));
-        return it == values_.end() ? std::string() : it->second;
+        return it == values_.end() ? std::string() : std::string(it->second);
     }
 
 private:
@@ -47,7 +52,7 @@ private:
         return text;
     }
 
-    std::unordered_map<std::string, std::string> values_;
+    std::unordered_map<std::string, std::string_view> values_;
 };
 
 // The extension of a file name with its dot, or empty; a dot in a folder name does not
@@ -83,38 +88,6 @@ std::string NativeFileName(const std::string& fileName)
     return fileName.substr(0, fileName.size() - ext.size()) + ".vrk";
 }
 
-std::string ReadError(const std::string& fileName, int error)
-{
-    return "cannot read '" + fileName + "': " + std::strerror(error);
-}
-
-std::string ReadWholeFile(const std::string& fileName)
-{
-    std::error_code ec;
-    if (std::filesystem::is_directory(fileName, ec)) {
-        throw TRecordError(ReadError(fileName, EISDIR));
-    }
-    errno = 0;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        throw TRecordError(ReadError(fileName, errno != 0 ? errno : EIO));
-    }
-    std::string bytes;
-    const auto size = std::filesystem::file_size(fileName, ec);
-    if (!ec) {
-        bytes.reserve(static_cast<size_t>(size));
-    }
-    char buffer[1 << 16];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        bytes.append(buffer, static_cast<size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        throw TRecordError(ReadError(fileName, errno != 0 ? errno : EIO));
-    }
-    return bytes;
-}
-
 // A 32-bit sum, wrapping as the seed of the scrambler does.
 std::int32_t SeedOf(int cryptNo, int textLength)
 {
@@ -130,38 +103,47 @@ bool TVRKFile::LoadRecord(const std::string& fileName, const std::string& sgfCha
     std::error_code ec;
     const bool exists = !fileName.empty() && std::filesystem::exists(fileName, ec);
     if (!exists && !ec) {
-        SavedText = PlainText();
+        SetSavedText(PlainText());
         return false;
     }
     FileName = NativeFileName(fileName);
     try {
         const std::string ext = LowerAscii(Extension(fileName));
         if (ext != ".vrk" && ext != ".vrj") {
-            return ImportSgf(*this, fileName, sgfCharset);  // which sets SavedText
+            return ImportSgf(*this, fileName, sgfCharset);  // which sets the saved text
         }
-        const std::string bytes = ReadWholeFile(fileName);
-        ReadNative(bytes);
+        TNativeText text = NativeRecordText(ReadRecordFile(fileName));
+        // A copy is read: the text itself stays for the saved text, made when first needed.
+        const bool sectionFound = ReadNative(text.Text);
+        for (std::string& w : NativeTextWarnings(fileName, text, sectionFound)) {
+            LoadWarnings.push_back(std::move(w));
+        }
+        SetSavedTextSource(std::move(text.Text), false, fileName);
     } catch (...) {
         // A failure leaves a new, unnamed record that does not count as modified.
         NewRecord();
-        SavedText = PlainText();
+        SetSavedText(PlainText());
         throw;
     }
-    SavedText = PlainText();
     return true;
 }
 
 void TVRKFile::ReadRecordText(const std::string& bytes)
 {
     NewRecord();
-    ReadNative(bytes);
-    SavedText = PlainText();
+    std::string text = NativeRecordText(bytes).Text;
+    ReadNative(text);
+    SetSavedTextSource(std::move(text), false, std::string());
 }
 
-void TVRKFile::ReadNative(const std::string& bytes)
+bool TVRKFile::ReadNative(std::string bytes)
 {
+    bool sectionFound = false;
     long long totalLength = 0;
     std::vector<std::string> lines = SplitFileLines(bytes, &totalLength);
+    // The lines hold the text now; a huge file is not kept twice.
+    bytes.clear();
+    bytes.shrink_to_fit();
     TextLength = static_cast<int>(static_cast<std::uint32_t>(totalLength));
 
     enum TSection {
@@ -186,6 +168,7 @@ void TVRKFile::ReadNative(const std::string& bytes)
                 {"[Article]", ArticleSection}, {"[Misc]", MiscSection},
                 {"[Files]", FilesSection}};
             current = sections.at(line);
+            sectionFound = true;
             continue;
         }
         switch (current) {
@@ -232,6 +215,7 @@ void TVRKFile::ReadNative(const std::string& bytes)
     ReadFigures(figures, crypt);
     ReadRemote(remote);
     ReadArticle(article);
+    return sectionFound;
 }
 
 void TVRKFile::ReadHeader(const std::vector<std::string>& lines, TCrypt& crypt)
@@ -266,7 +250,7 @@ void TVRKFile::ReadHeader(const std::vector<std::string>& lines, TCrypt& crypt)
         }
     }
 
-    const std::vector<std::string> title = SplitEscaped(keys.Get("Title"));
+    const std::vector<std::string> title = SplitEscaped(keys.Get("Title"), 4);
     if (title.size() >= 3) {
         h.TitleOrder = Unescape(title[0]);
         h.Title = Unescape(title[1]);
@@ -344,7 +328,7 @@ void TVRKFile::ReadHeader(const std::vector<std::string>& lines, TCrypt& crypt)
     const bool members = !keys.Get("BMemb1").empty();
     for (int person = 0; person <= 4; ++person) {
         const std::vector<std::string> value =
-            SplitEscaped(keys.Get(members ? memberKeys[person] : playerKeys[person]));
+            SplitEscaped(keys.Get(members ? memberKeys[person] : playerKeys[person]), 5);
         TPlayer& p = h.Players[person];
         p = TPlayer();
         p.Absent = value.size() < 4;

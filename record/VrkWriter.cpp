@@ -1,14 +1,69 @@
 // The writer of record files: the document as the lines of a "VRK3" file in plain text.
 #include "record/VrkFiles.h"
 
+#include <algorithm>
+
 #include "app/FileWriter.h"
 #include "record/VrkFormat.h"
 
+// The text of a record as it is built: either one string with CR LF after every line
+// (the file's bytes), or a list of lines. Lines are built in place, so that writing a
+// record costs about as much as copying its bytes.
+class TRecordTextSink {
+public:
+    explicit TRecordTextSink(std::vector<std::string>* lines) : lines_(lines) {}
+
+    // The string to append the next line to; End finishes the line.
+    std::string& Begin()
+    {
+        if (lines_ != nullptr) {
+            lines_->emplace_back();
+            return lines_->back();
+        }
+        start_ = text_.size();
+        return text_;
+    }
+    void End()
+    {
+        if (lines_ == nullptr) {
+            text_ += "\r\n";
+        }
+    }
+    // The part of the line begun last (for in-place corrections).
+    char* LineData() { return lines_ != nullptr ? lines_->back().data() : text_.data() + start_; }
+    size_t LineSize() const
+    {
+        return lines_ != nullptr ? lines_->back().size() : text_.size() - start_;
+    }
+
+    void Line(std::string_view line)
+    {
+        Begin().append(line);
+        End();
+    }
+    void Reserve(size_t bytes)
+    {
+        if (lines_ == nullptr) {
+            text_.reserve(bytes);
+        }
+    }
+    std::string TakeText() { return std::move(text_); }
+
+private:
+    std::vector<std::string>* lines_;
+    std::string text_;
+    size_t start_ = 0;
+};
+
 namespace {
 
-void AddKey(std::vector<std::string>& lines, const char* key, const std::string& value)
+void AddKey(TRecordTextSink& out, const char* key, const std::string& value)
 {
-    lines.push_back(std::string(key) + "=" + SingleLine(value));
+    std::string& line = out.Begin();
+    line += key;
+    line += '=';
+    line += SingleLine(value);
+    out.End();
 }
 
 std::string PersonValue(const TPlayer& p)
@@ -29,100 +84,127 @@ std::string TimeValue(const std::array<TPlayTime, 3>& times)
     return value.substr(1);
 }
 
+// One move line; a label may hold line breaks, which become blanks.
+void AddMoveLine(TRecordTextSink& out, const TMoveInfo& m)
+{
+    AppendMoveText(out.Begin(), m);
+    if (!m.Label.empty()) {
+        char* line = out.LineData();
+        for (size_t i = 0, n = out.LineSize(); i < n; ++i) {
+            if (line[i] == '\r' || line[i] == '\n' || line[i] == '\0') {
+                line[i] = ' ';
+            }
+        }
+    }
+    out.End();
+}
+
 // The move lines of a list: its setup entries, then its moves from number `from` on. A
 // missing number gets the empty-move line, as long as the gap is short (MaxFilledGap).
-void AddMoveLines(std::vector<std::string>& lines, const TMoveList& list, int from)
+void AddMoveLines(TRecordTextSink& out, const TMoveList& list, int from)
 {
     for (const TMoveInfo& m : list.SetupEntries()) {
-        lines.push_back(SingleLine(MoveToText(m)));
+        AddMoveLine(out, m);
     }
     long long next = from;
+    TMoveInfo empty = ClearMove();
     for (const auto& entry : list.Moves()) {
         const int moveno = entry.first;
         if (moveno - next <= MaxFilledGap) {
             for (long long n = next; n < moveno; ++n) {
-                TMoveInfo empty = ClearMove();
                 empty.Moveno = static_cast<int>(n);
-                lines.push_back(MoveToText(empty));
+                AddMoveLine(out, empty);
             }
         }
-        lines.push_back(SingleLine(MoveToText(entry.second)));
+        AddMoveLine(out, entry.second);
         next = static_cast<long long>(moveno) + 1;
     }
 }
 
 // Comment, hash and raw lines, each possibly holding line breaks, protected so that none
 // reads back as structure.
-void AddTextLines(std::vector<std::string>& lines, const std::vector<std::string>& texts,
-                  bool hashLines)
+void AddTextLines(TRecordTextSink& out, const std::vector<std::string>& texts, bool hashLines)
 {
     for (const std::string& text : texts) {
         for (const std::string& line : SplitTextLines(text)) {
-            lines.push_back(ProtectTextLine(line, hashLines));
+            out.Line(ProtectTextLine(line, hashLines));
         }
     }
 }
 
-void AddRawLines(std::vector<std::string>& lines, const std::vector<std::string>& texts)
+void AddRawLines(TRecordTextSink& out, const std::vector<std::string>& texts)
 {
     for (const std::string& text : texts) {
         for (const std::string& line : SplitTextLines(text)) {
-            lines.push_back(ProtectRawLine(line));
+            out.Line(ProtectRawLine(line));
         }
     }
+}
+
+// A guess of the text's size, so that the buffer grows once or not at all.
+size_t ExpectedSize(const TVRKFile& record)
+{
+    const TMoveList& moves = record.Moves;
+    size_t size = 1024 + 16 * static_cast<size_t>(moves.SetupCount() + moves.MoveCount());
+    if (moves.MoveCount() > 0) {
+        // Filled gaps: at most the missing numbers between the first and the last move.
+        const long long span = static_cast<long long>(moves.LastMoveno()) - moves.FirstMoveno() +
+                               1 - moves.MoveCount();
+        size += 16 * static_cast<size_t>(std::min<long long>(
+                         span, static_cast<long long>(moves.MoveCount()) * MaxFilledGap));
+    }
+    return size;
 }
 
 }  // namespace
+
+void TVRKFile::BuildText(TRecordTextSink& out)
+{
+    out.Line("[Header]");
+    WriteHeader(out);
+    if (!Article.Headline.empty()) {
+        out.Line("[Article]");
+        AddKey(out, "Headline", Article.Headline);
+        AddKey(out, "Text", Article.Text);
+    }
+    if (!Remote.HostName.empty()) {
+        out.Line("[Remote]");
+        WriteRemote(out);
+    }
+    if (!FilesLines.empty()) {
+        out.Line("[Files]");
+        AddRawLines(out, FilesLines);
+    }
+    if (!MiscLines.empty()) {
+        out.Line("[Misc]");
+        AddRawLines(out, MiscLines);
+    }
+    out.Line("[Data]");
+    WriteData(out);
+    if (!Figures.empty()) {
+        out.Line("[Figure]");
+        WriteFigures(out);
+    }
+}
 
 std::vector<std::string> TVRKFile::RecordText()
 {
     std::vector<std::string> lines;
     lines.reserve(64 + static_cast<size_t>(Moves.SetupCount() + Moves.MoveCount()));
-    lines.push_back("[Header]");
-    WriteHeader(lines);
-    if (!Article.Headline.empty()) {
-        lines.push_back("[Article]");
-        AddKey(lines, "Headline", Article.Headline);
-        AddKey(lines, "Text", Article.Text);
-    }
-    if (!Remote.HostName.empty()) {
-        lines.push_back("[Remote]");
-        WriteRemote(lines);
-    }
-    if (!FilesLines.empty()) {
-        lines.push_back("[Files]");
-        AddRawLines(lines, FilesLines);
-    }
-    if (!MiscLines.empty()) {
-        lines.push_back("[Misc]");
-        AddRawLines(lines, MiscLines);
-    }
-    lines.push_back("[Data]");
-    WriteData(lines);
-    if (!Figures.empty()) {
-        lines.push_back("[Figure]");
-        WriteFigures(lines);
-    }
+    TRecordTextSink out(&lines);
+    BuildText(out);
     return lines;
 }
 
 std::string TVRKFile::PlainText()
 {
-    const std::vector<std::string> lines = RecordText();
-    size_t size = 0;
-    for (const std::string& line : lines) {
-        size += line.size() + 2;
-    }
-    std::string text;
-    text.reserve(size);
-    for (const std::string& line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
+    TRecordTextSink out(nullptr);
+    out.Reserve(ExpectedSize(*this));
+    BuildText(out);
+    return out.TakeText();
 }
 
-void TVRKFile::WriteHeader(std::vector<std::string>& lines)
+void TVRKFile::WriteHeader(TRecordTextSink& lines)
 {
     TVRKHeader& h = Header;
     h.Version = "VRK3";
@@ -159,7 +241,7 @@ void TVRKFile::WriteHeader(std::vector<std::string>& lines)
     }
 }
 
-void TVRKFile::WriteRemote(std::vector<std::string>& lines) const
+void TVRKFile::WriteRemote(TRecordTextSink& lines) const
 {
     AddKey(lines, "HostName", Remote.HostName);
     AddKey(lines, "Player", Remote.Player);
@@ -173,33 +255,33 @@ void TVRKFile::WriteRemote(std::vector<std::string>& lines) const
     AddKey(lines, "AutoSpeed", Format("%d", Remote.AutoSpeed));
 }
 
-void TVRKFile::WriteData(std::vector<std::string>& lines) const
+void TVRKFile::WriteData(TRecordTextSink& lines) const
 {
     AddMoveLines(lines, Moves, 1);
 }
 
-void TVRKFile::WriteFigures(std::vector<std::string>& lines) const
+void TVRKFile::WriteFigures(TRecordTextSink& lines) const
 {
     for (const auto& figure : Figures) {
         const TVRKFig& f = *figure;
         const bool hasText = !f.TextLines.empty() || !f.HashLines.empty();
         if (!f.Moves.Empty()) {
-            lines.push_back(SingleLine(Format(".Fig,%d,%d,%d,%d,%d,", f.Moveno, f.Bounds.Left,
-                                              f.Bounds.Top, f.Bounds.Right, f.Bounds.Bottom) +
-                                       f.Name));
+            lines.Line(SingleLine(Format(".Fig,%d,%d,%d,%d,%d,", f.Moveno, f.Bounds.Left,
+                                         f.Bounds.Top, f.Bounds.Right, f.Bounds.Bottom) +
+                                  f.Name));
             AddMoveLines(lines, f.Moves, f.Moves.FirstMoveno());
             if (hasText) {
-                lines.push_back(".Text");
+                lines.Line(".Text");
                 AddTextLines(lines, f.TextLines, false);
                 AddTextLines(lines, f.HashLines, true);
-                lines.push_back(".EndText");
+                lines.Line(".EndText");
             }
-            lines.push_back(".EndFig");
+            lines.Line(".EndFig");
         } else if (hasText) {
-            lines.push_back(Format(".Text,%d", f.Moveno));
+            lines.Line(Format(".Text,%d", f.Moveno));
             AddTextLines(lines, f.TextLines, false);
             AddTextLines(lines, f.HashLines, true);
-            lines.push_back(".EndText");
+            lines.Line(".EndText");
         }
     }
 }
@@ -213,6 +295,6 @@ bool TVRKFile::SaveRecord(const std::string& fileName)
     } catch (const TWriteError& e) {
         throw TRecordError(e.what());
     }
-    SavedText = text;
+    SetSavedText(text);
     return true;
 }

@@ -2,6 +2,7 @@
 // saving writes) and convert (to a native record or to SGF).
 #include <cstdio>
 #include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,54 @@ public:
 
 private:
     std::string text_;
+};
+
+// Writes one JSON object field by field straight to a stream, in the form TJsonObject
+// builds: the dump of a huge record never holds its whole JSON text, only one entry of an
+// array at a time.
+class TJsonStream {
+public:
+    explicit TJsonStream(std::ostream& out) : out_(out) {}
+
+    TJsonStream& Add(const char* key, const std::string& json)
+    {
+        Key(key);
+        out_ << json;
+        return *this;
+    }
+    // An array of the items, each written as soon as toJson has made it.
+    template <class T, class F>
+    TJsonStream& AddArray(const char* key, const T& items, F&& toJson)
+    {
+        Key(key);
+        out_ << '[';
+        bool first = true;
+        for (const auto& item : items) {
+            out_ << (first ? "" : ", ") << toJson(item);
+            first = false;
+        }
+        out_ << ']';
+        return *this;
+    }
+    // A value that write(out) writes itself.
+    template <class F>
+    TJsonStream& AddWritten(const char* key, F&& write)
+    {
+        Key(key);
+        write(out_);
+        return *this;
+    }
+    void End() { out_ << (first_ ? "{}" : "}"); }
+
+private:
+    void Key(const char* key)
+    {
+        out_ << (first_ ? "{" : ", ") << JsonString(key) << ": ";
+        first_ = false;
+    }
+
+    std::ostream& out_;
+    bool first_ = true;
 };
 
 std::string JsonBool(bool value)
@@ -57,20 +106,27 @@ std::string JsonDate(const TDateTime& value)
     return JsonString(FormatDate(value) + " " + FormatTime(value));
 }
 
+std::string JsonMove(const TMoveInfo& m)
+{
+    return TJsonObject()
+        .Add("x", JsonInt(m.X))
+        .Add("y", JsonInt(m.Y))
+        .Add("color", JsonInt(m.Color))
+        .Add("moveno", JsonInt(m.Moveno))
+        .Add("label", JsonCp932(m.Label))
+        .Add("time", JsonInt(m.Time))
+        .Text();
+}
+
 std::string JsonMoves(const TMoveList& list)
 {
-    std::vector<std::string> entries;
-    list.ForEach([&entries](const TMoveInfo& m) {
-        entries.push_back(TJsonObject()
-                              .Add("x", JsonInt(m.X))
-                              .Add("y", JsonInt(m.Y))
-                              .Add("color", JsonInt(m.Color))
-                              .Add("moveno", JsonInt(m.Moveno))
-                              .Add("label", JsonCp932(m.Label))
-                              .Add("time", JsonInt(m.Time))
-                              .Text());
+    std::string text = "[";
+    bool first = true;
+    list.ForEach([&](const TMoveInfo& m) {
+        text += (first ? "" : ", ") + JsonMove(m);
+        first = false;
     });
-    return JsonArray(entries, [](const std::string& e) { return e; });
+    return text + "]";
 }
 
 std::string JsonTime(const TPlayTime& t)
@@ -170,32 +226,41 @@ int RunDump(const std::vector<std::string>& args)
     LoadForTool(args[0], record);
     // The modified test first: it is what the editor asks right after opening.
     const bool modified = record.IsModified();
-    const std::string json =
-        TJsonObject()
-            .Add("loaded", JsonBool(true))
-            .Add("fileName", IsValidUtf8(record.FileName) ? JsonString(record.FileName)
-                                                          : JsonCp932(record.FileName))
-            .Add("cryptNo", JsonInt(record.CryptNo))
-            .Add("textLength", JsonInt(record.TextLength))
-            .Add("readOnly", JsonBool(record.ReadOnlyAttr))
-            .Add("header", JsonHeader(record.Header))
-            .Add("moves", JsonMoves(record.Moves))
-            .Add("firstMoveno", JsonInt(record.Moves.FirstMoveno()))
-            .Add("lastMoveno", JsonInt(record.Moves.LastMoveno()))
-            .Add("figureCount", JsonInt(record.FigureCount))
-            .Add("figures", JsonArray(record.Figures, JsonFigure))
-            .Add("remote", JsonRemote(record.Remote))
-            .Add("article", TJsonObject()
-                                .Add("headline", JsonCp932(record.Article.Headline))
-                                .Add("text", JsonCp932(record.Article.Text))
-                                .Text())
-            .Add("miscLines", JsonTexts(record.MiscLines))
-            .Add("filesLines", JsonTexts(record.FilesLines))
-            .Add("resultText", JsonCp932(record.ResultText()))
-            .Add("komiText", JsonCp932(record.KomiText()))
-            .Add("modified", JsonBool(modified))
-            .Text();
-    std::cout << json << "\n";
+    // Streamed: the moves and the figures one entry at a time.
+    TJsonStream(std::cout)
+        .Add("loaded", JsonBool(true))
+        .Add("fileName", IsValidUtf8(record.FileName) ? JsonString(record.FileName)
+                                                      : JsonCp932(record.FileName))
+        .Add("cryptNo", JsonInt(record.CryptNo))
+        .Add("textLength", JsonInt(record.TextLength))
+        .Add("readOnly", JsonBool(record.ReadOnlyAttr))
+        .Add("header", JsonHeader(record.Header))
+        .AddWritten("moves",
+                    [&record](std::ostream& out) {
+                        out << '[';
+                        bool first = true;
+                        record.Moves.ForEach([&](const TMoveInfo& m) {
+                            out << (first ? "" : ", ") << JsonMove(m);
+                            first = false;
+                        });
+                        out << ']';
+                    })
+        .Add("firstMoveno", JsonInt(record.Moves.FirstMoveno()))
+        .Add("lastMoveno", JsonInt(record.Moves.LastMoveno()))
+        .Add("figureCount", JsonInt(record.FigureCount))
+        .AddArray("figures", record.Figures, JsonFigure)
+        .Add("remote", JsonRemote(record.Remote))
+        .Add("article", TJsonObject()
+                            .Add("headline", JsonCp932(record.Article.Headline))
+                            .Add("text", JsonCp932(record.Article.Text))
+                            .Text())
+        .Add("miscLines", JsonTexts(record.MiscLines))
+        .Add("filesLines", JsonTexts(record.FilesLines))
+        .Add("resultText", JsonCp932(record.ResultText()))
+        .Add("komiText", JsonCp932(record.KomiText()))
+        .Add("modified", JsonBool(modified))
+        .End();
+    std::cout << "\n";
     return 0;
 }
 

@@ -1,11 +1,14 @@
 // mkboardimages FOLDER: writes the default board images into FOLDER (the editor's
 // "bmp256" folder): a wood board "Board.BMP", the palette picture "Pal.BMP" whose presence
 // switches the pictures on, and shaded stones "Stones/StnNNB.BMP" and "Stones/StnNNW.BMP"
-// for every even size NN from 2 to 98.
+// for every even size NN from 2 to 98, each also as "Stones/StnNNB.png" and
+// "Stones/StnNNW.png" with an alpha channel, which the board prefers.
 //
-// Each stone lies on pure red (255, 0, 0), and no pixel of its edge is blended with the
-// red: the board cuts the stone out by flood-filling the red from the corners, so any
-// reddish pixel would be left around the stone.
+// In the BMP files each stone lies on pure red (255, 0, 0), and no pixel of its edge is
+// blended with the red: the board cuts the stone out by flood-filling the red from the
+// corners, so any reddish pixel would be left around the stone. The PNG files carry the
+// share of each edge pixel that the stone covers as its alpha, so that the board blends
+// the edge smoothly.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +18,9 @@
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <QImage>
+#include <QString>
 
 namespace {
 
@@ -151,6 +157,38 @@ TPicture MakeBoard(int size)
     return picture;
 }
 
+// The colour of a stone at (dx, dy), in units of its radius from its centre (inside the
+// disk).
+TRgb StoneShade(double dx, double dy, bool white)
+{
+    // Light from the upper left, in front of the board.
+    const double lx = -0.45;
+    const double ly = -0.55;
+    const double lz = 0.70;
+    const double r2 = std::min(1.0, dx * dx + dy * dy);
+    // A lens rather than a sphere: the stone is flatter than it is wide.
+    const double nz = std::sqrt(1.0 - r2) * 0.8 + 0.2;
+    const double len = std::sqrt(dx * dx + dy * dy + nz * nz);
+    const double diffuse = std::max(0.0, (dx * lx + dy * ly + nz * lz) / len);
+    // Highlight: reflection of the light towards the viewer (0, 0, 1).
+    const double hx = lx;
+    const double hy = ly;
+    const double hz = lz + 1.0;
+    const double hl = std::sqrt(hx * hx + hy * hy + hz * hz);
+    const double shine = std::max(0.0, (dx * hx + dy * hy + nz * hz) / (len * hl));
+    const double edge = std::sqrt(r2);
+    double v;
+    if (white) {
+        v = 178 + 72 * diffuse + 20 * std::pow(shine, 30);
+        if (edge > 0.9) {
+            v -= (edge - 0.9) * 220;  // a soft grey rim that reads on light wood
+        }
+        return {Byte(v - 2), Byte(v - 1), Byte(v + 2)};
+    }
+    v = 14 + 42 * std::pow(diffuse, 3) + 150 * std::pow(shine, 40);
+    return {Byte(v), Byte(v), Byte(v + 3)};
+}
+
 // A shaded stone of d x d pixels on pure red. A pixel belongs to the stone when its centre
 // lies within the disk; the rest stays pure red.
 TPicture MakeStone(int d, bool white)
@@ -158,42 +196,37 @@ TPicture MakeStone(int d, bool white)
     TPicture picture(d, d);
     const double c = d / 2.0;
     const double radius = d / 2.0 - 0.15;
-    // Light from the upper left, in front of the board.
-    const double lx = -0.45;
-    const double ly = -0.55;
-    const double lz = 0.70;
     for (int y = 0; y < d; ++y) {
         for (int x = 0; x < d; ++x) {
-            TRgb& out = picture.At(x, y);
             const double dx = (x + 0.5 - c) / radius;
             const double dy = (y + 0.5 - c) / radius;
-            const double r2 = dx * dx + dy * dy;
-            if (r2 > 1.0) {
-                out = {255, 0, 0};
-                continue;
-            }
-            // A lens rather than a sphere: the stone is flatter than it is wide.
-            const double nz = std::sqrt(1.0 - r2) * 0.8 + 0.2;
-            const double len = std::sqrt(dx * dx + dy * dy + nz * nz);
-            const double diffuse = std::max(0.0, (dx * lx + dy * ly + nz * lz) / len);
-            // Highlight: reflection of the light towards the viewer (0, 0, 1).
-            const double hx = lx;
-            const double hy = ly;
-            const double hz = lz + 1.0;
-            const double hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-            const double shine = std::max(0.0, (dx * hx + dy * hy + nz * hz) / (len * hl));
-            const double edge = std::sqrt(r2);
-            double v;
-            if (white) {
-                v = 178 + 72 * diffuse + 20 * std::pow(shine, 30);
-                if (edge > 0.9) {
-                    v -= (edge - 0.9) * 220;  // a soft grey rim that reads on light wood
+            picture.At(x, y) =
+                dx * dx + dy * dy > 1.0 ? TRgb{255, 0, 0} : StoneShade(dx, dy, white);
+        }
+    }
+    return picture;
+}
+
+// The same stone with an alpha channel: each pixel's alpha is the share of it that the
+// disk covers (4 x 4 samples), its colour the shade of the stone at its centre.
+QImage MakeStoneWithAlpha(int d, bool white)
+{
+    QImage picture(d, d, QImage::Format_ARGB32);
+    const double c = d / 2.0;
+    const double radius = d / 2.0 - 0.15;
+    for (int y = 0; y < d; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < d; ++x) {
+            int covered = 0;
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 4; ++sx) {
+                    const double dx = (x + (sx + 0.5) / 4 - c) / radius;
+                    const double dy = (y + (sy + 0.5) / 4 - c) / radius;
+                    covered += dx * dx + dy * dy <= 1.0;
                 }
-                out = {Byte(v - 2), Byte(v - 1), Byte(v + 2)};
-            } else {
-                v = 14 + 42 * std::pow(diffuse, 3) + 150 * std::pow(shine, 40);
-                out = {Byte(v), Byte(v), Byte(v + 3)};
             }
+            const TRgb shade = StoneShade((x + 0.5 - c) / radius, (y + 0.5 - c) / radius, white);
+            line[x] = qRgba(shade.R, shade.G, shade.B, covered * 255 / 16);
         }
     }
     return picture;
@@ -236,6 +269,11 @@ int main(int argc, char** argv)
         ok = WriteBmp(folder / "Stones" / name, MakeStone(d, false));
         std::snprintf(name, sizeof name, "Stn%02dW.BMP", d);
         ok = ok && WriteBmp(folder / "Stones" / name, MakeStone(d, true));
+        for (const bool white : {false, true}) {
+            std::snprintf(name, sizeof name, "Stn%02d%c.png", d, white ? 'W' : 'B');
+            const std::string file = (folder / "Stones" / name).string();
+            ok = ok && MakeStoneWithAlpha(d, white).save(QString::fromStdString(file), "PNG");
+        }
     }
     // Written last: its presence tells the board that the set is complete.
     ok = ok && WriteBmp(folder / "Pal.BMP", MakePalette());

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QUrl>
 #include <QWheelEvent>
+#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -217,6 +218,44 @@ TEST_F(ComfortTest, TheWheelStepsOneMovePerNotchAndAddsUpSmallSteps)
         Wheel(t.delta);
         EXPECT_EQ(Moveno(), t.moveno) << "delta " << t.delta;
     }
+}
+
+// Move numbers at the top of the integer range: every step stops at the last move
+// instead of wrapping round, by key, scroll bar and wheel.
+TEST_F(ComfortTest, NavigationStopsAtTheLargestMoveNumber)
+{
+    Start();
+    const int top = std::numeric_limits<int>::max();
+    for (int n : {1, top - 15, top - 1, top}) {
+        Board().MoveList().SetMove(n, MakeMove(1 + n % 19, 1 + n % 17, 1 + n % 2, n, 0));
+    }
+    struct TStep {
+        Qt::Key key;
+        int moveno;
+    };
+    const TStep steps[] = {
+        {Qt::Key_End, top},        {Qt::Key_Right, top},      {Qt::Key_PageDown, top},
+        {Qt::Key_PageUp, top - 10}, {Qt::Key_PageDown, top},   {Qt::Key_Left, top - 1},
+        {Qt::Key_Right, top},      {Qt::Key_Home, 0},
+    };
+    auto* bar = Child<QScrollBar>("ScrollBar1");
+    QWidget* targets[] = {form_->Board(), bar};
+    for (QWidget* target : targets) {
+        target->setFocus();
+        Board().GotoMoveno(0);
+        for (const TStep& s : steps) {
+            QTest::keyClick(target, s.key);
+            EXPECT_EQ(Moveno(), s.moveno)
+                << target->objectName().toStdString() << " key " << s.key;
+        }
+    }
+    Board().GotoMoveno(top);
+    EXPECT_EQ(bar->maximum(), top);
+    EXPECT_EQ(bar->value(), top);
+    Wheel(-360);
+    EXPECT_EQ(Moveno(), top);
+    Wheel(120);
+    EXPECT_EQ(Moveno(), top - 1);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // Questions and dialogs are answered by a scripted prompter.
 #include "app/Main.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -221,6 +223,23 @@ TEST_F(MainWindowTest, StartsWithAnSgfFileAndSavesBesideItWithoutTouchingIt)
     EXPECT_TRUE(QFile::exists(Path("complex.vrk")));
     EXPECT_EQ(FileBytes(sgf), before);
     EXPECT_EQ(ReadRecord(Path("complex.vrk"))->Moves.LastMoveno(), Board().LastMoveno());
+}
+
+TEST_F(MainWindowTest, ADeviceOrAFifoIsReportedAtOnceAndANewRecordShown)
+{
+    const QString fifo = Path("pipe.vrk");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& name : {fifo, QStringLiteral("/dev/urandom")}) {
+        SCOPED_TRACE(name.toStdString());
+        prompter_->Asked.clear();
+        TFormMain& form = Start(name);
+        ASSERT_EQ(prompter_->Asked.size(), 1);
+        EXPECT_TRUE(prompter_->Asked[0].contains(name + "': not a regular file"))
+            << prompter_->Asked[0].toStdString();
+        EXPECT_TRUE(prompter_->Asked[0].startsWith("error: "));
+        EXPECT_TRUE(form.GameFile().FileName.empty());
+        form_.reset();
+    }
 }
 
 TEST_F(MainWindowTest, ARecordThatCannotBeReadIsReportedAndANewRecordShown)

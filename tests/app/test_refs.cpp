@@ -2,6 +2,8 @@
 // own keys, the placements and the folders.
 #include "app/Ref.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -183,4 +185,29 @@ TEST(Refs, ReportsAFileThatCannotBeWritten)
     EXPECT_FALSE(refs.SaveSettings(&error));
     EXPECT_NE(error.find(dir.Ini()), std::string::npos) << error;
     EXPECT_TRUE(fs::is_directory(dir.Ini()));
+}
+
+TEST(Refs, ASettingsFileThatIsAFifoOrADeviceIsNotReadAndDoesNotWait)
+{
+    TempProgramFolder dir;
+    const struct {
+        const char* Name;
+        bool Fifo;  // else a link to /dev/zero
+    } cases[] = {{"fifo", true}, {"device", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove(dir.Ini());
+        if (c.Fifo) {
+            ASSERT_EQ(::mkfifo(dir.Ini().c_str(), 0600), 0);
+        } else {
+            fs::create_symlink("/dev/zero", dir.Ini());
+        }
+        TProfileFile profile;
+        std::string error;
+        EXPECT_FALSE(profile.Load(dir.Ini(), &error));
+        EXPECT_EQ(error, "Cannot read the settings file \"" + dir.Ini() + "\": not a regular file");
+        // The editor starts with the defaults.
+        const TRefs refs(dir.Folder());
+        EXPECT_EQ(refs.BoardColor, 33023);
+    }
 }

@@ -783,6 +783,45 @@ TEST_F(BoardImagesTest, FilesAreFoundWithoutRegardToCase)
     EXPECT_EQ(images.Stone(21, spBlackMask).pixel(1, 11), qRgb(0, 0, 0));
 }
 
+// The edge of a stone from a BMP file is blended: its outermost pixels are partly
+// transparent. A PNG beside the BMP is preferred and its own alpha is kept.
+TEST_F(BoardImagesTest, StoneEdgesAreBlendedAndAPngWithAlphaIsPreferred)
+{
+    QImage pal(4, 4, QImage::Format_RGB32);
+    pal.fill(Qt::gray);
+    Write("pal.bmp", pal);
+    Write("Stones/Stn20B.BMP", StoneFile(20, grey));
+    Write("Stones/Stn20W.BMP", StoneFile(20, light));
+    board.SetImageFolder(folder.path());
+    const QImage& sprite = TBoardImages::Shared().Sprite(20, 1);
+    ASSERT_EQ(sprite.size(), QSize(20, 20));
+    EXPECT_EQ(qAlpha(sprite.pixel(10, 10)), 255);
+    EXPECT_EQ(qAlpha(sprite.pixel(0, 0)), 0);
+    int blended = 0;
+    for (int x = 0; x < 20; ++x) {
+        const int alpha = qAlpha(sprite.pixel(x, 10));
+        blended += alpha > 0 && alpha < 255;
+    }
+    EXPECT_EQ(blended, 2) << "one blended pixel at each end of the middle line";
+
+    QTemporaryDir withPng;
+    for (const char* name : {"pal.bmp", "Stones/Stn20B.BMP", "Stones/Stn20W.BMP"}) {
+        QDir().mkpath(withPng.path() + "/Stones");
+        ASSERT_TRUE(QFile::copy(folder.path() + "/" + name, withPng.path() + "/" + name));
+    }
+    QImage png(20, 20, QImage::Format_ARGB32);
+    png.fill(qRgba(0, 0, 0, 0));
+    png.setPixel(10, 10, qRgba(200, 100, 50, 128));
+    for (const char* name : {"/Stones/Stn20B.png", "/Stones/Stn20W.png"}) {
+        ASSERT_TRUE(png.save(withPng.path() + name, "PNG"));
+    }
+    board.SetImageFolder(withPng.path());
+    const QImage& fromPng = TBoardImages::Shared().Sprite(20, 2);
+    EXPECT_EQ(qAlpha(fromPng.pixel(10, 10)), 128);
+    EXPECT_EQ(qAlpha(fromPng.pixel(5, 10)), 0);
+    EXPECT_EQ(qAlpha(TBoardImages::Shared().Sprite(21, 2).pixel(11, 11)), 128);
+}
+
 TEST_F(BoardImagesTest, StoneSizeIsTheNearestWithPictures)
 {
     QImage pal(4, 4, QImage::Format_RGB32);

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,61 @@ TEST(BuildFigure, MoveOnASetupStonesPointIsListedWithItsCoordinates)
     EXPECT_EQ(OverlapOf(figure), (std::vector<TOverlapSeen>{
         {5, 1, 1, skCoordinates, 0, "at D16"},
     }));
+}
+
+TEST(BuildFigure, MoveNumbersUpToTheLargestIntegerEndTheLoop)
+{
+    // The counter of a loop up to the last number would wrap at the largest integer and
+    // never end; a walk over the moves held does not, and costs only the moves held.
+    const int top = std::numeric_limits<int>::max();
+    const struct {
+        int First;
+        int Last;
+    } cases[] = {{1, top}, {1, top - 1}, {top - 1, top}, {top, top}};
+    for (const auto& c : cases) {
+        TPrintFigure figure(9);
+        figure.MoveCopy.SetMove(1, MakeMove(1, 1, 1, 1, 0));
+        figure.MoveCopy.SetMove(top - 1, MakeMove(2, 2, 2, top - 1, 0));
+        figure.MoveCopy.SetMove(top, MakeMove(2, 2, 1, top, 0));  // on top - 1's point
+        figure.BuildFigure(c.First, c.Last);
+        // From top on, top - 1 stands before the figure without a number.
+        const TBoardCell second = figure.PrintPosition.GetCell(2, 2);
+        EXPECT_EQ(second.Moveno, c.First == top ? 0 : top - 1) << c.First << "-" << c.Last;
+        const bool listed = c.Last == top;
+        EXPECT_EQ(figure.OverlapList.MoveCount(), listed ? 1 : 0) << c.First << "-" << c.Last;
+        if (listed) {
+            EXPECT_EQ(figure.OverlapList.GetMove(top).Color, 1);
+        }
+    }
+}
+
+TEST(BuildFigure, TheOverlapListStopsAtItsLimitAndCountsTheRest)
+{
+    // Every move after the first on one point: all but the first are listed.
+    const int extra = 7;
+    TPrintFigure figure(19);
+    for (int n = 1; n <= MaxOverlapEntries + 1 + extra; ++n) {
+        figure.MoveCopy.SetMove(n, MakeMove(4, 4, 1 + n % 2, n, 0));
+    }
+    figure.BuildFigure(1, MaxOverlapEntries + 1 + extra);
+    EXPECT_EQ(figure.OverlapList.MoveCount(), MaxOverlapEntries);
+    EXPECT_EQ(figure.OverlapList.LastMoveno(), MaxOverlapEntries + 1);
+    EXPECT_EQ(figure.OverlapLeftOut, extra);
+
+    const TOverlapLayout layout = figure.LayoutOverlap(940);
+    EXPECT_EQ(layout.Entries.size(), static_cast<size_t>(MaxOverlapEntries));
+    EXPECT_EQ(layout.LeftOut, extra);
+    // The note takes the row after the last entry, on the last page.
+    const TOverlapEntry& last = layout.Entries.back();
+    EXPECT_EQ(layout.NotePage, layout.PageCount);
+    if (layout.NotePage == last.Page) {
+        EXPECT_EQ(layout.NoteRow, last.Row + 1);
+        EXPECT_EQ(layout.NoteOriginY, last.OriginY);
+    } else {
+        EXPECT_EQ(layout.NoteRow, -16);
+    }
+    EXPECT_EQ(LeftOutText(extra), "7 more moves on taken points are not listed");
+    EXPECT_EQ(LeftOutText(1), "1 more move on a taken point is not listed");
 }
 
 // A 19 x 19 figure whose overlap list holds count entries.
@@ -465,6 +521,81 @@ TEST(DrawFigure, TurnsAsShownAndTheOverlapListNamesPointsAsTheLabelsDo)
         EXPECT_EQ(letterFirst, QString::fromLatin1(c.Point));
         EXPECT_EQ(drawn.Find(QStringLiteral("at ") + QLatin1String(c.Point)).size(), 1u);
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// Drawing page by page
+
+TEST(DrawFigurePage, EachPageDrawsItsOwnEntriesAndTogetherTheyDrawTheDocument)
+{
+    InstallFontSubstitutions();
+    // 400 entries: page 1 holds 30, pages 2 and 3 145 each, page 4 the last 80.
+    const TPrintFigure figure = FigureWithOverlaps(400);
+    const TOverlapLayout layout = figure.LayoutOverlap(940);
+    ASSERT_EQ(layout.PageCount, 4);
+
+    TRecordingDevice whole(PageWidth, PageHeight);
+    {
+        QPainter painter(&whole);
+        EXPECT_EQ(figure.DrawFigure(painter, 940), 4);
+    }
+    size_t ellipses = 0;
+    size_t texts = 0;
+    for (int page = 1; page <= layout.PageCount; ++page) {
+        TRecordingDevice device(PageWidth, PageHeight);
+        QPainter painter(&device);
+        EXPECT_EQ(figure.DrawFigurePage(painter, 940, layout, page), 4);
+        painter.end();
+        int entries = 0;
+        for (const TOverlapEntry& e : layout.Entries) {
+            entries += e.Page == page;
+        }
+        // One stone an entry (the occupant's point is empty: its coordinates are text),
+        // plus the nine star points on page 1.
+        const int board = page == 1 ? 9 : 0;
+        EXPECT_EQ(device.Engine.Ellipses.size(), static_cast<size_t>(entries + board))
+            << "page " << page;
+        for (const TRecordedShape& e : device.Engine.Ellipses) {
+            if (page > 1) {
+                const double y = e.Rect.center().y();
+                EXPECT_GT(y, (page - 1) * PageHeight) << "page " << page;
+                EXPECT_LT(y, page * PageHeight) << "page " << page;
+            }
+        }
+        EXPECT_EQ(device.Engine.Lines.empty(), page > 1) << "the grid only on page 1";
+        ellipses += device.Engine.Ellipses.size();
+        texts += device.Engine.Texts.size();
+    }
+    EXPECT_EQ(ellipses, whole.Engine.Ellipses.size());
+    EXPECT_EQ(texts, whole.Engine.Texts.size());
+}
+
+TEST(DrawFigurePage, TheNoteOfACutListStandsOnTheLastPage)
+{
+    InstallFontSubstitutions();
+    TPrintFigure figure(19);
+    for (int n = 1; n <= MaxOverlapEntries + 100; ++n) {
+        figure.MoveCopy.SetMove(n, MakeMove(1 + n % 19, 1, 1 + n % 2, n, 0));
+    }
+    figure.BuildFigure(1, MaxOverlapEntries + 100);
+    const TOverlapLayout layout = figure.LayoutOverlap(940);
+    const QString note = QString::fromStdString(LeftOutText(layout.LeftOut));
+    ASSERT_EQ(layout.LeftOut, 100 - 19);  // the first 19 moves stand on the board
+
+    TRecordingDevice device(PageWidth, PageHeight);
+    QPainter painter(&device);
+    painter.translate(0, -(layout.NotePage - 1) * PageHeight);
+    figure.DrawFigurePage(painter, 940, layout, layout.NotePage);
+    painter.end();
+    const auto found = device.Engine.Find(note);
+    ASSERT_EQ(found.size(), 1u);
+    const TFigureLayout l = FigureLayout(19, 940);
+    const double centre = layout.NoteOriginY + static_cast<int>((layout.NoteRow - 1) *
+                                                                l.OverlapSpacing);
+    const QFontMetricsF fm(found[0].Font);
+    EXPECT_NEAR(found[0].TopLeft.y() + fm.height() / 2 + (layout.NotePage - 1) * PageHeight,
+                centre, 2);
+    EXPECT_NEAR(found[0].TopLeft.x(), l.GridLeft - l.OverlapStoneSize / 2, 2);
 }
 
 }  // namespace

@@ -274,6 +274,23 @@ TEST_F(PreviewTest, ARecordWithoutMovesHasOnePageAndNoPageCommand)
     EXPECT_EQ(form.CurrentPage(), 0);
 }
 
+TEST_F(PreviewTest, ACutOverlapListIsSaidInTheCaptionOfEveryPage)
+{
+    TVRKFile record;
+    FillOnePoint(record, MaxOverlapEntries + 11);  // the first on the board, 10 left out
+    TFormPreview form;
+    form.PreparePreview(record, 1, MaxOverlapEntries + 11);
+    ASSERT_NE(form.Document(), nullptr);
+    EXPECT_EQ(form.Document()->LeftOut(), 10);
+    const int pages = form.Document()->PageCount();
+    const QString note = QStringLiteral(" - 10 more moves on taken points are not listed");
+    Paint(form);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Preview (1/%1)").arg(pages) + note);
+    form.mnPage->trigger();
+    Paint(form);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Preview (2/%1)").arg(pages) + note);
+}
+
 TEST_F(PreviewTest, PrintWritesEveryPageAndClosesThePreview)
 {
     QTemporaryDir dir;

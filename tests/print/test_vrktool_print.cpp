@@ -42,6 +42,21 @@ TEST(VrktoolPrint, WritesThePdfAndPrintsThePageCount)
               QStringList{QStringLiteral("named.pdf")});
 }
 
+TEST(VrktoolPrint, FinishesWhenTheLastMoveIsNumberedAtTheLargestInteger)
+{
+    // Move numbers near 2147483647 once made the printing loop wrap and run for ever.
+    QTemporaryDir dir;
+    QFile file(dir.filePath("far.vrk"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Header]\r\nVer=VRK3,200\r\nSize=19\r\n[Data]\r\nCC,B1,1,0\r\n"
+               "DD,W1,2147483646,0\r\nDD,B1,2147483647,0\r\n");
+    file.close();
+    const TRun run = RunTool({"print", "far.vrk"}, dir.path());
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QByteArray("1\n"));
+    EXPECT_EQ(PdfFilePageCount(dir.filePath("far.pdf")), 1);
+}
+
 TEST(VrktoolPrint, FailuresAndUsageErrors)
 {
     QTemporaryDir dir;

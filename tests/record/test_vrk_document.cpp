@@ -65,7 +65,7 @@ TEST(NewRecord, EnglishTextAndValues)
     TVRKFile record;
     EXPECT_EQ(record.RecordText(), NewRecordLines);
     EXPECT_FALSE(record.IsModified());
-    EXPECT_EQ(record.SavedText, Crlf(NewRecordLines));
+    EXPECT_EQ(record.SavedText(), Crlf(NewRecordLines));
 
     const TVRKHeader& h = record.Header;
     EXPECT_EQ(h.Title, "(NoName)");
@@ -153,6 +153,52 @@ TEST(IsModified, FollowsTheTextAndNormalisesTheVersion)
     record.Header.CodeNo = 42;
     record.Header.Score = 3;  // written only while the reason is "0"
     EXPECT_FALSE(record.IsModified());
+}
+
+// The saved text of a loaded record is made when the modified test first needs it, from
+// the bytes that were read: the answers are those of a text made right after the load,
+// whatever changed in between, for native and imported records.
+TEST(IsModified, AfterALoadAnswersAsATextMadeAtOnce)
+{
+    const std::string data = VRK_TEST_DATA;
+    const std::string files[] = {data + "/record/full.vrk", data + "/record/scrambled-VRK2.vrk",
+                                 data + "/sgf/game9.sgf", data + "/sgf/sabaki/complex.sgf"};
+    struct TChange {
+        const char* name;
+        void (*apply)(TVRKFile& record);
+        bool modified;
+    };
+    const TChange changes[] = {
+        {"nothing", [](TVRKFile&) {}, false},
+        {"title", [](TVRKFile& r) { r.Header.Title += "x"; }, true},
+        {"move", [](TVRKFile& r) {
+             r.Moves.SetMove(r.Moves.LastMoveno() + 1, MakeMove(1, 1, 1, 0, 0));
+         }, true},
+        {"comment", [](TVRKFile& r) {
+             TVRKFig& f = r.FindFigure(0, 1);
+             f.TextLines.push_back("new");
+             r.StoreFigure(f);
+         }, true},
+        {"new record", [](TVRKFile& r) { r.NewRecord(); }, true},
+        {"undone", [](TVRKFile& r) {
+             const std::string writer = r.Header.Writer;
+             r.Header.Writer = "someone";
+             EXPECT_TRUE(r.IsModified());
+             r.Header.Writer = writer;
+         }, false},
+    };
+    for (const std::string& file : files) {
+        TVRKFile eager;
+        ASSERT_TRUE(eager.LoadRecord(file)) << file;
+        const std::string text = eager.PlainText();
+        for (const TChange& change : changes) {
+            TVRKFile lazy;
+            lazy.LoadRecord(file);
+            change.apply(lazy);
+            EXPECT_EQ(lazy.IsModified(), change.modified) << file << ", " << change.name;
+            EXPECT_EQ(lazy.SavedText(), text) << file << ", " << change.name;
+        }
+    }
 }
 
 TEST(Figures, StoringTheWorkFigureInsertsACopyAfterTheFiguresOfItsMove)

@@ -121,10 +121,16 @@ private:
     {
         std::string line = Chance(3) ? Pick<std::string>({".EndText", ".Fig,3", "..Text",
                                                           ".#,x", "[Data]", "[Header]",
-                                                          ".EndFig,", "", "..#,y"})
+                                                          ".EndFig,", "", "..#,y", "  indented",
+                                                          ". dot", "\t.EndText", "..  two",
+                                                          " [Data]", "   "})
                                      : Text(Plain);
-        // The reader trims comment lines: only trimmed ones are carried exactly.
-        return Trim(line) == line ? line : "x" + Trim(line) + "x";
+        if (Chance(8)) {
+            line = std::string(static_cast<size_t>(Int(1, 3)), ' ') + line;
+        }
+        // The reader drops trailing blanks: only lines without them are carried exactly.
+        const bool trailing = !line.empty() && static_cast<unsigned char>(line.back()) <= ' ';
+        return trailing ? line + "x" : line;
     }
 
     TDateTime Date()

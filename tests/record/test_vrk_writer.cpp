@@ -214,13 +214,20 @@ TEST(CommentLines, NeverBecomeStructure)
         {".EndFig", "..EndFig"},
         {".Fig,3,1,1,19,19,x", "..Fig,3,1,1,19,19,x"},
         {".Text,5", "..Text,5"},
-        {" .EndText \t", " ..EndText \t"},
+        // Leading blanks, which the reader's trimming would drop, are kept behind a dot;
+        // a line that starts with dots and a blank gets one dot more.
+        {" .EndText \t", ". .EndText \t"},
+        {"    indented", ".    indented"},
+        {"\tdiagram", ".\tdiagram"},
+        {". x", ".. x"},
+        {"..  x", "...  x"},
+        {"   ", "   "},
         {"..EndText", "...EndText"},
         {".#,not a hash line", "..#,not a hash line"},
         {"[Data]", " [Data]"},
         {"[Figure]", " [Figure]"},
         {".EndTextual", ".EndTextual"},
-        {". EndText", ". EndText"},
+        {". EndText", ".. EndText"},
         {".endtext", ".endtext"},
         {"[Data] x", "[Data] x"},
         {"...", "..."},
@@ -260,9 +267,13 @@ TEST(CommentLines, NeverBecomeStructure)
     TVRKFile again;
     Reread(record, again);
     ASSERT_EQ(again.Figures.size(), 2u);
-    Lines trimmed;  // comment lines are read trimmed
+    Lines trimmed;  // comment lines are read without their trailing blanks
     for (const std::string& line : textLines) {
-        trimmed.push_back(Trim(line));
+        std::string kept = line;
+        while (!kept.empty() && static_cast<unsigned char>(kept.back()) <= ' ') {
+            kept.pop_back();
+        }
+        trimmed.push_back(kept);
     }
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(again.Figures[i]->TextLines, trimmed);
@@ -303,7 +314,7 @@ TEST(SaveRecord, WritesTheTextAndReplacesTheFile)
     EXPECT_EQ(record.FileName, name);
     EXPECT_FALSE(record.IsModified());
     EXPECT_EQ(ReadBytes(name), record.PlainText());
-    EXPECT_EQ(record.SavedText, record.PlainText());
+    EXPECT_EQ(record.SavedText(), record.PlainText());
     struct stat info {};
     ASSERT_EQ(::stat(name.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);

@@ -1,4 +1,5 @@
 // vrktool dump, text and convert, run as the program itself.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -116,6 +117,31 @@ TEST(VrktoolRecord, ErrorsAndUsage)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),
               2);
+}
+
+TEST(VrktoolRecord, DevicesAndFifosAreRefusedWithoutWaiting)
+{
+    TScratchDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe.vrk").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "pipe.sgf").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.vrk");
+    const struct {
+        std::string File;
+        const char* Reason;
+    } cases[] = {
+        {(dir / "pipe.vrk").string(), "not a regular file (it is a FIFO)"},
+        {(dir / "pipe.sgf").string(), "not a regular file (it is a FIFO)"},
+        {(dir / "zero.vrk").string(), "not a regular file (it is a character device)"},
+        {"/dev/zero", "not a regular file (it is a character device)"},
+    };
+    for (const auto& c : cases) {
+        for (const char* command : {"dump", "text"}) {
+            const TRun run = Vrktool(dir, std::string(command) + " '" + c.File + "'");
+            EXPECT_EQ(run.exitCode, 1) << command << " " << c.File;
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "vrktool: cannot read '" + c.File + "': " + c.Reason + "\n");
+        }
+    }
 }
 
 // Characters that CP932 cannot hold: references in the native record, themselves in the

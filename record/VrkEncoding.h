@@ -1,0 +1,26 @@
+#pragma once
+// The character set of a native record's bytes. Records are CP932 text; a file saved by
+// another editor as UTF-8 with a byte-order mark, or as UTF-16, would otherwise read as a
+// record without a header, or as nothing at all, without a word.
+
+#include <string>
+#include <vector>
+
+struct TNativeText {
+    std::string Text;        // the CP932 text to read
+    std::string Charset;     // "CP932", "UTF-8" (after a mark), "UTF-16LE" or "UTF-16BE"
+    bool Converted = false;  // Text was converted from Charset
+    int Referenced = 0;      // characters CP932 cannot hold, kept as references
+    std::string Example;     // the first such reference, "&#xC774;"
+};
+
+// The CP932 text of a native record's bytes. A UTF-8 byte-order mark is dropped, and the
+// text after it converted when it is valid UTF-8 beyond ASCII. UTF-16 (with a mark, or
+// without one when the first character holds a NUL byte) is converted. Anything else is
+// taken as CP932 as it stands, without a copy.
+TNativeText NativeRecordText(std::string bytes);
+
+// What the user should hear about loading fileName (shown as given): the conversion of
+// another character set, and a file in which no section was found. Texts in UTF-8.
+std::vector<std::string> NativeTextWarnings(const std::string& fileName, const TNativeText& text,
+                                            bool sectionFound);
