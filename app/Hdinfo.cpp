@@ -104,7 +104,7 @@ std::string FormatNumber(double x)
 TFormHeaderInfo::TFormHeaderInfo(QWidget* parent) : QDialog(parent)
 {
     setObjectName("FormHeaderInfo");
-    setWindowTitle("Game Information");
+    setWindowTitle(tr("Game Information"));
     BuildControls();
 }
 
@@ -120,15 +120,15 @@ void TFormHeaderInfo::BuildControls()
     edUBMin = MakeSpin("edUBMin", this, INT_MIN, INT_MAX);
     edUWMin = MakeSpin("edUWMin", this, INT_MIN, INT_MAX);
     edKomi = MakeEdit("edKomi", this);
-    cbRule = MakeList("cbRule", this, {"Japan", "China", "Pair Go", "Others"});
+    cbRule = MakeList("cbRule", this, {tr("Japan"), tr("China"), tr("Pair Go"), tr("Others")});
     spinBoardSize = MakeSpin("spinBoardSize", this, 2, 19);
     cbWinner = MakeList("cbWinner", this,
-                        {"Black won", "White won", "Drew", "Playing", "Adjourned", "No Game",
-                         "Both Lost", "Others", ""});
-    cbWinReason =
-        MakeList("cbWinReason", this,
-                 {"Score", "Resign", "Abort", "Rule (2 moves)", "Rule (Ko)", "Rule (Remove)",
-                  "Rule (illegal move)", "Rule (Others)", "Timeout", "Others"});
+                        {tr("Black won"), tr("White won"), tr("Drew"), tr("Playing"),
+                         tr("Adjourned"), tr("No Game"), tr("Both Lost"), tr("Others"), ""});
+    cbWinReason = MakeList("cbWinReason", this,
+                           {tr("Score"), tr("Resign"), tr("Abort"), tr("Rule (2 moves)"),
+                            tr("Rule (Ko)"), tr("Rule (Remove)"), tr("Rule (illegal move)"),
+                            tr("Rule (Others)"), tr("Timeout"), tr("Others")});
     edDiff = MakeEdit("edDiff", this);
     edMoves = MakeSpin("edMoves", this, INT_MIN, INT_MAX);
     edWriter = MakeEdit("edWriter", this);
@@ -137,8 +137,8 @@ void TFormHeaderInfo::BuildControls()
 
     tabPlayers = new QTabBar(this);
     tabPlayers->setObjectName("tabPlayers");
-    tabPlayers->addTab("White");
-    tabPlayers->addTab("Black");
+    tabPlayers->addTab(tr("White"));
+    tabPlayers->addTab(tr("Black"));
     tabPlayers->setCurrentIndex(0);
     tabPlayers->setFocusPolicy(Qt::StrongFocus);
     tabPlayers->setDrawBase(false);
@@ -148,10 +148,10 @@ void TFormHeaderInfo::BuildControls()
     edPlayerRank = MakeEdit("edPlayerRank", playerPage);
     edPlayerInfo = MakeEdit("edPlayerInfo", playerPage);
 
-    btnOk = new QPushButton("OK", this);
+    btnOk = new QPushButton(tr("OK"), this);
     btnOk->setObjectName("btnOk");
     btnOk->setDefault(true);
-    btnCancel = new QPushButton("Cancel", this);
+    btnCancel = new QPushButton(tr("Cancel"), this);
     btnCancel->setObjectName("btnCancel");
     connect(btnOk, &QPushButton::clicked, this, &TFormHeaderInfo::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -171,13 +171,13 @@ void TFormHeaderInfo::BuildControls()
         grid->addLayout(line, row, 1);
         ++row;
     };
-    auto minLabel = [this] { return MakeLabel("min", this, false); };
+    auto minLabel = [this] { return MakeLabel(tr("min"), this, false); };
 
     auto* line = new QHBoxLayout;
     edTOrder->setFixedWidth(120);
     line->addWidget(edTOrder);
     line->addWidget(edTitle, 1);
-    addRow("Subject", edTOrder, line);
+    addRow(tr("Subject"), edTOrder, line);
 
     line = new QHBoxLayout;
     line->addWidget(edSubTitle, 1);
@@ -187,11 +187,11 @@ void TFormHeaderInfo::BuildControls()
     edSDate->setFixedWidth(100);
     line->addWidget(edSDate);
     line->addSpacing(12);
-    QLabel* label = MakeLabel("Place", this);
+    QLabel* label = MakeLabel(tr("Place"), this);
     label->setBuddy(edPlace);
     line->addWidget(label);
     line->addWidget(edPlace, 1);
-    addRow("Date", edSDate, line);
+    addRow(tr("Date"), edSDate, line);
 
     line = new QHBoxLayout;
     for (QSpinBox* spin : {edMin, edUBMin, edUWMin}) {
@@ -200,38 +200,38 @@ void TFormHeaderInfo::BuildControls()
     line->addWidget(edMin);
     line->addWidget(minLabel());
     line->addSpacing(16);
-    line->addWidget(MakeLabel("Spend", this));
+    line->addWidget(MakeLabel(tr("Spend"), this));
     line->addSpacing(6);
-    label = MakeLabel("Black", this);
+    label = MakeLabel(tr("Black"), this);
     label->setBuddy(edUBMin);
     line->addWidget(label);
     line->addWidget(edUBMin);
     line->addWidget(minLabel());
     line->addSpacing(8);
-    label = MakeLabel("White", this);
+    label = MakeLabel(tr("White"), this);
     label->setBuddy(edUWMin);
     line->addWidget(label);
     line->addWidget(edUWMin);
     line->addWidget(minLabel());
     line->addStretch(1);
-    addRow("Game time", edMin, line);
+    addRow(tr("Game time"), edMin, line);
 
     line = new QHBoxLayout;
     edKomi->setFixedWidth(80);
     line->addWidget(edKomi);
     line->addSpacing(16);
-    label = MakeLabel("Rule", this);
+    label = MakeLabel(tr("Rule"), this);
     label->setBuddy(cbRule);
     line->addWidget(label);
     line->addWidget(cbRule);
     line->addSpacing(16);
-    label = MakeLabel("Size", this);
+    label = MakeLabel(tr("Size"), this);
     label->setBuddy(spinBoardSize);
     line->addWidget(label);
     spinBoardSize->setFixedWidth(60);
     line->addWidget(spinBoardSize);
     line->addStretch(1);
-    addRow("Komi", edKomi, line);
+    addRow(tr("Komi"), edKomi, line);
 
     line = new QHBoxLayout;
     line->addWidget(cbWinner);
@@ -239,37 +239,37 @@ void TFormHeaderInfo::BuildControls()
     edDiff->setFixedWidth(70);
     line->addWidget(edDiff);
     line->addSpacing(16);
-    label = MakeLabel("Moves", this);
+    label = MakeLabel(tr("Moves"), this);
     label->setBuddy(edMoves);
     line->addWidget(label);
     edMoves->setFixedWidth(80);
     line->addWidget(edMoves);
     line->addStretch(1);
-    addRow("Result", cbWinner, line);
+    addRow(tr("Result"), cbWinner, line);
 
     line = new QHBoxLayout;
     line->addWidget(edWriter, 1);
-    addRow("Writer", edWriter, line);
+    addRow(tr("Writer"), edWriter, line);
     line = new QHBoxLayout;
     line->addWidget(edCopyright, 1);
-    addRow("Copyright", edCopyright, line);
+    addRow(tr("Copyright"), edCopyright, line);
     line = new QHBoxLayout;
     line->addWidget(edComment, 1);
-    addRow("Info", edComment, line);
+    addRow(tr("Info"), edComment, line);
 
     // The player tabs: the tab bar sits on top of the page that holds the player edits.
     auto* playerGrid = new QGridLayout(playerPage);
     playerGrid->setHorizontalSpacing(6);
-    label = MakeLabel("Name", playerPage);
+    label = MakeLabel(tr("Name"), playerPage);
     label->setBuddy(edPlayerName);
     playerGrid->addWidget(label, 0, 0);
     playerGrid->addWidget(edPlayerName, 0, 1);
-    label = MakeLabel("Rank", playerPage);
+    label = MakeLabel(tr("Rank"), playerPage);
     label->setBuddy(edPlayerRank);
     playerGrid->addWidget(label, 0, 2);
     edPlayerRank->setFixedWidth(90);
     playerGrid->addWidget(edPlayerRank, 0, 3);
-    label = MakeLabel("Info", playerPage);
+    label = MakeLabel(tr("Info"), playerPage);
     label->setBuddy(edPlayerInfo);
     playerGrid->addWidget(label, 1, 0);
     playerGrid->addWidget(edPlayerInfo, 1, 1, 1, 3);
@@ -336,10 +336,9 @@ void TFormHeaderInfo::EditHeader(TVRKHeader& header, bool ViewOnly, bool SizeLoc
             chars += (chars.isEmpty() ? "" : " ") + QString::fromStdString(c);
         }
         QWidget* owner = parentWidget() ? parentWidget() : this;
-        Prompter().ShowInformation(owner,
-                                   "These characters cannot be stored in a record file "
-                                   "and were replaced by \"?\": " +
-                                       chars);
+        Prompter().ShowInformation(owner, tr("These characters cannot be stored in a record "
+                                             "file and were replaced by \"?\": ") +
+                                              chars);
     }
 }
 

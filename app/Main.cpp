@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QScreen>
 #include <QMenuBar>
@@ -27,6 +28,7 @@
 #include "app/FigurePanel.h"
 #include "app/Hdinfo.h"
 #include "app/Ref.h"
+#include "app/Startup.h"
 #include "app/TryMode.h"
 #include "app/UsrUtils.h"
 #include "app/Version.h"
@@ -167,7 +169,7 @@ void TFormMain::CreateComponents()
         name->setPalette(palette);
         rank = PlayerLabel("lb" + prefix + "Rank", QStringLiteral("12k*"), box,
                            Qt::AlignRight | Qt::AlignVCenter);
-        QLabel* label = PlayerLabel(capturedName, QStringLiteral("Captured"), box);
+        QLabel* label = PlayerLabel(capturedName, tr("Captured"), box);
         captured = PlayerLabel("lb" + prefix + "Captured", QStringLiteral("123"), box,
                                Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(name, 0, 0, 1, 2);
@@ -177,10 +179,10 @@ void TFormMain::CreateComponents()
         panelLayout->addWidget(box);
         return box;
     };
-    GroupBox1 = playerBox(QStringLiteral("GroupBox1"), QStringLiteral("White"), QStringLiteral("W"),
+    GroupBox1 = playerBox(QStringLiteral("GroupBox1"), tr("White"), QStringLiteral("W"),
                           QStringLiteral("Label2"), lbWName, lbWRank, lbWCaptured);
     Label2 = GroupBox1->findChild<QLabel*>(QStringLiteral("Label2"));
-    GroupBox2 = playerBox(QStringLiteral("GroupBox2"), QStringLiteral("Black"), QStringLiteral("B"),
+    GroupBox2 = playerBox(QStringLiteral("GroupBox2"), tr("Black"), QStringLiteral("B"),
                           QStringLiteral("Label4"), lbBName, lbBRank, lbBCaptured);
     Label4 = GroupBox2->findChild<QLabel*>(QStringLiteral("Label4"));
 
@@ -197,12 +199,12 @@ void TFormMain::CreateComponents()
 
     auto* strip = new QHBoxLayout();
     strip->setSpacing(4);
-    Label1 = new QLabel(QStringLiteral("Move No."), Panel1);
+    Label1 = new QLabel(tr("Move No."), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     lbMoveno = new QLabel(QStringLiteral("0"), Panel1);
     lbMoveno->setObjectName(QStringLiteral("lbMoveno"));
     lbMoveno->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    btnAuto = new QPushButton(QStringLiteral("Auto"), Panel1);
+    btnAuto = new QPushButton(tr("Auto"), Panel1);
     btnAuto->setObjectName(QStringLiteral("btnAuto"));
     strip->addWidget(Label1);
     strip->addWidget(lbMoveno, 1);
@@ -229,7 +231,8 @@ void TFormMain::CreateComponents()
         StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         StatusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (i < 2) {
-            StatusPanels[i]->setFixedWidth(StatusWidths[i]);
+            // At least the classic width; wider where a language needs it ("コミ: 黒6目半").
+            StatusPanels[i]->setMinimumWidth(StatusWidths[i]);
             StatusBar->addWidget(StatusPanels[i]);
         } else {
             // The last panel reaches to the right edge, so that long results fit.
@@ -256,25 +259,25 @@ void TFormMain::CreateMenus()
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    QMenu* file = bar->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("mnFile"));
     mnFile = file;
-    mnNewFile = MenuEntry(file, QStringLiteral("mnNewFile"), QStringLiteral("&New File"));
+    mnNewFile = MenuEntry(file, QStringLiteral("mnNewFile"), tr("&New File"));
     file->addSeparator();
-    mnOpen = MenuEntry(file, QStringLiteral("mnOpen"), QStringLiteral("&Open"));
+    mnOpen = MenuEntry(file, QStringLiteral("mnOpen"), tr("&Open"));
     CreateEncodingEntry(file);
     CreateLibraryEntry(file);
     file->addSeparator();
-    mnSave = MenuEntry(file, QStringLiteral("mnSave"), QStringLiteral("&Save"),
-                       QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnSaveAs = MenuEntry(file, QStringLiteral("mnSaveAs"), QStringLiteral("Save&As"));
+    mnSave =
+        MenuEntry(file, QStringLiteral("mnSave"), tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnSaveAs = MenuEntry(file, QStringLiteral("mnSaveAs"), tr("Save&As"));
     CreateExportEntries(file);
     file->addSeparator();
-    mnPrint = MenuEntry(file, QStringLiteral("mnPrint"), QStringLiteral("&Print"),
+    mnPrint = MenuEntry(file, QStringLiteral("mnPrint"), tr("&Print"),
                         QKeySequence(Qt::CTRL | Qt::Key_P));
     file->addSeparator();
     CreateRecentEntries(file);
-    mnExit = MenuEntry(file, QStringLiteral("mnExit"), QStringLiteral("E&Xit"));
+    mnExit = MenuEntry(file, QStringLiteral("mnExit"), tr("E&Xit"));
     connect(mnNewFile, &QAction::triggered, this, &TFormMain::mnNewFileClick);
     connect(mnOpen, &QAction::triggered, this, &TFormMain::mnOpenClick);
     connect(mnSave, &QAction::triggered, this, &TFormMain::mnSaveClick);
@@ -282,33 +285,33 @@ void TFormMain::CreateMenus()
     connect(mnPrint, &QAction::triggered, this, &TFormMain::mnPrintClick);
     connect(mnExit, &QAction::triggered, this, &TFormMain::mnExitClick);
 
-    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    QMenu* edit = bar->addMenu(tr("&Edit"));
     edit->setObjectName(QStringLiteral("mnEdit"));
     ModeGroup = new QActionGroup(this);
     ModeGroup->setObjectName(QStringLiteral("ModeGroup"));
-    mnViewMode = MenuEntry(edit, QStringLiteral("mnViewMode"), QStringLiteral("View Mode"));
-    mnEditMode = MenuEntry(edit, QStringLiteral("mnEditMode"), QStringLiteral("Edit Mode"));
+    mnViewMode = MenuEntry(edit, QStringLiteral("mnViewMode"), tr("View Mode"));
+    mnEditMode = MenuEntry(edit, QStringLiteral("mnEditMode"), tr("Edit Mode"));
     for (QAction* a : {mnViewMode, mnEditMode}) {
         a->setCheckable(true);
         ModeGroup->addAction(a);
         connect(a, &QAction::triggered, this, [this, a] { mnViewModeClick(a); });
     }
     edit->addSeparator();
-    mnClearMoves = MenuEntry(edit, QStringLiteral("mnClearMoves"), QStringLiteral("&Clear Moves"));
-    mnUndoMove = MenuEntry(edit, QStringLiteral("mnUndoMove"), QStringLiteral("&Undo Move"),
+    mnClearMoves = MenuEntry(edit, QStringLiteral("mnClearMoves"), tr("&Clear Moves"));
+    mnUndoMove = MenuEntry(edit, QStringLiteral("mnUndoMove"), tr("&Undo Move"),
                            QKeySequence(Qt::CTRL | Qt::Key_U));
     connect(mnClearMoves, &QAction::triggered, this, &TFormMain::mnClearMovesClick);
     connect(mnUndoMove, &QAction::triggered, this, &TFormMain::mnUndoMoveClick);
     CreateGotoEntry(edit);
     CreateVariationEntries(edit);
 
-    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    QMenu* view = bar->addMenu(tr("&View"));
     view->setObjectName(QStringLiteral("mnView"));
-    mnPrintNumber = MenuEntry(view, QStringLiteral("mnPrintNumber"), QStringLiteral("PrintNumber"));
+    mnPrintNumber = MenuEntry(view, QStringLiteral("mnPrintNumber"), tr("PrintNumber"));
     mnPrintNumber->setCheckable(true);
     connect(mnPrintNumber, &QAction::triggered, this, &TFormMain::mnPrintNumberClick);
     view->addSeparator();
-    QMenu* angle = view->addMenu(QStringLiteral("Angle"));
+    QMenu* angle = view->addMenu(tr("Angle"));
     angle->setObjectName(QStringLiteral("Angle1"));
     AngleGroup = new QActionGroup(this);
     AngleGroup->setObjectName(QStringLiteral("AngleGroup"));
@@ -317,13 +320,12 @@ void TFormMain::CreateMenus()
         const char* name;
         const char* caption;
         int tag;
-    } angles[] = {{&None1, "None1", "None", mapaNone},
-                  {&Left1, "Left1", "Left", mapaLeft},
-                  {&Right1, "Right1", "Right", mapaRight},
-                  {&N1801, "N1801", "180", mapa180}};
+    } angles[] = {{&None1, "None1", QT_TR_NOOP("None"), mapaNone},
+                  {&Left1, "Left1", QT_TR_NOOP("Left"), mapaLeft},
+                  {&Right1, "Right1", QT_TR_NOOP("Right"), mapaRight},
+                  {&N1801, "N1801", QT_TR_NOOP("180"), mapa180}};
     for (const auto& a : angles) {
-        QAction* action =
-            MenuEntry(angle, QString::fromLatin1(a.name), QString::fromLatin1(a.caption));
+        QAction* action = MenuEntry(angle, QString::fromLatin1(a.name), tr(a.caption));
         action->setCheckable(true);
         action->setData(a.tag);
         AngleGroup->addAction(action);
@@ -331,10 +333,10 @@ void TFormMain::CreateMenus()
         *a.action = action;
     }
     None1->setChecked(true);
-    QMenu* mirror = view->addMenu(QStringLiteral("Mirror"));
+    QMenu* mirror = view->addMenu(tr("Mirror"));
     mirror->setObjectName(QStringLiteral("Mirror1"));
-    mnHorizontal = MenuEntry(mirror, QStringLiteral("mnHorizontal"), QStringLiteral("Horizontal"));
-    mnVertical = MenuEntry(mirror, QStringLiteral("mnVertical"), QStringLiteral("Vertical"));
+    mnHorizontal = MenuEntry(mirror, QStringLiteral("mnHorizontal"), tr("Horizontal"));
+    mnVertical = MenuEntry(mirror, QStringLiteral("mnVertical"), tr("Vertical"));
     for (QAction* a : {mnHorizontal, mnVertical}) {
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, a] { mnVerticalClick(a); });
@@ -342,22 +344,24 @@ void TFormMain::CreateMenus()
     view->addSeparator();
     CreateViewEntries(view);
 
-    QMenu* option = bar->addMenu(QStringLiteral("&Option"));
+    QMenu* option = bar->addMenu(tr("&Option"));
     option->setObjectName(QStringLiteral("mnOption"));
     mnGameInfomation =
         MenuEntry(option, QStringLiteral("mnGameInfomation"), tr("Game Information"));
     connect(mnGameInfomation, &QAction::triggered, this, &TFormMain::mnGameInfomationClick);
+    CreateLanguageEntries(option);
 
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    QMenu* help = bar->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("mnHelp"));
-    About1 = MenuEntry(help, QStringLiteral("About1"), QStringLiteral("&About"));
+    CreateHelpEntries(help);
+    About1 = MenuEntry(help, QStringLiteral("About1"), tr("&About"));
     connect(About1, &QAction::triggered, this, &TFormMain::About1Click);
 
     // The window's context menu. Its shortcut is shown, not bound: Ctrl+U belongs to the
     // menu bar's "Undo Move", which does the same.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    UndoMove1 = MenuEntry(PopupMenu1, QStringLiteral("UndoMove1"), QStringLiteral("UndoMove"),
+    UndoMove1 = MenuEntry(PopupMenu1, QStringLiteral("UndoMove1"), tr("UndoMove"),
                           QKeySequence(Qt::CTRL | Qt::Key_U));
     UndoMove1->setShortcutContext(Qt::WidgetShortcut);
     connect(UndoMove1, &QAction::triggered, this, &TFormMain::UndoMove1Click);
@@ -372,13 +376,12 @@ void TFormMain::CreateMenus()
         const char* name;
         const char* caption;
         int tag;
-    } speeds[] = {{&Quick1, "Quick1", "Quick", 750},
-                  {&Normal1, "Normal1", "Normal", 3000},
-                  {&Slow1, "Slow1", "Slow", 10000},
-                  {&Stop1, "Stop1", "Stop", 0}};
+    } speeds[] = {{&Quick1, "Quick1", QT_TR_NOOP("Quick"), 750},
+                  {&Normal1, "Normal1", QT_TR_NOOP("Normal"), 3000},
+                  {&Slow1, "Slow1", QT_TR_NOOP("Slow"), 10000},
+                  {&Stop1, "Stop1", QT_TR_NOOP("Stop"), 0}};
     for (const auto& s : speeds) {
-        QAction* action =
-            MenuEntry(PopupMenu2, QString::fromLatin1(s.name), QString::fromLatin1(s.caption));
+        QAction* action = MenuEntry(PopupMenu2, QString::fromLatin1(s.name), tr(s.caption));
         action->setCheckable(true);
         action->setData(s.tag);
         SpeedGroup->addAction(action);
@@ -390,11 +393,12 @@ void TFormMain::CreateMenus()
 
 void TFormMain::FormCreate(const QString& programFolder, const QString& fileName)
 {
-    refs_ = std::make_unique<TRefs>(QFile::encodeName(programFolder).toStdString());
+    refs_ = std::make_unique<TRefs>(FoldersOfProgram(programFolder));
     board_->SetImageFolder(QFile::decodeName(refs_->BitmapFolder.c_str()));
     board_->LangCode = "US";
-    // Before the record exists, so that it takes its English texts.
-    SetEnvVar("Language", "English");
+    // Before the record exists, so that it takes the texts of the user's language.
+    const bool japanese = SpeaksJapanese(StoredLanguageChoice(*refs_), QLocale::system());
+    SetEnvVar("Language", japanese ? "Japanese" : "English");
     gameFile_ = std::make_unique<TVRKFile>();
     recentFiles_.Load(*refs_);
     UpdateRecentMenu();
@@ -428,6 +432,7 @@ void TFormMain::FormCreate(const QString& programFolder, const QString& fileName
         }
     }
 
+    ShowLanguageChoice();
     mnPrintNumber->setChecked(refs_->PrintNumber);
     board_->Cells().PrintNumber = refs_->PrintNumber;
     // The arrow keys work at once.
@@ -459,7 +464,7 @@ void TFormMain::mnViewModeClick(QAction* sender)
     mnClearMoves->setEnabled(!view && board_->LastMoveno() > board_->CurrentMoveno());
     mnUndoMove->setEnabled(!view);
     UndoMove1->setEnabled(!view);
-    StatusPanels[0]->setText(view ? QStringLiteral("View mode") : QStringLiteral("Edit mode"));
+    StatusPanels[0]->setText(view ? tr("View mode") : tr("Edit mode"));
     UpdateVariationState();
 }
 
@@ -510,7 +515,7 @@ void TFormMain::mnPrintClick()
 
 void TFormMain::About1Click()
 {
-    Prompter().ShowInformation(this, QString::fromLatin1(VrkAboutText));
+    Prompter().ShowInformation(this, AboutText());
 }
 
 void TFormMain::contextMenuEvent(QContextMenuEvent* event)

@@ -145,6 +145,15 @@ public slots:
     void mnBackToGameClick();
     // Shows the library of records (created on first use); a game chosen there opens here.
     void mnLibraryClick();
+    // The three language entries; the entry's data is the choice as OAK.INI keeps it. The
+    // choice applies at the next start.
+    void mnLanguageClick(QAction* sender);
+    // The keys and mouse actions in a window beside the main window.
+    void mnShortcutsClick();
+
+public:
+    // The About text: the version, the licence and the version of Qt.
+    static QString AboutText();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -203,6 +212,11 @@ private:
     bool VariationUndo();
     // The memo's figure: the shown diagram, the chosen figure or the shown move's comment.
     TVRKFig& ViewFigure();
+    // The additions of MainDesktop.cpp: Option > Language, Help > Keyboard Shortcuts.
+    void CreateLanguageEntries(QMenu* option);
+    void CreateHelpEntries(QMenu* help);
+    // The check mark of the language entries from the settings.
+    void ShowLanguageChoice();
     void FormCreate(const QString& programFolder, const QString& fileName);
     // "Save?" (Cancel or a failed save keeps the window open), placement, settings file.
     void FormClose(QCloseEvent* event);
@@ -342,4 +356,10 @@ private:
     QAction* mnLibrary = nullptr;
     QDockWidget* dkLibrary = nullptr;
     TFormLibrary* formLibrary_ = nullptr;
+    QActionGroup* LanguageGroup = nullptr;
+    QAction* mnLanguageSystem = nullptr;
+    QAction* mnLanguageEnglish = nullptr;
+    QAction* mnLanguageJapanese = nullptr;
+    QAction* mnShortcuts = nullptr;
+    QWidget* shortcutsWindow_ = nullptr;
 };

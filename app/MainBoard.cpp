@@ -49,7 +49,7 @@ void TFormMain::BoardScroll()
         StatusPanels[2]->setText(QString::fromStdString(Cp932ToUtf8(gameFile_->ResultText())));
     } else {
         const TMoveInfo m = board_->MoveList().GetMove(current);
-        StatusPanels[2]->setText(m.X > 19 ? QStringLiteral("Pass") : QString());
+        StatusPanels[2]->setText(m.X > 19 ? tr("Pass") : QString());
     }
     mnClearMoves->setEnabled(!IsViewMode() && board_->LastMoveno() > current);
     ShowMoveInfo();
@@ -142,9 +142,8 @@ void TFormMain::mnClearMovesClick()
     StoreFigureText(lost);
     ReportLostCharacters(lost);
     QString question =
-        later.size() == 1
-            ? QStringLiteral("Delete the move after move %1?").arg(current)
-            : QStringLiteral("Delete the %1 moves after move %2?").arg(later.size()).arg(current);
+        later.size() == 1 ? tr("Delete the move after move %1?").arg(current)
+                          : tr("Delete the %1 moves after move %2?").arg(later.size()).arg(current);
     // One question for all: the comments of the deleted moves go with them.
     const int lastLater = *std::max_element(later.begin(), later.end());
     const int comments = FiguresOfMoves(current + 1, lastLater);

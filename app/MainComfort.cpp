@@ -40,8 +40,8 @@ constexpr int WheelNotch = 120;        // eighths of a degree per notch of a mou
 constexpr int PageMoves = 10;          // the scroll bar's page step
 constexpr int RecentEntryWidth = 480;  // pixels of the menu a recent path may take
 
-const QString SgfFilter = QStringLiteral("SGF Files (*.sgf);;All Files (*)");
-const QString PngFilter = QStringLiteral("PNG Images (*.png);;All Files (*)");
+const char* const SgfFilter = QT_TRANSLATE_NOOP("TFormMain", "SGF Files (*.sgf);;All Files (*)");
+const char* const PngFilter = QT_TRANSLATE_NOOP("TFormMain", "PNG Images (*.png);;All Files (*)");
 
 std::string LocalPath(const QString& path)
 {
@@ -74,9 +74,9 @@ void TFormMain::CreateComfortComponents()
 
 void TFormMain::CreateExportEntries(QMenu* file)
 {
-    mnExportSgf = file->addAction(QStringLiteral("Export S&GF..."));
+    mnExportSgf = file->addAction(tr("Export S&GF..."));
     mnExportSgf->setObjectName(QStringLiteral("mnExportSgf"));
-    mnExportImage = file->addAction(QStringLiteral("Export &Image..."));
+    mnExportImage = file->addAction(tr("Export &Image..."));
     mnExportImage->setObjectName(QStringLiteral("mnExportImage"));
     connect(mnExportSgf, &QAction::triggered, this, &TFormMain::mnExportSgfClick);
     connect(mnExportImage, &QAction::triggered, this, &TFormMain::mnExportImageClick);
@@ -98,7 +98,7 @@ void TFormMain::CreateRecentEntries(QMenu* file)
 void TFormMain::CreateGotoEntry(QMenu* edit)
 {
     edit->addSeparator();
-    mnGotoMove = edit->addAction(QStringLiteral("&Go to Move..."));
+    mnGotoMove = edit->addAction(tr("&Go to Move..."));
     mnGotoMove->setObjectName(QStringLiteral("mnGotoMove"));
     mnGotoMove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     connect(mnGotoMove, &QAction::triggered, this, &TFormMain::mnGotoMoveClick);
@@ -346,8 +346,8 @@ void TFormMain::mnRecentClick(QAction* sender)
     if (::stat(LocalPath(path).c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         recentFiles_.Remove(LocalPath(path));
         UpdateRecentMenu();
-        Prompter().ShowError(this, QStringLiteral("The file \"%1\" no longer exists. It has "
-                                                  "been removed from the recent files.")
+        Prompter().ShowError(this, tr("The file \"%1\" no longer exists. It has "
+                                      "been removed from the recent files.")
                                        .arg(path));
         return;
     }
@@ -374,8 +374,9 @@ bool TFormMain::WriteExport(const QString& path, const QByteArray& bytes)
     try {
         WriteFileSafely(LocalPath(path), bytes.toStdString());
     } catch (const TWriteError& e) {
-        Prompter().ShowError(this, QStringLiteral("Cannot write \"%1\": %2")
-                                       .arg(path, QString::fromLocal8Bit(e.Reason().c_str())));
+        Prompter().ShowError(
+            this,
+            tr("Cannot write \"%1\": %2").arg(path, QString::fromLocal8Bit(e.Reason().c_str())));
         return false;
     }
     return true;
@@ -391,8 +392,8 @@ void TFormMain::mnExportSgfClick()
     ReportLostCharacters(lost);
 
     const QString name =
-        Prompter().ChooseSaveFile(this, ExportPreset(QString(), QStringLiteral("sgf")), SgfFilter,
-                                  QStringLiteral("sgf"), tr("Export SGF"));
+        Prompter().ChooseSaveFile(this, ExportPreset(QString(), QStringLiteral("sgf")),
+                                  tr(SgfFilter), QStringLiteral("sgf"), tr("Export SGF"));
     if (name.isEmpty()) {
         return;
     }
@@ -433,8 +434,8 @@ void TFormMain::mnExportImageClick()
     // The shown move in the name, so that pictures of several moves do not collide.
     const QString preset =
         ExportPreset(QStringLiteral("-%1").arg(board_->CurrentMoveno()), QStringLiteral("png"));
-    const QString name = Prompter().ChooseSaveFile(this, preset, PngFilter, QStringLiteral("png"),
-                                                   tr("Export Image"));
+    const QString name = Prompter().ChooseSaveFile(this, preset, tr(PngFilter),
+                                                   QStringLiteral("png"), tr("Export Image"));
     if (name.isEmpty()) {
         return;
     }
@@ -445,8 +446,7 @@ void TFormMain::mnExportImageClick()
         buffer.open(QIODevice::WriteOnly);
         if (image.isNull() || !image.save(&buffer, "PNG")) {
             Prompter().ShowError(
-                this,
-                QStringLiteral("Cannot write \"%1\": the picture could not be made.").arg(name));
+                this, tr("Cannot write \"%1\": the picture could not be made.").arg(name));
             return;
         }
     }
@@ -457,9 +457,8 @@ void TFormMain::mnGotoMoveClick()
 {
     const int last = board_->LastMoveno();
     int moveno = board_->CurrentMoveno();
-    if (!Prompter().AskInteger(this, QStringLiteral("Go to Move"),
-                               QStringLiteral("Move number (0 to %1):").arg(last), moveno, 0,
-                               last)) {
+    if (!Prompter().AskInteger(this, tr("Go to Move"), tr("Move number (0 to %1):").arg(last),
+                               moveno, 0, last)) {
         return;
     }
     board_->GotoMoveno(moveno);

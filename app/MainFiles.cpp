@@ -19,12 +19,13 @@
 namespace {
 
 // Every kind of record the editor opens comes first, so that the dialog lists them all.
-const QString OpenFilter = QStringLiteral(
-    "Game Records (*.vrk *.vrj *.sgf *.mgt);;VRK Files "
-    "(*.vrk *.vrj);;SGF Files (*.sgf *.mgt);;All Files (*)");
+const char* const OpenFilter =
+    QT_TRANSLATE_NOOP("TFormMain",
+                      "Game Records (*.vrk *.vrj *.sgf *.mgt);;VRK Files "
+                      "(*.vrk *.vrj);;SGF Files (*.sgf *.mgt);;All Files (*)");
 // The key of the settings file that keeps the folder of the last record opened.
 const char OpenFolderKey[] = "OpenFolder";
-const QString SaveFilter = QStringLiteral("VRK Files (*.vrk);;All Files (*)");
+const char* const SaveFilter = QT_TRANSLATE_NOOP("TFormMain", "VRK Files (*.vrk);;All Files (*)");
 
 // A record text (CP932) for the screen.
 QString RecordText(const std::string& cp932)
@@ -54,7 +55,7 @@ void TFormMain::ShowHeader()
     lbWName->setText(RecordText(h.Players[2].Name));
     lbWRank->setText(RecordText(h.Players[2].Rank));
     setWindowTitle(CaptionText());
-    StatusPanels[1]->setText(QStringLiteral("Komi: ") + RecordText(gameFile_->KomiText()));
+    StatusPanels[1]->setText(tr("Komi: %1").arg(RecordText(gameFile_->KomiText())));
     board_->SetBoardSize(h.Size);
 }
 
@@ -128,7 +129,7 @@ TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
         if (!gameFile_->IsModified()) {
             return TPrompter::No;
         }
-        TPrompter::TAnswer answer = Prompter().AskYesNoCancel(this, QStringLiteral("Save?"));
+        TPrompter::TAnswer answer = Prompter().AskYesNoCancel(this, tr("Save?"));
         if (answer != TPrompter::Yes) {
             return answer;
         }
@@ -138,7 +139,7 @@ TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
         QString preset = gameFile_->FileName.empty()
                              ? DisplayPath(refs_->DataFolder) + QStringLiteral("*.vrk")
                              : DisplayPath(gameFile_->FileName);
-        name = Prompter().ChooseSaveFile(this, preset, SaveFilter, QStringLiteral("vrk"),
+        name = Prompter().ChooseSaveFile(this, preset, tr(SaveFilter), QStringLiteral("vrk"),
                                          tr("Save Record"));
         if (name.isEmpty()) {
             return TPrompter::Cancel;
@@ -221,10 +222,10 @@ void TFormMain::ReportLostCharacters(const std::vector<std::string>& lost)
             chars << QString::fromStdString(c);
         }
     }
-    Prompter().ShowInformation(
-        this, QStringLiteral("These characters cannot be stored in a record file and were "
-                             "replaced by \"?\": ") +
-                  chars.join(QLatin1Char(' ')));
+    Prompter().ShowInformation(this,
+                               tr("These characters cannot be stored in a record file and were "
+                                  "replaced by \"?\": ") +
+                                   chars.join(QLatin1Char(' ')));
 }
 
 void TFormMain::mnNewFileClick()
@@ -248,7 +249,7 @@ void TFormMain::mnOpenClick()
     if (!gameFile_->FileName.empty()) {
         folder = QFileInfo(DisplayPath(gameFile_->FileName)).absolutePath();
     }
-    QString name = Prompter().ChooseOpenFile(this, folder + QStringLiteral("/*"), OpenFilter,
+    QString name = Prompter().ChooseOpenFile(this, folder + QStringLiteral("/*"), tr(OpenFilter),
                                              tr("Open Record"));
     if (name.isEmpty()) {
         return;
@@ -292,8 +293,7 @@ void TFormMain::FormClose(QCloseEvent* event)
     std::string error;
     if (!refs_->SaveSettings(&error)) {
         Prompter().ShowError(this, QString::fromStdString(error) +
-                                       QStringLiteral("\nThe settings of this session are "
-                                                      "not kept."));
+                                       tr("\nThe settings of this session are not kept."));
     }
     event->accept();
 }

@@ -370,13 +370,16 @@ std::string WinKey(int i)
 
 }  // namespace
 
-TRefs::TRefs(const std::string& programFolder)
+TRefs::TRefs(const std::string& programFolder) : TRefs(PortableFolders(programFolder))
+{}
+
+TRefs::TRefs(const TProgramFolders& folders)
 {
-    std::string folder = programFolder;
-    if (folder.empty() || folder.back() != '/') {
-        folder += '/';
+    std::error_code ec;
+    if (!fs::exists(folders.SettingsFolder, ec)) {
+        fs::create_directories(folders.SettingsFolder, ec);
     }
-    IniFileName = folder + IniName;
+    IniFileName = folders.SettingsFolder + IniName;
     // An unreadable file reads as a missing one: every setting takes its default.
     profile_.Load(IniFileName);
 
@@ -395,9 +398,8 @@ TRefs::TRefs(const std::string& programFolder)
     BoardColor = profile_.ReadInteger(EditorSection, "BoardColor", 33023);
     BGColor = profile_.ReadInteger(EditorSection, "BGColor", 32768);
 
-    DataFolder = folder + "data/sys001/";
-    BitmapFolder = folder + "bmp256/";
-    std::error_code ec;
+    DataFolder = folders.DataFolder;
+    BitmapFolder = folders.BitmapFolder;
     fs::create_directories(DataFolder, ec);
 }
 

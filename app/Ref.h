@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramFolders.h"
+
 // The lines of a profile file, with reads and writes by section and key. Texts are bytes
 // (CP932 where they are not ASCII); names compare without regard to ASCII case.
 class TProfileFile {
@@ -81,13 +83,17 @@ public:
     // programFolder: the folder of the running program ("/" is added when missing). Reads
     // every setting from OAK.INI there and creates the data folder (failure not reported).
     explicit TRefs(const std::string& programFolder);
+    // The same with the folders chosen by the settings-location rule: OAK.INI in
+    // folders.SettingsFolder (created when missing, so that it can be written at close),
+    // the data folder created, the images read from folders.BitmapFolder.
+    explicit TRefs(const TProgramFolders& folders);
 
-    std::string IniFileName;  // the program's folder + "OAK.INI"
+    std::string IniFileName;  // the settings folder + "OAK.INI"
     int UserID = 0;
     bool PrintNumber = false;  // written back at close
     bool AutoShowFig = true;
-    std::string DataFolder;    // the program's folder + "data/sys001/"
-    std::string BitmapFolder;  // the program's folder + "bmp256/" (not created)
+    std::string DataFolder;    // the program's folder + "data/sys001/" when portable
+    std::string BitmapFolder;  // the program's folder + "bmp256/" when portable (not created)
     int AutoMoveSpeed = 500;
     int RepeatMoveSpeed1 = 800;
     int RepeatMoveSpeed2 = 100;

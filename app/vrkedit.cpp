@@ -1,12 +1,16 @@
-// The editor: starts the application and its main window, which opens the record named by
-// the first argument.
+// The editor: starts the application in the user's language and its main window, which
+// opens the record named by the first argument (a path, or a file:// address as a desktop
+// may pass it). A second start opens a second, independent window.
 #include <QApplication>
 #include <QEvent>
-#include <QFileInfo>
+#include <QFile>
+#include <QLocale>
 #include <QTimer>
 #include <cstdlib>
 
 #include "app/Main.h"
+#include "app/Ref.h"
+#include "app/Startup.h"
 #include "board/Goboard.h"
 
 namespace {
@@ -32,12 +36,22 @@ public:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vrkedit"));
     QApplication::setApplicationDisplayName(QStringLiteral("VRK Editor"));
+    QApplication::setDesktopFileName(QStringLiteral("vrkedit"));
     InstallFontSubstitutions();
 
-    const QStringList args = QApplication::arguments();
-    const QString fileName = args.size() > 1 ? QFileInfo(args.at(1)).absoluteFilePath() : QString();
-    TFormMain form(QCoreApplication::applicationDirPath(), fileName);
+    // The language is settled before the first widget exists; a change in Option > Language
+    // applies at the next start.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const TProgramFolders folders = FoldersOfProgram(programFolder);
+    {
+        const TRefs settings(folders);
+        InstallTranslations(app, SpeaksJapanese(StoredLanguageChoice(settings), QLocale::system()),
+                            QFile::decodeName(folders.TranslationFolder.c_str()));
+    }
+
+    TFormMain form(programFolder, RecordArgument(QApplication::arguments()));
     if (std::getenv("VRK_QUIT_AFTER_PAINT") != nullptr) {
         if (TGoBoard* board = form.findChild<TGoBoard*>()) {
             board->installEventFilter(new TQuitAfterPaint(&form));

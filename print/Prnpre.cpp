@@ -1,6 +1,7 @@
 #include "print/Prnpre.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,26 +63,34 @@ private:
     TFormPreview* form_;
 };
 
+// A text of the preview window (marked with QT_TRANSLATE_NOOP), translated.
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("TFormPreview", text);
+}
+
 // What went wrong when a printer would not print, as the user can act on it.
 QString PrinterFailure(const QPrinter& printer)
 {
     const QString name = printer.outputFileName();
     if (printer.outputFormat() == QPrinter::PdfFormat || !name.isEmpty()) {
         if (name.isEmpty()) {
-            return QStringLiteral("Cannot print: no output file was chosen.");
+            return Tr(
+                QT_TRANSLATE_NOOP("TFormPreview", "Cannot print: no output file was chosen."));
         }
         const QFileInfo file(name);
         const QFileInfo folder(file.absolutePath());
-        QString reason = QStringLiteral("the file could not be written");
+        QString reason = Tr(QT_TRANSLATE_NOOP("TFormPreview", "the file could not be written"));
         if (!folder.exists()) {
-            reason = QStringLiteral("the folder does not exist");
+            reason = Tr(QT_TRANSLATE_NOOP("TFormPreview", "the folder does not exist"));
         } else if (file.exists() ? !file.isWritable() : !folder.isWritable()) {
-            reason = QStringLiteral("permission denied");
+            reason = Tr(QT_TRANSLATE_NOOP("TFormPreview", "permission denied"));
         }
-        return QStringLiteral("Cannot write \"%1\": %2.")
+        return Tr(QT_TRANSLATE_NOOP("TFormPreview", "Cannot write \"%1\": %2."))
             .arg(QDir::toNativeSeparators(name), reason);
     }
-    return QStringLiteral("Cannot print on \"%1\": the printer did not accept the job.")
+    return Tr(QT_TRANSLATE_NOOP("TFormPreview",
+                                "Cannot print on \"%1\": the printer did not accept the job."))
         .arg(printer.printerName());
 }
 
@@ -226,7 +235,7 @@ TFormPreview::TFormPreview(QWidget* parent)
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     InstallFontSubstitutions();
-    setWindowTitle(QStringLiteral("Preview"));
+    setWindowTitle(tr("Preview"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -234,10 +243,10 @@ TFormPreview::TFormPreview(QWidget* parent)
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    mnPrinter = MainMenu1->addAction(QStringLiteral("&Print"));
+    mnPrinter = MainMenu1->addAction(tr("&Print"));
     mnPrinter->setObjectName(QStringLiteral("mnPrinter"));
     mnPrinter->setShortcut(QKeySequence::Print);
-    mnPage = MainMenu1->addAction(QStringLiteral("Pa&ge"));
+    mnPage = MainMenu1->addAction(tr("Pa&ge"));
     mnPage->setObjectName(QStringLiteral("mnPage"));
     mnPage->setShortcut(QKeySequence(Qt::Key_PageDown));
     mnPage->setEnabled(false);
@@ -248,7 +257,7 @@ TFormPreview::TFormPreview(QWidget* parent)
     pageArea_ = new TPreviewPage(this);
     CreateNavigation();
 
-    pnlPrinting = new QLabel(QStringLiteral("Printing..."), pageArea_);
+    pnlPrinting = new QLabel(tr("Printing..."), pageArea_);
     pnlPrinting->setObjectName(QStringLiteral("pnlPrinting"));
     pnlPrinting->setFixedSize(PanelWidth, PanelHeight);
     pnlPrinting->setAlignment(Qt::AlignCenter);
@@ -345,7 +354,7 @@ void TFormPreview::FormPaint(QPainter& painter)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.translate(0, -currentPage_ * height);
     pageCount_ = document_->DrawPage(painter, width, height, currentPage_);
-    QString title = QStringLiteral("Preview (%1/%2)").arg(currentPage_ + 1).arg(pageCount_);
+    QString title = tr("Preview (%1/%2)").arg(currentPage_ + 1).arg(pageCount_);
     if (document_->LeftOut() > 0) {
         // The note stands on the last page only; the caption says it on every page.
         title += QStringLiteral(" - ") + QString::fromStdString(LeftOutText(document_->LeftOut()));

@@ -42,14 +42,21 @@ void PrintUsage(std::ostream& out)
     out << "  vrktool --help\n  vrktool --version\n";
 }
 
-const TToolCommand* FindCommand(const std::string& name)
+// The command of that name; of two forms of one name, the one that accepts the arguments.
+const TToolCommand* FindCommand(const std::string& name, const std::vector<std::string>& args)
 {
+    const TToolCommand* plain = nullptr;
     for (const TToolCommand& c : Commands()) {
-        if (name == c.Name) {
+        if (name != c.Name) {
+            continue;
+        }
+        if (c.Accepts == nullptr) {
+            plain = plain ? plain : &c;
+        } else if (c.Accepts(args)) {
             return &c;
         }
     }
-    return nullptr;
+    return plain;
 }
 
 }  // namespace
@@ -159,7 +166,8 @@ int main(int argc, char** argv)
         std::cout << "vrktool " << VrkVersion << "\n";
         return 0;
     }
-    const TToolCommand* command = FindCommand(args[0]);
+    const TToolCommand* command =
+        FindCommand(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
     if (command == nullptr) {
         std::cerr << "vrktool: unknown command '" << args[0] << "' (try vrktool --help)\n";
         return 2;

@@ -26,6 +26,9 @@ struct TToolCommand {
     bool NeedsGui;      // paints: the tool starts a Qt application first
     // Gets the arguments after the command name; returns the exit code.
     int (*Run)(const std::vector<std::string>& args);
+    // For a second form of a command name (convert IN OUT and the batch convert): whether
+    // these arguments are meant for this form. nullptr: any arguments.
+    bool (*Accepts)(const std::vector<std::string>& args) = nullptr;
 };
 
 // Adds a command to the table; used through a static TRegisterCommand in each file.

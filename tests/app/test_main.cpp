@@ -295,8 +295,13 @@ TEST_F(MainWindowTest, HasTheComponentsAndEntriesByName)
     EXPECT_TRUE(Child<QAction>("mnGameInfomation")->isEnabled());
     EXPECT_TRUE(Child<QAction>("mnPrint")->isEnabled());
 
+    // About: the version line first, then the licence and the version of Qt.
     Trigger("About1");
-    EXPECT_EQ(prompter_->Asked, QStringList({"information: VRK Editor ver 1.03"}));
+    ASSERT_EQ(prompter_->Asked.size(), 1);
+    const QString about = prompter_->Asked.first();
+    EXPECT_TRUE(about.startsWith("information: VRK Editor ver 1.03\n")) << about.toStdString();
+    EXPECT_TRUE(about.contains("Licence: MIT")) << about.toStdString();
+    EXPECT_TRUE(about.contains(QString::fromLatin1(qVersion()))) << about.toStdString();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,0 +1,131 @@
+// vrktool convert --to sgf|vrk IN... -o DIR, run as the program: every good input is
+// converted exactly as the single convert writes it, a broken one fails alone, existing
+// outputs are kept unless --force.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "record/SgfExport.h"
+#include "record/VrkFiles.h"
+#include "tests/record/RecordTestUtil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Data = std::string(VRK_TEST_DATA);
+
+struct TRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+// Runs vrktool in dir with arguments (already quoted); stderr is a file, not a terminal,
+// so no progress bar is drawn.
+TRun Vrktool(const TScratchDir& dir, const std::string& arguments)
+{
+    const std::string out = (dir / "stdout").string();
+    const std::string err = (dir / "stderr").string();
+    const std::string command = "cd '" + dir.Path().string() + "' && '" + VRKTOOL + "' " +
+                                arguments + " >'" + out + "' 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+}
+
+// The inputs: two native records and an SGF game, and one file that is no record at all.
+void MakeInputs(const TScratchDir& dir)
+{
+    fs::create_directories(dir / "in");
+    fs::copy_file(Data + "/record/full.vrk", dir / "in/full.vrk");
+    fs::copy_file(Data + "/record/scrambled-VRK2.vrk", dir / "in/scrambled.vrk");
+    fs::copy_file(Data + "/sgf/sabaki/japanese.sgf", dir / "in/japanese.sgf");
+    dir.File("in/broken.sgf", "this is no game record");
+}
+
+std::string Expected(const std::string& input, bool toSgf)
+{
+    TVRKFile record;
+    EXPECT_TRUE(record.LoadRecord(input)) << input;
+    return toSgf ? ExportSgf(record) : record.PlainText();
+}
+
+}  // namespace
+
+TEST(VrktoolBatch, ConvertsEveryGoodInputAndReportsTheBrokenOne)
+{
+    TLanguage english("English");
+    for (const bool toSgf : {true, false}) {
+        TScratchDir dir;
+        MakeInputs(dir);
+        const std::string ext = toSgf ? ".sgf" : ".vrk";
+        // A folder and a single file together; the output folder does not exist yet.
+        const TRun run =
+            Vrktool(dir, std::string("convert --to ") + (toSgf ? "sgf" : "vrk") + " in -o out");
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_EQ(run.out, "");
+        // One line, naming the broken file; nothing else on stderr.
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find("in/broken.sgf"), std::string::npos) << run.err;
+        for (const char* name : {"full.vrk", "scrambled.vrk", "japanese.sgf"}) {
+            const fs::path out = dir / ("out/" + fs::path(name).stem().string() + ext);
+            ASSERT_TRUE(fs::exists(out)) << out;
+            EXPECT_EQ(ReadBytes(out), Expected((dir / "in" / name).string(), toSgf)) << name;
+        }
+        EXPECT_FALSE(fs::exists(dir / ("out/broken" + ext)));
+        // No temporary file is left behind.
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 3);
+    }
+}
+
+TEST(VrktoolBatch, KeepsExistingOutputsUnlessForced)
+{
+    TLanguage english("English");
+    TScratchDir dir;
+    MakeInputs(dir);
+    fs::remove(dir / "in/broken.sgf");
+    fs::create_directories(dir / "out");
+    dir.File("out/full.sgf", "mine");
+
+    const TRun kept = Vrktool(dir, "convert --to sgf in/full.vrk in/japanese.sgf -o out");
+    EXPECT_EQ(kept.exitCode, 1);
+    EXPECT_NE(kept.err.find("out/full.sgf"), std::string::npos) << kept.err;
+    EXPECT_NE(kept.err.find("--force"), std::string::npos) << kept.err;
+    EXPECT_EQ(ReadBytes(dir / "out/full.sgf"), "mine");
+    EXPECT_TRUE(fs::exists(dir / "out/japanese.sgf")) << "the other input is still converted";
+
+    const TRun forced = Vrktool(dir, "convert --force --to sgf in/full.vrk in/japanese.sgf -o out");
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(forced.err, "");
+    EXPECT_EQ(ReadBytes(dir / "out/full.sgf"), Expected((dir / "in/full.vrk").string(), true));
+}
+
+TEST(VrktoolBatch, TwoInputsOfOneNameDoNotShareAnOutput)
+{
+    TLanguage english("English");
+    TScratchDir dir;
+    MakeInputs(dir);
+    fs::copy_file(dir / "in/japanese.sgf", dir / "in/full.sgf");
+    const TRun run = Vrktool(dir, "convert --to vrk in/full.vrk in/full.sgf -o out");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("in/full.sgf"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(dir / "out/full.vrk"), Expected((dir / "in/full.vrk").string(), false));
+}
+
+TEST(VrktoolBatch, UsageErrorsExitWithTwo)
+{
+    TScratchDir dir;
+    MakeInputs(dir);
+    for (const char* args : {"convert --to sgf in", "convert --to pdf in -o out",
+                             "convert --to sgf -o out", "convert in -o out",
+                             "convert --to sgf in -o out -j 0", "convert --to sgf in -o"}) {
+        const TRun run = Vrktool(dir, args);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args << ": " << run.err;
+        EXPECT_FALSE(fs::exists(dir / "out")) << args;
+    }
+}

@@ -1,0 +1,1040 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>TFormHeaderInfo</name>
+    <message>
+        <source>Game Information</source>
+        <translation>対局情報</translation>
+    </message>
+    <message>
+        <source>Japan</source>
+        <translation>日本</translation>
+    </message>
+    <message>
+        <source>China</source>
+        <translation>中国</translation>
+    </message>
+    <message>
+        <source>Pair Go</source>
+        <translation>ペア碁</translation>
+    </message>
+    <message>
+        <source>Others</source>
+        <translation>その他</translation>
+    </message>
+    <message>
+        <source>Black won</source>
+        <translation>黒勝ち</translation>
+    </message>
+    <message>
+        <source>Drew</source>
+        <translation>持碁</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>対局中</translation>
+    </message>
+    <message>
+        <source>Adjourned</source>
+        <translation>打ち掛け</translation>
+    </message>
+    <message>
+        <source>No Game</source>
+        <translation>無勝負</translation>
+    </message>
+    <message>
+        <source>Both Lost</source>
+        <translation>両負け</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>目数</translation>
+    </message>
+    <message>
+        <source>Resign</source>
+        <translation>中押し</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>棄権</translation>
+    </message>
+    <message>
+        <source>Rule (2 moves)</source>
+        <translation>反則 (二手打ち)</translation>
+    </message>
+    <message>
+        <source>Rule (Ko)</source>
+        <translation>反則 (コウ取り)</translation>
+    </message>
+    <message>
+        <source>Rule (Remove)</source>
+        <translation>反則 (打ち上げ)</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>時間切れ</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黒</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>表題</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>場所</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>Spend</source>
+        <translation>消費</translation>
+    </message>
+    <message>
+        <source>Game time</source>
+        <translation>持ち時間</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>ルール</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>路数</translation>
+    </message>
+    <message>
+        <source>Komi</source>
+        <translation>コミ</translation>
+    </message>
+    <message>
+        <source>Moves</source>
+        <translation>手数</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>Writer</source>
+        <translation>記録</translation>
+    </message>
+    <message>
+        <source>Copyright</source>
+        <translation>著作権</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>備考</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>氏名</translation>
+    </message>
+    <message>
+        <source>Rank</source>
+        <translation>段位</translation>
+    </message>
+    <message>
+        <source>These characters cannot be stored in a record file and were replaced by &quot;?&quot;: </source>
+        <translation>次の文字は棋譜ファイルに保存できないため「?」に置き換えました: </translation>
+    </message>
+    <message>
+        <source>The date &quot;%1&quot; is not complete or not a date. Enter year, month and day (yyyy/mm/dd), or clear the box.</source>
+        <translation>日付「%1」は不完全か日付ではありません。年・月・日 (yyyy/mm/dd) を入力するか、欄を空にしてください。</translation>
+    </message>
+    <message>
+        <source>White won</source>
+        <translation>白勝ち</translation>
+    </message>
+    <message>
+        <source>Rule (illegal move)</source>
+        <translation>反則 (着手禁止点)</translation>
+    </message>
+    <message>
+        <source>Rule (Others)</source>
+        <translation>反則 (その他)</translation>
+    </message>
+</context>
+<context>
+    <name>TFormLibrary</name>
+    <message>
+        <source>Library</source>
+        <translation>ライブラリ</translation>
+    </message>
+    <message>
+        <source>Search names, title, event, place and comments</source>
+        <translation>対局者名・表題・棋戦・場所・コメントを検索</translation>
+    </message>
+    <message>
+        <source>Black or White</source>
+        <translation>黒または白</translation>
+    </message>
+    <message>
+        <source>yyyy-mm-dd</source>
+        <translation>yyyy-mm-dd</translation>
+    </message>
+    <message>
+        <source>Any result</source>
+        <translation>すべての結果</translation>
+    </message>
+    <message>
+        <source>Black won</source>
+        <translation>黒勝ち</translation>
+    </message>
+    <message>
+        <source>White won</source>
+        <translation>白勝ち</translation>
+    </message>
+    <message>
+        <source>Draw</source>
+        <translation>持碁</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>その他</translation>
+    </message>
+    <message>
+        <source>&amp;Player:</source>
+        <translation>対局者(&amp;P):</translation>
+    </message>
+    <message>
+        <source>&amp;From:</source>
+        <translation>開始日(&amp;F):</translation>
+    </message>
+    <message>
+        <source>&amp;To:</source>
+        <translation>終了日(&amp;T):</translation>
+    </message>
+    <message>
+        <source>&amp;Result:</source>
+        <translation>結果(&amp;R):</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>フォルダ</translation>
+    </message>
+    <message>
+        <source>&amp;Add...</source>
+        <translation>追加(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>削除(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Update</source>
+        <translation>更新(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Add a folder of records to the library</source>
+        <translation>棋譜のフォルダをライブラリに追加</translation>
+    </message>
+    <message>
+        <source>Remove the selected folder and its games from the library</source>
+        <translation>選んだフォルダとその対局をライブラリから削除</translation>
+    </message>
+    <message>
+        <source>Index the folders again: new, changed and removed files</source>
+        <translation>フォルダを索引し直す: 新しいファイル・変更されたファイル・削除されたファイル</translation>
+    </message>
+    <message>
+        <source>%v of %m files</source>
+        <translation>%v / %m ファイル</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n game(s)</source>
+        <translation>
+            <numerusform>%n 局</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>dates are written yyyy, yyyy-mm or yyyy-mm-dd</source>
+        <translation>日付は yyyy, yyyy-mm, yyyy-mm-dd の形で書きます</translation>
+    </message>
+    <message>
+        <source>indexing...</source>
+        <translation>索引を作成中...</translation>
+    </message>
+    <message>
+        <source>Black: %1</source>
+        <translation>黒: %1</translation>
+    </message>
+    <message>
+        <source>White: %1</source>
+        <translation>白: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n move(s)</source>
+        <translation>
+            <numerusform>%n 手</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not loaded: %1</source>
+        <translation>読み込めませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Add a Folder to the Library</source>
+        <translation>ライブラリにフォルダを追加</translation>
+    </message>
+    <message>
+        <source>The library holds at most %1 folders.</source>
+        <translation>ライブラリに登録できるフォルダは %1 個までです。</translation>
+    </message>
+    <message>
+        <source>wait until indexing ends to remove a folder</source>
+        <translation>フォルダを削除するには索引の作成が終わるまでお待ちください</translation>
+    </message>
+    <message>
+        <source>looking for records...</source>
+        <translation>棋譜を探しています...</translation>
+    </message>
+    <message>
+        <source>cancelling...</source>
+        <translation>取り消し中...</translation>
+    </message>
+    <message>
+        <source>indexing failed</source>
+        <translation>索引の作成に失敗しました</translation>
+    </message>
+    <message>
+        <source>%1 files: %2 added, %3 updated, %4 removed, %5 not loaded</source>
+        <translation>%1 ファイル: 追加 %2、更新 %3、削除 %4、読み込めず %5</translation>
+    </message>
+    <message>
+        <source>indexing cancelled; the games indexed so far are kept</source>
+        <translation>索引の作成を取り消しました。ここまでに索引した対局は残ります</translation>
+    </message>
+</context>
+<context>
+    <name>TFormMain</name>
+    <message>
+        <source>Captured</source>
+        <translation>アゲハマ</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黒</translation>
+    </message>
+    <message>
+        <source>Move No.</source>
+        <translation>手数</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;New File</source>
+        <translation>新規作成(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>開く(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>上書き保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Save&amp;As</source>
+        <translation>名前を付けて保存(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>印刷(&amp;P)</translation>
+    </message>
+    <message>
+        <source>E&amp;Xit</source>
+        <translation>終了(&amp;X)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>編集(&amp;E)</translation>
+    </message>
+    <message>
+        <source>View Mode</source>
+        <translation>閲覧モード</translation>
+    </message>
+    <message>
+        <source>Edit Mode</source>
+        <translation>編集モード</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Moves</source>
+        <translation>以降の手を削除(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo Move</source>
+        <translation>一手戻す(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>表示(&amp;V)</translation>
+    </message>
+    <message>
+        <source>PrintNumber</source>
+        <translation>手順番号を表示</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>回転</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>180</source>
+        <translation>180度</translation>
+    </message>
+    <message>
+        <source>Mirror</source>
+        <translation>反転</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>左右</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>上下</translation>
+    </message>
+    <message>
+        <source>&amp;Option</source>
+        <translation>オプション(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>バージョン情報(&amp;A)</translation>
+    </message>
+    <message>
+        <source>UndoMove</source>
+        <translation>一手戻す</translation>
+    </message>
+    <message>
+        <source>Quick</source>
+        <translation>速い</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>遅い</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>View mode</source>
+        <translation>閲覧モード</translation>
+    </message>
+    <message>
+        <source>Edit mode</source>
+        <translation>編集モード</translation>
+    </message>
+    <message>
+        <source>Pass</source>
+        <translation>パス</translation>
+    </message>
+    <message>
+        <source>Delete the move after move %1?</source>
+        <translation>%1 手目より後の手を削除しますか?</translation>
+    </message>
+    <message>
+        <source>Delete the %1 moves after move %2?</source>
+        <translation>%2 手目より後の %1 手を削除しますか?</translation>
+    </message>
+    <message>
+        <source>VRK Files (*.vrk);;All Files (*)</source>
+        <translation>VRK ファイル (*.vrk);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Komi: %1</source>
+        <translation>コミ: %1</translation>
+    </message>
+    <message>
+        <source>Save?</source>
+        <translation>保存しますか?</translation>
+    </message>
+    <message>
+        <source>These characters cannot be stored in a record file and were replaced by &quot;?&quot;: </source>
+        <translation>次の文字は棋譜ファイルに保存できないため「?」に置き換えました: </translation>
+    </message>
+    <message>
+        <source>
+The settings of this session are not kept.</source>
+        <translation>
+この回の設定は保存されません。</translation>
+    </message>
+    <message>
+        <source>SGF Files (*.sgf);;All Files (*)</source>
+        <translation>SGF ファイル (*.sgf);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>PNG Images (*.png);;All Files (*)</source>
+        <translation>PNG 画像 (*.png);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Export S&amp;GF...</source>
+        <translation>SGF 形式で書き出し(&amp;G)...</translation>
+    </message>
+    <message>
+        <source>Export &amp;Image...</source>
+        <translation>画像として書き出し(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>&amp;Go to Move...</source>
+        <translation>指定の手へ移動(&amp;G)...</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; no longer exists. It has been removed from the recent files.</source>
+        <translation>ファイル「%1」はもうありません。最近使ったファイルから外しました。</translation>
+    </message>
+    <message>
+        <source>Cannot write &quot;%1&quot;: %2</source>
+        <translation>「%1」に書き込めません: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write &quot;%1&quot;: the picture could not be made.</source>
+        <translation>「%1」に書き込めません: 画像を作れませんでした。</translation>
+    </message>
+    <message>
+        <source>Go to Move</source>
+        <translation>指定の手へ移動</translation>
+    </message>
+    <message>
+        <source>Move number (0 to %1):</source>
+        <translation>手数 (0 から %1):</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>言語(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;System</source>
+        <translation>システムの設定(&amp;S)</translation>
+    </message>
+    <message>
+        <source>The language changes when VRK Editor starts again.</source>
+        <translation>言語は VRK Editor を次に起動したときに切り替わります。</translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>キーボードショートカット(&amp;K)</translation>
+    </message>
+    <message>
+        <source>A viewer and editor of records of games of Go.</source>
+        <translation>囲碁の棋譜を見る・並べる・編集するためのプログラムです。</translation>
+    </message>
+    <message>
+        <source>Licence: %1</source>
+        <translation>ライセンス: %1</translation>
+    </message>
+    <message>
+        <source>Qt version %1 (built with %2)</source>
+        <translation>Qt バージョン %1 (ビルド時 %2)</translation>
+    </message>
+    <message>
+        <source>Remove the setup stone?</source>
+        <translation>置き石を取り除きますか?</translation>
+    </message>
+    <message>
+        <source>Remove all %1 setup stones?</source>
+        <translation>%1 個の置き石をすべて取り除きますか?</translation>
+    </message>
+    <message>
+        <source>Move %1 has a comment. Take it back with its comment?</source>
+        <translation>%1 手目にはコメントがあります。コメントごと取り消しますか?</translation>
+    </message>
+    <message>
+        <source>One of them has a comment, which goes with it.</source>
+        <translation>そのうち 1 手にコメントがあり、一緒に削除されます。</translation>
+    </message>
+    <message>
+        <source>%1 of them have comments, which go with them.</source>
+        <translation>そのうち %1 手にコメントがあり、一緒に削除されます。</translation>
+    </message>
+    <message>
+        <source>Reopen with &amp;Encoding...</source>
+        <translation>文字コードを指定して開き直す(&amp;E)...</translation>
+    </message>
+    <message>
+        <source>Reopen with Encoding</source>
+        <translation>文字コードを指定して開き直す</translation>
+    </message>
+    <message>
+        <source>Character set of %1:</source>
+        <translation>%1 の文字コード:</translation>
+    </message>
+    <message>
+        <source>&amp;Library...</source>
+        <translation>ライブラリ(&amp;L)...</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>ライブラリ</translation>
+    </message>
+    <message>
+        <source>Game Information</source>
+        <translation>対局情報</translation>
+    </message>
+    <message>
+        <source>Game Records (*.vrk *.vrj *.sgf *.mgt);;VRK Files (*.vrk *.vrj);;SGF Files (*.sgf *.mgt);;All Files (*)</source>
+        <translation>棋譜 (*.vrk *.vrj *.sgf *.mgt);;VRK ファイル (*.vrk *.vrj);;SGF ファイル (*.sgf *.mgt);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; does not exist. A new record is shown instead.</source>
+        <translation>ファイル「%1」はありません。代わりに新しい棋譜を表示します。</translation>
+    </message>
+    <message>
+        <source>Save Record</source>
+        <translation>棋譜を保存</translation>
+    </message>
+    <message>
+        <source>Saved as %1 beside %2, which is not changed.</source>
+        <translation>%2 の隣に %1 として保存しました (%2 は変更していません)。</translation>
+    </message>
+    <message>
+        <source>Saved %1.</source>
+        <translation>%1 を保存しました。</translation>
+    </message>
+    <message>
+        <source>Open Record</source>
+        <translation>棋譜を開く</translation>
+    </message>
+    <message>
+        <source>Export SGF</source>
+        <translation>SGF 形式で書き出し</translation>
+    </message>
+    <message>
+        <source>Export Image</source>
+        <translation>画像として書き出し</translation>
+    </message>
+    <message>
+        <source>&amp;Coordinates</source>
+        <translation>座標(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>無題</translation>
+    </message>
+    <message>
+        <source>%1 to play</source>
+        <translation>%1の手番</translation>
+    </message>
+    <message>
+        <source>Start: %1</source>
+        <translation>開始: %1</translation>
+    </message>
+    <message>
+        <source>Move %1</source>
+        <translation>%1 手目</translation>
+    </message>
+    <message>
+        <source>Move %1: %2 passes</source>
+        <translation>%1 手目: %2 パス</translation>
+    </message>
+    <message>
+        <source>Move %1: %2 %3</source>
+        <translation>%1 手目: %2 %3</translation>
+    </message>
+</context>
+<context>
+    <name>TFormPreview</name>
+    <message>
+        <source>Cannot print: no output file was chosen.</source>
+        <translation>印刷できません: 出力ファイルが選ばれていません。</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>ファイルに書き込めませんでした</translation>
+    </message>
+    <message>
+        <source>the folder does not exist</source>
+        <translation>フォルダがありません</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>アクセス権がありません</translation>
+    </message>
+    <message>
+        <source>Cannot write &quot;%1&quot;: %2.</source>
+        <translation>「%1」に書き込めません: %2。</translation>
+    </message>
+    <message>
+        <source>Cannot print on &quot;%1&quot;: the printer did not accept the job.</source>
+        <translation>「%1」で印刷できません: プリンタがジョブを受け付けませんでした。</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>印刷プレビュー</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>印刷(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Pa&amp;ge</source>
+        <translation>ページ(&amp;G)</translation>
+    </message>
+    <message>
+        <source>Printing...</source>
+        <translation>印刷中...</translation>
+    </message>
+    <message>
+        <source>Preview (%1/%2)</source>
+        <translation>印刷プレビュー (%1/%2)</translation>
+    </message>
+    <message>
+        <source>&amp;Go</source>
+        <translation>移動(&amp;G)</translation>
+    </message>
+    <message>
+        <source>&amp;Previous Page</source>
+        <translation>前のページ(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;First Page</source>
+        <translation>最初のページ(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Last Page</source>
+        <translation>最後のページ(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;Zoom</source>
+        <translation>拡大縮小(&amp;Z)</translation>
+    </message>
+    <message>
+        <source>Fit &amp;Page</source>
+        <translation>ページ全体(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Fit &amp;Width</source>
+        <translation>幅に合わせる(&amp;W)</translation>
+    </message>
+    <message>
+        <source>&amp;100 %</source>
+        <translation>&amp;100 %</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>%1 / %2 ページ</translation>
+    </message>
+</context>
+<context>
+    <name>TFormShortcuts</name>
+    <message>
+        <source>Left / Right</source>
+        <translation>← / →</translation>
+    </message>
+    <message>
+        <source>one move back / forward</source>
+        <translation>一手戻る / 進む</translation>
+    </message>
+    <message>
+        <source>Page Up / Page Down</source>
+        <translation>Page Up / Page Down</translation>
+    </message>
+    <message>
+        <source>board or scroll bar</source>
+        <translation>碁盤またはスクロールバー</translation>
+    </message>
+    <message>
+        <source>ten moves back / forward</source>
+        <translation>十手戻る / 進む</translation>
+    </message>
+    <message>
+        <source>Home / End</source>
+        <translation>Home / End</translation>
+    </message>
+    <message>
+        <source>the first position (move 0) / the last move</source>
+        <translation>初形 (0 手目) / 最終手</translation>
+    </message>
+    <message>
+        <source>mouse wheel</source>
+        <translation>マウスホイール</translation>
+    </message>
+    <message>
+        <source>over the board</source>
+        <translation>碁盤の上</translation>
+    </message>
+    <message>
+        <source>one move per notch: away from you back, towards you forward</source>
+        <translation>1 目盛りで一手: 奥へ回すと戻る、手前へ回すと進む</translation>
+    </message>
+    <message>
+        <source>Ctrl+G</source>
+        <translation>Ctrl+G</translation>
+    </message>
+    <message>
+        <source>anywhere</source>
+        <translation>どこでも</translation>
+    </message>
+    <message>
+        <source>Go to Move: asks for a move number</source>
+        <translation>指定の手へ移動: 手数を尋ねます</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>上書き保存</translation>
+    </message>
+    <message>
+        <source>Ctrl+P</source>
+        <translation>Ctrl+P</translation>
+    </message>
+    <message>
+        <source>Print (through the preview)</source>
+        <translation>印刷 (プレビュー経由)</translation>
+    </message>
+    <message>
+        <source>Ctrl+U</source>
+        <translation>Ctrl+U</translation>
+    </message>
+    <message>
+        <source>Edit mode</source>
+        <translation>編集モード</translation>
+    </message>
+    <message>
+        <source>Undo Move: takes back the last move</source>
+        <translation>一手戻す: 最後の手を取り消します</translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts: this table in a window of its own</source>
+        <translation>キーボードショートカット: この表を別ウィンドウで表示</translation>
+    </message>
+    <message>
+        <source>Alt+F, Alt+E, Alt+V, Alt+O, Alt+H</source>
+        <translation>Alt+F, Alt+E, Alt+V, Alt+O, Alt+H</translation>
+    </message>
+    <message>
+        <source>open the File, Edit, View, Option and Help menus</source>
+        <translation>ファイル・編集・表示・オプション・ヘルプの各メニューを開く</translation>
+    </message>
+    <message>
+        <source>Alt+F, then 1 to 8</source>
+        <translation>Alt+F の後に 1 ～ 8</translation>
+    </message>
+    <message>
+        <source>File menu</source>
+        <translation>ファイルメニュー</translation>
+    </message>
+    <message>
+        <source>open one of the recent files, newest first</source>
+        <translation>最近使ったファイルを開く (新しい順)</translation>
+    </message>
+    <message>
+        <source>click on a point</source>
+        <translation>交点をクリック</translation>
+    </message>
+    <message>
+        <source>board, Edit mode</source>
+        <translation>碁盤 (編集モード)</translation>
+    </message>
+    <message>
+        <source>plays the next move there; at an earlier move it first goes to the last move</source>
+        <translation>そこに次の手を打つ。途中の局面ではまず最終手へ移動</translation>
+    </message>
+    <message>
+        <source>click</source>
+        <translation>クリック</translation>
+    </message>
+    <message>
+        <source>board</source>
+        <translation>碁盤</translation>
+    </message>
+    <message>
+        <source>right click</source>
+        <translation>右クリック</translation>
+    </message>
+    <message>
+        <source>window</source>
+        <translation>ウィンドウ</translation>
+    </message>
+    <message>
+        <source>the context menu with UndoMove</source>
+        <translation>「一手戻す」のあるコンテキストメニュー</translation>
+    </message>
+    <message>
+        <source>mouse over the board</source>
+        <translation>碁盤の上にマウス</translation>
+    </message>
+    <message>
+        <source>drop a file</source>
+        <translation>ファイルをドロップ</translation>
+    </message>
+    <message>
+        <source>a .vrk, .vrj, .sgf or .mgt file dropped on the window is opened, after &quot;Save?&quot; if the record was changed</source>
+        <translation>ウィンドウにドロップした .vrk, .vrj, .sgf, .mgt ファイルを開く (棋譜が変更されていれば先に「保存しますか?」)</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>キーボードショートカット</translation>
+    </message>
+    <message>
+        <source>Keys or mouse</source>
+        <translation>キーまたはマウス</translation>
+    </message>
+    <message>
+        <source>Where</source>
+        <translation>場所</translation>
+    </message>
+    <message>
+        <source>What it does</source>
+        <translation>働き</translation>
+    </message>
+    <message>
+        <source>board (it has the keys at start and after opening a file) or scroll bar</source>
+        <translation>碁盤 (起動時とファイルを開いた後はキー入力を受け付けます) またはスクロールバー</translation>
+    </message>
+    <message>
+        <source>gives the board the keys above (in View mode it plays nothing; in Edit mode a click that only takes the focus from the comment does not jump to the last move)</source>
+        <translation>碁盤で上のキーが使えるようになる (閲覧モードでは打たない。編集モードでコメント欄からフォーカスを移すだけのクリックでは最終手へ移動しない)</translation>
+    </message>
+    <message>
+        <source>the status bar&apos;s right panel names the point as the coordinates beside the board name it (for example &quot;Q16&quot;)</source>
+        <translation>ステータスバーの右端に、碁盤の横の座標と同じ呼び方で交点の名前を表示 (例「Q16」)</translation>
+    </message>
+    <message>
+        <source>Page Up / Page Down, Home / End</source>
+        <translation>Page Up / Page Down, Home / End</translation>
+    </message>
+    <message>
+        <source>print preview</source>
+        <translation>印刷プレビュー</translation>
+    </message>
+    <message>
+        <source>the previous / next page, the first / last page</source>
+        <translation>前 / 次のページ、最初 / 最後のページ</translation>
+    </message>
+    <message>
+        <source>Ctrl+0, Ctrl+1</source>
+        <translation>Ctrl+0, Ctrl+1</translation>
+    </message>
+    <message>
+        <source>fit the page into the window; show it at its printed size (Zoom also fits the width)</source>
+        <translation>ページ全体をウィンドウに合わせる / 印刷時の大きさで表示 (拡大縮小メニューでは幅にも合わせられます)</translation>
+    </message>
+</context>
+<context>
+    <name>TLibraryModel</name>
+    <message>
+        <source>Black</source>
+        <translation>黒</translation>
+    </message>
+    <message>
+        <source>Rank</source>
+        <translation>段位</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>Moves</source>
+        <translation>手数</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>表題</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>棋戦</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>場所</translation>
+    </message>
+    <message>
+        <source>Handicap</source>
+        <translation>置き石</translation>
+    </message>
+    <message>
+        <source>Komi</source>
+        <translation>コミ</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>路数</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>形式</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+</context>
+</TS>
