@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>TFigurePanel</name>
+    <message>
+        <source>Figures of this move</source>
+        <translation>この手の図</translation>
+    </message>
+    <message>
+        <source>Back to the game</source>
+        <translation>本譜に戻る</translation>
+    </message>
+    <message>
+        <source>Show the game again at the diagram&apos;s move (Escape)</source>
+        <translation>図の手の本譜の局面に戻ります (Escape)</translation>
+    </message>
+    <message>
+        <source>Diagram %1</source>
+        <translation>参考図 %1</translation>
+    </message>
+    <message>
+        <source>Marks</source>
+        <translation>記号</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>コメント</translation>
+    </message>
+    <message>
+        <source>Game (move %1)</source>
+        <translation>本譜 (%1 手目)</translation>
+    </message>
+</context>
+<context>
     <name>TFormHeaderInfo</name>
     <message>
         <source>Game Information</source>
@@ -687,6 +718,18 @@ The settings of this session are not kept.</source>
         <source>Move %1: %2 %3</source>
         <translation>%1 手目: %2 %3</translation>
     </message>
+    <message>
+        <source>&amp;Try Moves</source>
+        <translation>試し打ち(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Back to the Game</source>
+        <translation>本譜に戻る(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Trying moves after move %1: click to play, Ctrl+U takes back, T or Escape ends.</source>
+        <translation>%1 手目の後を試し打ち中: クリックで打ち、Ctrl+U で一手戻し、T または Escape で終わります。</translation>
+    </message>
 </context>
 <context>
     <name>TFormPreview</name>
@@ -850,10 +893,6 @@ The settings of this session are not kept.</source>
         <translation>編集モード</translation>
     </message>
     <message>
-        <source>Undo Move: takes back the last move</source>
-        <translation>一手戻す: 最後の手を取り消します</translation>
-    </message>
-    <message>
         <source>F1</source>
         <translation>F1</translation>
     </message>
@@ -973,6 +1012,34 @@ The settings of this session are not kept.</source>
         <source>fit the page into the window; show it at its printed size (Zoom also fits the width)</source>
         <translation>ページ全体をウィンドウに合わせる / 印刷時の大きさで表示 (拡大縮小メニューでは幅にも合わせられます)</translation>
     </message>
+    <message>
+        <source>Undo Move: takes back the last move (in try mode the last tried move)</source>
+        <translation>一手戻す: 最後の手を取り消します (試し打ちでは最後に試した手)</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>anywhere but while typing a comment</source>
+        <translation>コメント入力中以外どこでも</translation>
+    </message>
+    <message>
+        <source>Try Moves: starts trying moves from the shown move, or ends trying</source>
+        <translation>試し打ち: 表示中の手から試し打ちを始める、または終える</translation>
+    </message>
+    <message>
+        <source>Escape</source>
+        <translation>Escape</translation>
+    </message>
+    <message>
+        <source>a diagram shown, or trying</source>
+        <translation>参考図の表示中または試し打ち中</translation>
+    </message>
+    <message>
+        <source>back to the game</source>
+        <translation>本譜に戻る</translation>
+    </message>
 </context>
 <context>
     <name>TLibraryModel</name>
@@ -1035,6 +1102,56 @@ The settings of this session are not kept.</source>
     <message>
         <source>Error</source>
         <translation>エラー</translation>
+    </message>
+</context>
+<context>
+    <name>TPrintDiagrams</name>
+    <message>
+        <source>Diagram %1 (after move %2)</source>
+        <translation>Diagram %1 (after move %2)</translation>
+    </message>
+</context>
+<context>
+    <name>TTryMode</name>
+    <message>
+        <source>1 tried move</source>
+        <translation>試した 1 手</translation>
+    </message>
+    <message>
+        <source>%1 tried moves</source>
+        <translation>試した %1 手</translation>
+    </message>
+    <message>
+        <source>What becomes of the %1 after move %2?</source>
+        <translation>%2 手目の後の%1をどうしますか?</translation>
+    </message>
+    <message>
+        <source>Keep as Diagram</source>
+        <translation>参考図として残す</translation>
+    </message>
+    <message>
+        <source>Make It the Game</source>
+        <translation>本譜にする</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>破棄</translation>
+    </message>
+    <message>
+        <source>Go On Trying</source>
+        <translation>試し打ちを続ける</translation>
+    </message>
+    <message>
+        <source>Discard the %1 after move %2? To keep them as a diagram, switch to Edit mode first.</source>
+        <translation>%2 手目の後の%1を破棄しますか? 参考図として残すには、先に編集モードに切り替えてください。</translation>
+    </message>
+    <message>
+        <source>Variation %1</source>
+        <translation>変化図 %1</translation>
+    </message>
+    <message>
+        <source>Name of the diagram:</source>
+        <translation>参考図の名前:</translation>
     </message>
 </context>
 </TS>
