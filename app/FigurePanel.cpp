@@ -241,16 +241,7 @@ void TFigurePanel::ShowDiagram(TVRKFig& figure)
     const TMoveList& game = overlay_->GameMoves();
     // The board's list: the game up to the diagram's move, then the diagram's moves in
     // order, so that the last-move mark, the turn and the scroll bar follow the diagram.
-    TMoveList list;
-    for (const TMoveInfo& s : game.SetupEntries()) {
-        list.SetMove(0, s);
-    }
-    for (const auto& [n, m] : game.Moves()) {
-        if (n > moveno) {
-            break;
-        }
-        list.SetMove(n, m);
-    }
+    TMoveList list = MovesUpTo(game, moveno);
     int k = moveno;
     for (const auto& entry : figure.Moves.Moves()) {
         TMoveInfo m = entry.second;

@@ -14,17 +14,7 @@ void TTryMode::Start(int moveno)
     if (active_) {
         return;
     }
-    const TMoveList& game = overlay_->GameMoves();
-    TMoveList list;
-    for (const TMoveInfo& s : game.SetupEntries()) {
-        list.SetMove(0, s);
-    }
-    for (const auto& [n, m] : game.Moves()) {
-        if (n > moveno) {
-            break;
-        }
-        list.SetMove(n, m);
-    }
+    const TMoveList list = MovesUpTo(overlay_->GameMoves(), moveno);
     active_ = true;
     start_ = moveno;
     // The game's replayer (with its markup) serves the start; tried positions are plain.

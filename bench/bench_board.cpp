@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QWindow>
-#include <cstdlib>
 #include <memory>
 #include <random>
 
@@ -178,16 +177,3 @@ void BM_GotoSweep(benchmark::State& state)
 BENCHMARK(BM_GotoSweep)->Arg(300)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -241,6 +241,21 @@ bool TMoveList::GetSetupMove(int k, TMoveInfo& m) const
     return true;
 }
 
+TMoveList MovesUpTo(const TMoveList& game, int moveno)
+{
+    TMoveList list;
+    for (const TMoveInfo& s : game.SetupEntries()) {
+        list.SetMove(0, s);
+    }
+    for (const auto& [n, m] : game.Moves()) {
+        if (n > moveno) {
+            break;
+        }
+        list.SetMove(n, m);
+    }
+    return list;
+}
+
 // ---------------------------------------------------------------------------------------
 
 namespace {

@@ -115,6 +115,10 @@ private:
     std::vector<std::pair<uint64_t, int>> changes_;
 };
 
+// A new list with the setup entries of game and its moves numbered up to moveno: the start
+// from which a diagram or tried moves go on. A moveno below 1 keeps the setup alone.
+TMoveList MovesUpTo(const TMoveList& game, int moveno);
+
 // The move line: "DD,B1,1,0" for a move, "CC,MK,A,0" for a label, "YA,MK1,9,0" for a
 // missing number (X or Y below 1).
 std::string MoveToText(const TMoveInfo& m);

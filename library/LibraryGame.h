@@ -5,13 +5,8 @@
 #include <cstdint>
 #include <string>
 
-struct TLibraryGame {
-    std::string Path;  // as found while indexing (absolute)
-    std::int64_t Size = 0;
-    std::int64_t MTime = 0;  // modification time in nanoseconds since the epoch
-    std::string Format;      // the extension in lower case without the dot: "vrk", "sgf"...
-    std::string Error;       // why the file did not load; empty when it did
-
+// What the index keeps of a record's header: filled by indexing, read back by a search.
+struct TLibraryHeader {
     std::string Title;
     std::string Event;  // the record's sub-title
     std::string Place;
@@ -28,7 +23,15 @@ struct TLibraryGame {
     std::string Result;  // the result as text, in the language of the indexing run
     int Moves = 0;       // number of the last move
     int BoardSize = 19;
-    std::string Comments;  // every comment text of the record, one block after another
+};
+
+struct TLibraryGame : TLibraryHeader {
+    std::string Path;  // as found while indexing (absolute)
+    std::int64_t Size = 0;
+    std::int64_t MTime = 0;  // modification time in nanoseconds since the epoch
+    std::string Format;      // the extension in lower case without the dot: "vrk", "sgf"...
+    std::string Error;       // why the file did not load; empty when it did
+    std::string Comments;    // every comment text of the record, one block after another
     // The final position, row by row from the top: "." empty, "X" black, "O" white; size
     // times size characters.
     std::string Position;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "library/LibraryGame.h"
+
 class TLibraryDb;
 
 // The columns of the library's table, in their order on screen.
@@ -48,28 +50,12 @@ struct TLibraryQuery {
     bool Descending = false;
 };
 
-// One row of the table.
-struct TLibraryRow {
+// One row of the table; Result is the text as stored by the indexing run.
+struct TLibraryRow : TLibraryHeader {
     std::int64_t Id = 0;
     std::string Path;
     std::string Format;
     std::string Error;
-    std::string Title;
-    std::string Event;
-    std::string Place;
-    std::string Date;
-    std::string Black;
-    std::string BlackRank;
-    std::string White;
-    std::string WhiteRank;
-    int Handicap = 0;
-    double Komi = 0;
-    std::string Winner;
-    std::string Reason;
-    double Score = 0;
-    std::string Result;  // as stored by the indexing run
-    int Moves = 0;
-    int BoardSize = 19;
     std::string Position;  // see TLibraryGame::Position
 };
 

@@ -514,6 +514,12 @@ void TImporter::AddWarnings(int)
 {
     std::vector<std::string>& w = record_.LoadWarnings;
     const std::string prefix = fileName_ + ": ";
+    // "3 stones placed ...": one warning for all the entries a rule left out or changed.
+    auto counted = [&](int count, const char* one, const char* many, const char* what) {
+        if (count > 0) {
+            w.push_back(prefix + Plural(count, one, many) + what);
+        }
+    };
     for (const std::string& text : decoding_.Warnings) {
         w.push_back(prefix + text);
     }
@@ -524,28 +530,17 @@ void TImporter::AddWarnings(int)
                     "older programs show them as references such as " +
                     referenceExample_);
     }
-    if (offBoardMoves_ > 0) {
-        w.push_back(prefix + Plural(offBoardMoves_, "move", "moves") +
-                    " with a point off the board or unreadable read as passes");
-    }
-    if (badPoints_ > 0) {
-        w.push_back(prefix + Plural(badPoints_, "stone", "stones") +
-                    " with a point off the board or unreadable left out");
-    }
+    counted(offBoardMoves_, "move", "moves",
+            " with a point off the board or unreadable read as passes");
+    counted(badPoints_, "stone", "stones", " with a point off the board or unreadable left out");
     if (scaledKomi_ != 0) {
         char komi[64];
         std::snprintf(komi, sizeof komi, "the komi %g was read as %g", scaledKomi_,
                       record_.Header.Komi);
         w.push_back(prefix + komi);
     }
-    if (lateSetup_ > 0) {
-        w.push_back(prefix + Plural(lateSetup_, "stone", "stones") +
-                    " placed after the first move left out");
-    }
-    if (lateEmpty_ > 0) {
-        w.push_back(prefix + Plural(lateEmpty_, "point", "points") +
-                    " emptied after the first move (AE) left out");
-    }
+    counted(lateSetup_, "stone", "stones", " placed after the first move left out");
+    counted(lateEmpty_, "point", "points", " emptied after the first move (AE) left out");
     if (sgf_.Games.size() > 1) {
         w.push_back(prefix + "the file holds " + std::to_string(sgf_.Games.size()) +
                     " games: only one is imported");

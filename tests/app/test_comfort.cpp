@@ -79,6 +79,26 @@ protected:
     }
     int Moveno() const { return Board().CurrentMoveno(); }
 
+    struct TKeyStep {
+        Qt::Key key;
+        int moveno;  // the move shown after the key
+    };
+    // Presses the keys of steps in turn, first on the board and then on the scroll bar, each
+    // run from move 0 with the target focused: both must move through the game alike.
+    void ExpectKeySteps(const std::vector<TKeyStep>& steps)
+    {
+        QWidget* targets[] = {form_->Board(), Child<QScrollBar>("ScrollBar1")};
+        for (QWidget* target : targets) {
+            target->setFocus();
+            Board().GotoMoveno(0);
+            for (const TKeyStep& s : steps) {
+                QTest::keyClick(target, s.key);
+                EXPECT_EQ(Moveno(), s.moveno)
+                    << target->objectName().toStdString() << " key " << s.key;
+            }
+        }
+    }
+
     // The centre of the view's point (vx, vy) in board pixels.
     QPoint ViewPoint(int vx, int vy) const
     {
@@ -148,27 +168,13 @@ protected:
 TEST_F(ComfortTest, KeysOfTheBoardAndTheScrollBarMoveThroughTheGameAndStopAtTheEnds)
 {
     Start(Record("a.vrk", ManyMoves(25), {{24, "note"}}));
-    struct TStep {
-        Qt::Key key;
-        int moveno;
-    };
-    const TStep steps[] = {
+    ExpectKeySteps({
         {Qt::Key_Left, 0},      {Qt::Key_Right, 1},    {Qt::Key_Right, 2},
         {Qt::Key_PageDown, 12}, {Qt::Key_PageDown, 22}, {Qt::Key_PageDown, 25},
         {Qt::Key_Right, 25},    {Qt::Key_Left, 24},    {Qt::Key_PageUp, 14},
         {Qt::Key_PageUp, 4},    {Qt::Key_PageUp, 0},   {Qt::Key_End, 25},
         {Qt::Key_Home, 0},
-    };
-    QWidget* targets[] = {form_->Board(), Child<QScrollBar>("ScrollBar1")};
-    for (QWidget* target : targets) {
-        target->setFocus();
-        Board().GotoMoveno(0);
-        for (const TStep& s : steps) {
-            QTest::keyClick(target, s.key);
-            EXPECT_EQ(Moveno(), s.moveno)
-                << target->objectName().toStdString() << " key " << s.key;
-        }
-    }
+    });
     // The window shows the move reached: number and comment.
     QTest::keyClick(form_->Board(), Qt::Key_End);
     QTest::keyClick(form_->Board(), Qt::Key_Left);
@@ -229,26 +235,12 @@ TEST_F(ComfortTest, NavigationStopsAtTheLargestMoveNumber)
     for (int n : {1, top - 15, top - 1, top}) {
         Board().MoveList().SetMove(n, MakeMove(1 + n % 19, 1 + n % 17, 1 + n % 2, n, 0));
     }
-    struct TStep {
-        Qt::Key key;
-        int moveno;
-    };
-    const TStep steps[] = {
+    ExpectKeySteps({
         {Qt::Key_End, top},        {Qt::Key_Right, top},      {Qt::Key_PageDown, top},
         {Qt::Key_PageUp, top - 10}, {Qt::Key_PageDown, top},   {Qt::Key_Left, top - 1},
         {Qt::Key_Right, top},      {Qt::Key_Home, 0},
-    };
+    });
     auto* bar = Child<QScrollBar>("ScrollBar1");
-    QWidget* targets[] = {form_->Board(), bar};
-    for (QWidget* target : targets) {
-        target->setFocus();
-        Board().GotoMoveno(0);
-        for (const TStep& s : steps) {
-            QTest::keyClick(target, s.key);
-            EXPECT_EQ(Moveno(), s.moveno)
-                << target->objectName().toStdString() << " key " << s.key;
-        }
-    }
     Board().GotoMoveno(top);
     EXPECT_EQ(bar->maximum(), top);
     EXPECT_EQ(bar->value(), top);

@@ -534,11 +534,35 @@ protected:
     }
 };
 
-TEST(BoardRepaint, AStepRepaintsOnlyThePointsThatChanged)
-{
-    InstallFontSubstitutions();
+// A 400 x 400 spy board (points 20 pixels apart) for the tests of what a change repaints.
+class BoardRepaint : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { InstallFontSubstitutions(); }
+    BoardRepaint() { board.resize(400, 400); }
+
+    // Shows the board and lets its first paint pass, so that what is painted afterwards is
+    // the change's alone. False when the window never appears.
+    bool ShowAndSettle()
+    {
+        board.show();
+        if (!QTest::qWaitForWindowExposed(&board)) {
+            return false;
+        }
+        QApplication::processEvents();
+        return true;
+    }
+
+    // The pixel at the centre of the point (x, y).
+    QPoint Centre(int x, int y) const
+    {
+        return board.BoardRect().topLeft() + QPoint((x - 1) * 20 + 10, (y - 1) * 20 + 10);
+    }
+
     TSpyBoard board;
-    board.resize(400, 400);
+};
+
+TEST_F(BoardRepaint, AStepRepaintsOnlyThePointsThatChanged)
+{
     // Move 5 captures the white setup stone at (2, 3).
     LoadDiagram(board.MoveList(), {
         ". . . . . . . . . . . . . . . .",
@@ -559,61 +583,48 @@ TEST(BoardRepaint, AStepRepaintsOnlyThePointsThatChanged)
         ". . . . . . . . . . . . . . . X",
     });
     board.GotoMoveno(1);
-    board.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
-    QApplication::processEvents();
+    ASSERT_TRUE(ShowAndSettle());
 
-    auto centre = [&board](int x, int y) {
-        return board.BoardRect().topLeft() + QPoint((x - 1) * 20 + 10, (y - 1) * 20 + 10);
-    };
     board.Painted = QRegion();
     board.GotoMoveno(2);  // a new stone at (10, 10); the marker leaves (3, 3)
     QApplication::processEvents();
-    EXPECT_TRUE(board.Painted.contains(centre(10, 10)));
-    EXPECT_TRUE(board.Painted.contains(centre(3, 3)));
-    EXPECT_FALSE(board.Painted.contains(centre(2, 3)));
-    EXPECT_FALSE(board.Painted.contains(centre(2, 4)));
-    EXPECT_FALSE(board.Painted.contains(centre(16, 16)));
+    EXPECT_TRUE(board.Painted.contains(Centre(10, 10)));
+    EXPECT_TRUE(board.Painted.contains(Centre(3, 3)));
+    EXPECT_FALSE(board.Painted.contains(Centre(2, 3)));
+    EXPECT_FALSE(board.Painted.contains(Centre(2, 4)));
+    EXPECT_FALSE(board.Painted.contains(Centre(16, 16)));
 
     board.Painted = QRegion();
     board.GotoMoveno(5);  // two moves further: the capture at (2, 3) and the new stones
     QApplication::processEvents();
-    for (const QPoint& p : {centre(5, 5), centre(12, 12), centre(10, 10), centre(2, 3),
-                            centre(2, 4)}) {
+    for (const QPoint& p : {Centre(5, 5), Centre(12, 12), Centre(10, 10), Centre(2, 3),
+                            Centre(2, 4)}) {
         EXPECT_TRUE(board.Painted.contains(p)) << p.x() << "," << p.y();
     }
-    EXPECT_FALSE(board.Painted.contains(centre(2, 2)));
-    EXPECT_FALSE(board.Painted.contains(centre(16, 16)));
+    EXPECT_FALSE(board.Painted.contains(Centre(2, 2)));
+    EXPECT_FALSE(board.Painted.contains(Centre(16, 16)));
     // A changed point's area is its square grown by 2 pixels on every side.
-    const QPoint corner = centre(12, 12) - QPoint(12, 12);
+    const QPoint corner = Centre(12, 12) - QPoint(12, 12);
     EXPECT_TRUE(board.Painted.contains(corner));
     EXPECT_FALSE(board.Painted.contains(corner - QPoint(1, 1)));
 }
 
-TEST(BoardRepaint, AChangedLabelRepaintsItsWholeLineOfPoints)
+TEST_F(BoardRepaint, AChangedLabelRepaintsItsWholeLineOfPoints)
 {
     // A label's background may be wider than its point; nothing of it may stay behind.
-    InstallFontSubstitutions();
-    TSpyBoard board;
-    board.resize(400, 400);
     TMoveInfo label = MakeMove(5, 5, 0, 0, 0);
     label.Label = "AB";
     board.MoveList().SetMove(0, label);
     board.MoveList().SetMove(1, MakeMove(5, 5, 1, 1, 0));
     board.GotoMoveno(0);
-    board.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
-    QApplication::processEvents();
+    ASSERT_TRUE(ShowAndSettle());
 
-    auto centre = [&board](int x, int y) {
-        return board.BoardRect().topLeft() + QPoint((x - 1) * 20 + 10, (y - 1) * 20 + 10);
-    };
     board.Painted = QRegion();
     board.GotoMoveno(1);  // the stone covers the label's background
     QApplication::processEvents();
-    EXPECT_TRUE(board.Painted.contains(centre(4, 5)));
-    EXPECT_TRUE(board.Painted.contains(centre(6, 5)));
-    EXPECT_FALSE(board.Painted.contains(centre(5, 3)));
+    EXPECT_TRUE(board.Painted.contains(Centre(4, 5)));
+    EXPECT_TRUE(board.Painted.contains(Centre(6, 5)));
+    EXPECT_FALSE(board.Painted.contains(Centre(5, 3)));
 }
 
 // ---------------------------------------------------------------------------------------

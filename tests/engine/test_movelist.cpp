@@ -107,6 +107,35 @@ TEST(MoveList, AssignCopies)
     EXPECT_EQ(b.MoveCount(), 2);
 }
 
+TEST(MoveList, MovesUpToKeepsTheSetupAndTheMovesToTheNumber)
+{
+    TMoveList game;
+    game.SetMove(0, Labelled(3, 3, 0, "A"));
+    game.SetMove(0, MakeMove(4, 4, 1, 0, 0));
+    game.SetMove(1, MakeMove(5, 5, 1, 1, 0));
+    game.SetMove(2, MakeMove(6, 6, 2, 2, 0));
+    game.SetMove(5, MakeMove(7, 7, 1, 5, 0));
+    const struct {
+        int moveno;
+        int last;  // LastMoveno of the new list
+        std::vector<std::string> lines;
+    } cases[] = {
+        {-1, 0, {"CC,MK,A,0", "DD,B1,0,0"}},
+        {0, 0, {"CC,MK,A,0", "DD,B1,0,0"}},
+        {1, 1, {"CC,MK,A,0", "DD,B1,0,0", "EE,B1,1,0"}},
+        {4, 2, {"CC,MK,A,0", "DD,B1,0,0", "EE,B1,1,0", "FF,W1,2,0"}},
+        {5, 5, {"CC,MK,A,0", "DD,B1,0,0", "EE,B1,1,0", "FF,W1,2,0", "GG,B1,5,0"}},
+        {99, 5, {"CC,MK,A,0", "DD,B1,0,0", "EE,B1,1,0", "FF,W1,2,0", "GG,B1,5,0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moveno);
+        const TMoveList prefix = MovesUpTo(game, c.moveno);
+        EXPECT_EQ(Lines(prefix), c.lines);
+        EXPECT_EQ(prefix.LastMoveno(), c.last);
+    }
+    EXPECT_EQ(game.LastMoveno(), 5);
+}
+
 TEST(MoveText, WritesEveryForm)
 {
     EXPECT_EQ(MoveToText(MakeMove(4, 4, 1, 1, 0)), "DD,B1,1,0");

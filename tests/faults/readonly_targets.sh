@@ -21,14 +21,7 @@ for writer in "${WRITERS[@]}"; do
     [ "$(id -u)" -ne 0 ] || chown -R "$user" "$out"
     chmod 555 "$out/closed"
     for target in "$out/open/$file" "$out/closed/$file" "$out/closed/new-$file"; do
-        # shellcheck disable=SC2046
-        as_ordinary_user "$VRKTOOL" $(writer_args "$writer" "$WORK/in.vrk" "$target") \
-            >/dev/null 2>"$WORK/err"
-        code=$?
-        [ "$code" -eq 1 ] || fail "$name to $target: exit code $code, not 1"
-        expected="vrktool: cannot write '$target': Permission denied"
-        [ "$(cat "$WORK/err" 2>/dev/null)" = "$expected" ] ||
-            fail "$name to $target: said \"$(cat "$WORK/err" 2>/dev/null)\", not \"$expected\""
+        expect_refused "$writer" "$target" "Permission denied" as_ordinary_user
     done
     [ "$(cat "$out/open/$file")" = kept ] && [ "$(cat "$out/closed/$file")" = kept ] ||
         fail "$name: a refused file changed"

@@ -38,14 +38,7 @@ for writer in "${WRITERS[@]}"; do
     for target in "$WORK/fifo" "$WORK/folder" $device; do
         reason="not a regular file"
         [ "$target" = "$WORK/folder" ] && reason="Is a directory"
-        # shellcheck disable=SC2046
-        timeout 20 "$VRKTOOL" $(writer_args "$writer" "$WORK/in.vrk" "$target") \
-            >/dev/null 2>"$WORK/err"
-        code=$?
-        [ "$code" -eq 1 ] || fail "$name to $target: exit code $code, not 1"
-        expected="vrktool: cannot write '$target': $reason"
-        [ "$(cat "$WORK/err")" = "$expected" ] ||
-            fail "$name to $target: said \"$(cat "$WORK/err")\", not \"$expected\""
+        expect_refused "$writer" "$target" "$reason" timeout 20
     done
     [ -p "$WORK/fifo" ] || fail "$name: the FIFO was replaced"
     [ -d "$WORK/folder" ] && [ -z "$(ls -A "$WORK/folder")" ] || fail "$name: the folder changed"

@@ -27,3 +27,20 @@ writer_file() {
     local rest=${1#*|}
     echo "${rest%%|*}"
 }
+
+# expect_refused WRITER TARGET REASON [RUNNER...]: runs WRITER from $WORK/in.vrk to TARGET,
+# under RUNNER when given (as_ordinary_user, timeout 20), with stderr to $WORK/err; fails
+# the case unless vrktool exits with 1 and says only that it cannot write TARGET for REASON.
+expect_refused() {
+    local writer=$1 target=$2 reason=$3
+    shift 3
+    local name code expected said
+    name=$(writer_name "$writer")
+    # shellcheck disable=SC2046
+    "$@" "$VRKTOOL" $(writer_args "$writer" "$WORK/in.vrk" "$target") >/dev/null 2>"$WORK/err"
+    code=$?
+    [ "$code" -eq 1 ] || fail "$name to $target: exit code $code, not 1"
+    expected="vrktool: cannot write '$target': $reason"
+    said=$(cat "$WORK/err" 2>/dev/null)
+    [ "$said" = "$expected" ] || fail "$name to $target: said \"$said\", not \"$expected\""
+}
