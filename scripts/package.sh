@@ -5,7 +5,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
-BUILD_DIR=$build "$top/scripts/setup.sh"
+# What the set-up prints goes to stderr: stdout carries only the package's path.
+BUILD_DIR=$build "$top/scripts/setup.sh" >&2
 out=$build/package
 rm -rf "$out"
 mkdir -p "$out"
