@@ -331,8 +331,9 @@ void TImporter::ReadSetup(int node)
     const TSgfNode& n = sgf_.Nodes[node];
     for (int i = 0; i < n.PropertyCount; ++i) {
         const TSgfProperty& p = sgf_.Properties[n.FirstProperty + i];
+        const std::string_view id = p.Name;
         // "AE" empties points: before the first move it takes setup stones away again.
-        const int color = p.Name == "AB" ? 1 : p.Name == "AW" ? 2 : p.Name == "AE" ? 0 : -1;
+        const int color = id == "AB" ? 1 : id == "AW" ? 2 : id == "AE" ? 0 : -1;
         if (color < 0) {
             continue;
         }
@@ -373,10 +374,11 @@ int TImporter::ReadMove(int node, int moveno)
     const TSgfNode& n = sgf_.Nodes[node];
     for (int i = 0; i < n.PropertyCount; ++i) {
         const TSgfProperty& p = sgf_.Properties[n.FirstProperty + i];
-        if (p.Name != "B" && p.Name != "W") {
+        const std::string_view id = p.Name;
+        if (id != "B" && id != "W") {
             continue;
         }
-        const int color = p.Name == "B" ? 1 : 2;
+        const int color = id == "B" ? 1 : 2;
         int x = 0;
         int y = 0;
         bool pass = false;
@@ -398,7 +400,8 @@ void TImporter::ReadComments(int node, int moveno)
     const TSgfNode& n = sgf_.Nodes[node];
     for (int i = 0; i < n.PropertyCount; ++i) {
         const TSgfProperty& p = sgf_.Properties[n.FirstProperty + i];
-        if (p.Name != "C" || p.ValueCount == 0) {
+        const std::string_view id = p.Name;
+        if (id != "C" || p.ValueCount == 0) {
             continue;
         }
         if (comments_.empty() || comments_.back().first != moveno) {

@@ -60,12 +60,13 @@ void TVariationReader::ReadMarks(int node, std::vector<TMoveInfo>& labels) const
     const TSgfNode& n = sgf_.Nodes[node];
     for (int i = 0; i < n.PropertyCount; ++i) {
         const TSgfProperty& p = sgf_.Properties[n.FirstProperty + i];
-        const char* shape = p.Name == "TR"   ? TriangleLabel
-                            : p.Name == "SQ" ? SquareLabel
-                            : p.Name == "CR" ? CircleLabel
-                            : p.Name == "MA" ? CrossLabel
-                                             : nullptr;
-        if (shape == nullptr && p.Name != "LB") {
+        const std::string_view id = p.Name;
+        const char* shape = id == "TR"   ? TriangleLabel
+                            : id == "SQ" ? SquareLabel
+                            : id == "CR" ? CircleLabel
+                            : id == "MA" ? CrossLabel
+                                         : nullptr;
+        if (shape == nullptr && id != "LB") {
             continue;
         }
         for (int k = 0; k < p.ValueCount; ++k) {
@@ -145,7 +146,8 @@ void TVariationReader::ReadLine(TPendingLine line, std::vector<TPendingLine>& pe
         const TSgfNode& n = sgf_.Nodes[node];
         for (int i = 0; i < n.PropertyCount; ++i) {
             const TSgfProperty& p = sgf_.Properties[n.FirstProperty + i];
-            const int color = p.Name == "B" ? 1 : p.Name == "W" ? 2 : -1;
+            const std::string_view id = p.Name;
+            const int color = id == "B" ? 1 : id == "W" ? 2 : -1;
             if (color > 0) {
                 int x = 0, y = 0;
                 bool pass = false;
@@ -157,10 +159,7 @@ void TVariationReader::ReadLine(TPendingLine line, std::vector<TPendingLine>& pe
                 }
                 continue;
             }
-            const int setupColor = p.Name == "AB"   ? 1
-                                   : p.Name == "AW" ? 2
-                                   : p.Name == "AE" ? 0
-                                                    : -1;
+            const int setupColor = id == "AB" ? 1 : id == "AW" ? 2 : id == "AE" ? 0 : -1;
             if (setupColor >= 0) {
                 for (int k = 0; k < p.ValueCount; ++k) {
                     const std::string_view value = sgf_.Value(p.FirstValue + k);
@@ -180,9 +179,9 @@ void TVariationReader::ReadLine(TPendingLine line, std::vector<TPendingLine>& pe
                         }
                     }
                 }
-            } else if (p.Name == "N" && name.empty() && p.ValueCount > 0) {
+            } else if (id == "N" && name.empty() && p.ValueCount > 0) {
                 name = reader_.SimpleText(sgf_.Value(p.FirstValue));
-            } else if (p.Name == "C" && p.ValueCount > 0) {
+            } else if (id == "C" && p.ValueCount > 0) {
                 std::vector<std::string> lines;
                 reader_.CommentLines(sgf_.Value(p.FirstValue), lines);
                 for (size_t k = 0; k < lines.size(); ++k) {
