@@ -2,6 +2,9 @@
 // Helpers of the record tests: files in a scratch folder, record texts as lines, and the
 // language setting for one test.
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -92,4 +95,24 @@ private:
 inline std::string Sjis(const std::string& utf8)
 {
     return Utf8ToCp932(utf8);
+}
+
+// What a program run by RunInFolder gave.
+struct TCommandRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+// Runs commandLine (already quoted for the shell) in folder; its stdout and stderr go to
+// files of dir, so stderr is never a terminal.
+inline TCommandRun RunInFolder(const std::string& folder, const TScratchDir& dir,
+                        const std::string& commandLine)
+{
+    const std::string out = (dir / "stdout").string();
+    const std::string err = (dir / "stderr").string();
+    const std::string command =
+        "cd '" + folder + "' && " + commandLine + " >'" + out + "' 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
 }

@@ -1,10 +1,8 @@
 // vrktool convert --to sgf|vrk IN... -o DIR, run as the program: every good input is
 // converted exactly as the single convert writes it, a broken one fails alone, existing
 // outputs are kept unless --force.
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -19,22 +17,13 @@ namespace {
 
 const std::string Data = std::string(VRK_TEST_DATA);
 
-struct TRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using TRun = TCommandRun;
 
 // Runs vrktool in dir with arguments (already quoted); stderr is a file, not a terminal,
 // so no progress bar is drawn.
 TRun Vrktool(const TScratchDir& dir, const std::string& arguments)
 {
-    const std::string out = (dir / "stdout").string();
-    const std::string err = (dir / "stderr").string();
-    const std::string command = "cd '" + dir.Path().string() + "' && '" + VRKTOOL + "' " +
-                                arguments + " >'" + out + "' 2>'" + err + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+    return RunInFolder(dir.Path().string(), dir, std::string("'") + VRKTOOL + "' " + arguments);
 }
 
 // The inputs: two native records and an SGF game, and one file that is no record at all.

@@ -1,9 +1,7 @@
 // vrktool dump, text and convert, run as the program itself.
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -15,21 +13,12 @@ namespace {
 
 const std::string Data = std::string(VRK_TEST_DATA) + "/record";
 
-struct TRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using TRun = TCommandRun;
 
 // Runs vrktool with arguments (already quoted) in the folder of the record fixtures.
 TRun Vrktool(const TScratchDir& dir, const std::string& arguments)
 {
-    const std::string out = (dir / "stdout").string();
-    const std::string err = (dir / "stderr").string();
-    const std::string command = "cd '" + Data + "' && '" + VRKTOOL + "' " + arguments + " >'" +
-                                out + "' 2>'" + err + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+    return RunInFolder(Data, dir, std::string("'") + VRKTOOL + "' " + arguments);
 }
 
 size_t LineCount(const std::string& text)
