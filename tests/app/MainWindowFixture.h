@@ -40,6 +40,12 @@ protected:
     // The program's folder, where OAK.INI and data/sys001/ go.
     QString Program() const { return dir_.path() + QStringLiteral("/prog"); }
     QString Path(const QString& name) const { return dir_.path() + "/" + name; }
+    // Writes OAK.INI into the program's folder before the start; false when it cannot.
+    bool WriteIni(const QByteArray& text) const
+    {
+        QFile ini(Program() + "/OAK.INI");
+        return ini.open(QIODevice::WriteOnly) && ini.write(text) == text.size();
+    }
 
     // Starts the window with fileName as the editor's first argument, shown and laid out;
     // what start-up has to tell comes once the window is shown.

@@ -47,10 +47,7 @@ protected:
     // 6.5 komi and no moves (so that its last position, and the result, shows at start).
     QString Prepare(const char* choice)
     {
-        QFile ini(Program() + "/OAK.INI");
-        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QByteArray("[VRK Editor]\r\nLanguage=") + choice + "\r\n");
-        ini.close();
+        EXPECT_TRUE(WriteIni(QByteArray("[VRK Editor]\r\nLanguage=") + choice + "\r\n"));
         TVRKFile record;
         record.Header.Winner = "B";
         record.Header.Reason = "C";

@@ -68,11 +68,9 @@ TEST(FitPlacement, NoScreenKeepsThePlacementOfTheCaller)
 
 class PlacementAtStart : public TMainWindowFixture {
 protected:
-    void WriteIni(const char* win01)
+    void WritePlacement(const char* win01)
     {
-        QFile f(Program() + "/OAK.INI");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("[VRK Editor]\nWin01=") + win01 + "\n");
+        ASSERT_TRUE(WriteIni(QByteArray("[VRK Editor]\nWin01=") + win01 + "\n"));
     }
 };
 
@@ -80,7 +78,7 @@ TEST_F(PlacementAtStart, AHugeSizeIsCutToTheScreen)
 {
     for (const char* win01 : {"0,0,1550000,1550000,0", "10,10,2147483647,2147483647,0"}) {
         SCOPED_TRACE(win01);
-        WriteIni(win01);
+        WritePlacement(win01);
         TFormMain& form = Start();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_LE(form.width(), screen.width());
@@ -92,7 +90,7 @@ TEST_F(PlacementAtStart, AHugeSizeIsCutToTheScreen)
 
 TEST_F(PlacementAtStart, APlacementOffEveryScreenIsIgnored)
 {
-    WriteIni("-30000,-30000,500,400,0");
+    WritePlacement("-30000,-30000,500,400,0");
     TFormMain& form = Start();
     EXPECT_EQ(form.size(), QSize(640, 480));
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().intersects(
