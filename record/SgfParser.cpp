@@ -1,5 +1,8 @@
 #include "record/SgfParser.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 bool IsSpace(char c)
@@ -17,12 +20,34 @@ bool IsLetter(char c)
     return IsUpper(c) || (c >= 'a' && c <= 'z');
 }
 
-class TParser {
+// Room for the nodes, properties and values of a text of size bytes, so that a usual game
+// fills its vectors without moving them: a move node (";B[pd]") takes 6 bytes, most files
+// more. Large files grow the vectors as they need.
+size_t ExpectedCount(size_t size)
+{
+    return std::min<size_t>(size / 6, size_t(1) << 16) + 16;
+}
+
+}  // namespace
+
+// Works in the collection's copy of the text: a property name loses its lower-case letters
+// and a value its escapes where they stand, both of which only ever shorten them.
+class TSgfParser {
 public:
-    TParser(std::string_view text, TSgfCollection& out, std::vector<uint32_t>& offsets,
-            std::vector<uint32_t>& lengths, std::string& pool)
-        : text_(text), out_(out), offsets_(offsets), lengths_(lengths), pool_(pool)
-    {}
+    TSgfParser(std::string_view text, TSgfCollection& out) : out_(out)
+    {
+        // Values are placed by 32-bit offsets; record files are far smaller (1 GB at most).
+        text = text.substr(0, UINT32_MAX);
+        out_.text_ = std::make_unique<char[]>(text.size() + 1);
+        std::copy(text.begin(), text.end(), out_.text_.get());
+        begin_ = out_.text_.get();
+        p_ = begin_;
+        end_ = begin_ + text.size();
+        const size_t expected = ExpectedCount(text.size());
+        out_.Nodes.reserve(expected);
+        out_.Properties.reserve(expected);
+        out_.values_.reserve(expected);
+    }
 
     void Run();
 
@@ -31,22 +56,20 @@ private:
     void CloseTree();
     void NewNode();
     void ReadProperty();
-    // Reads one value from the "[" at pos_ to its "]" (or the end of the text). Stores it
+    // Reads one value from the "[" at p_ to its "]" (or the end of the text). Stores it
     // only when store is set.
     void ReadValue(bool store);
     void SkipSpace()
     {
-        while (pos_ < text_.size() && IsSpace(text_[pos_])) {
-            ++pos_;
+        while (p_ < end_ && IsSpace(*p_)) {
+            ++p_;
         }
     }
 
-    std::string_view text_;
-    size_t pos_ = 0;
     TSgfCollection& out_;
-    std::vector<uint32_t>& offsets_;
-    std::vector<uint32_t>& lengths_;
-    std::string& pool_;
+    char* begin_ = nullptr;
+    char* p_ = nullptr;
+    char* end_ = nullptr;
 
     // The node that was current at every "(" still open; its size is the nesting depth.
     std::vector<int> open_;
@@ -57,41 +80,49 @@ private:
     bool afterOpen_ = false;
 };
 
-void TParser::Run()
+void TSgfParser::Run()
 {
-    pool_.reserve(text_.size());
-    while (pos_ < text_.size()) {
-        const char c = text_[pos_];
+    while (p_ < end_) {
         if (open_.empty()) {
             // Outside the collection only "(" means something.
-            if (c == '(') {
-                OpenTree();
+            void* open = std::memchr(p_, '(', static_cast<size_t>(end_ - p_));
+            if (open == nullptr) {
+                break;
             }
-            ++pos_;
+            p_ = static_cast<char*>(open);
+            OpenTree();
+            ++p_;
             continue;
         }
-        if (c == '(') {
+        switch (*p_) {
+        case '(':
             OpenTree();
-            ++pos_;
-        } else if (c == ')') {
+            ++p_;
+            break;
+        case ')':
             CloseTree();
-            ++pos_;
-        } else if (c == ';') {
+            ++p_;
+            break;
+        case ';':
             NewNode();
-            ++pos_;
-        } else if (IsLetter(c)) {
-            ReadProperty();
-        } else if (c == '[') {
+            ++p_;
+            break;
+        case '[':
             // A value without a property: skipped whole, so that its text cannot be
             // mistaken for structure.
             ReadValue(false);
-        } else {
-            ++pos_;
+            break;
+        default:
+            if (IsLetter(*p_)) {
+                ReadProperty();
+            } else {
+                ++p_;
+            }
         }
     }
 }
 
-void TParser::OpenTree()
+void TSgfParser::OpenTree()
 {
     if (open_.empty()) {
         current_ = -1;
@@ -101,7 +132,7 @@ void TParser::OpenTree()
     afterOpen_ = true;
 }
 
-void TParser::CloseTree()
+void TSgfParser::CloseTree()
 {
     current_ = open_.back();
     open_.pop_back();
@@ -109,7 +140,7 @@ void TParser::CloseTree()
     afterOpen_ = false;
 }
 
-void TParser::NewNode()
+void TSgfParser::NewNode()
 {
     const int index = static_cast<int>(out_.Nodes.size());
     TSgfNode node;
@@ -132,92 +163,85 @@ void TParser::NewNode()
     afterOpen_ = false;
 }
 
-void TParser::ReadProperty()
+void TSgfParser::ReadProperty()
 {
-    std::string name;
-    while (pos_ < text_.size() && IsLetter(text_[pos_])) {
-        // Old long names mix in lower-case letters ("CoPyright"); only the capitals count.
-        if (IsUpper(text_[pos_])) {
-            name += text_[pos_];
+    // Old long names mix in lower-case letters ("CoPyright"); only the capitals count.
+    // They are gathered at the start of the name, where nothing reads the text again.
+    char* const name = p_;
+    char* w = p_;
+    while (p_ < end_ && IsLetter(*p_)) {
+        if (IsUpper(*p_)) {
+            *w++ = *p_;
         }
-        ++pos_;
+        ++p_;
     }
+    const size_t nameLength = static_cast<size_t>(w - name);
     SkipSpace();
-    if (pos_ >= text_.size() || text_[pos_] != '[') {
+    if (p_ >= end_ || *p_ != '[') {
         return;  // a word without a value: not a property
     }
     if (!nodeOpen_ && afterOpen_) {
         NewNode();
     }
-    const bool store = nodeOpen_ && !name.empty();
+    const bool store = nodeOpen_ && nameLength > 0;
+    TSgfProperty* property = nullptr;
     if (store) {
-        TSgfProperty property;
-        property.Name = std::move(name);
-        property.FirstValue = static_cast<int>(offsets_.size());
-        out_.Properties.push_back(std::move(property));
+        out_.Properties.push_back(TSgfProperty{std::string_view(name, nameLength),
+                                               static_cast<int>(out_.values_.size()), 0});
+        property = &out_.Properties.back();
         ++out_.Nodes[current_].PropertyCount;
     }
-    while (pos_ < text_.size() && text_[pos_] == '[') {
+    while (p_ < end_ && *p_ == '[') {
         ReadValue(store);
         if (store) {
-            ++out_.Properties.back().ValueCount;
+            ++property->ValueCount;
         }
         SkipSpace();
     }
 }
 
-void TParser::ReadValue(bool store)
+void TSgfParser::ReadValue(bool store)
 {
-    ++pos_;  // the "["
-    const size_t start = pool_.size();
-    const size_t n = text_.size();
-    while (pos_ < n) {
-        const char c = text_[pos_];
-        if (c == ']') {
-            ++pos_;
+    ++p_;  // the "["
+    char* const start = p_;
+    char* w = p_;  // where the next character of the value goes: at p_ until an escape
+    while (p_ < end_) {
+        // The run of plain characters up to the next "]" or backslash, moved in one step
+        // once an escape has shortened the value.
+        char* run = p_;
+        while (p_ < end_ && *p_ != ']' && *p_ != '\\') {
+            ++p_;
+        }
+        if (w != run) {
+            std::memmove(w, run, static_cast<size_t>(p_ - run));
+        }
+        w += p_ - run;
+        if (p_ >= end_) {
             break;
         }
-        if (c == '\\') {
-            ++pos_;
-            if (pos_ >= n) {
-                break;
+        if (*p_ == ']') {
+            ++p_;
+            break;
+        }
+        ++p_;  // the backslash
+        if (p_ >= end_) {
+            break;
+        }
+        const char e = *p_++;
+        if (e == '\r' || e == '\n') {
+            // A soft line break: both characters of a two-character break go.
+            const char pair = e == '\r' ? '\n' : '\r';
+            if (p_ < end_ && *p_ == pair) {
+                ++p_;
             }
-            const char e = text_[pos_++];
-            if (e == '\r' || e == '\n') {
-                // A soft line break: both characters of a two-character break go.
-                const char pair = e == '\r' ? '\n' : '\r';
-                if (pos_ < n && text_[pos_] == pair) {
-                    ++pos_;
-                }
-            } else if (store) {
-                pool_ += e;
-            }
-            continue;
+        } else {
+            *w++ = e;
         }
-        // Copy the run of plain characters in one step.
-        size_t end = pos_;
-        while (end < n && text_[end] != ']' && text_[end] != '\\') {
-            ++end;
-        }
-        if (store) {
-            pool_.append(text_.data() + pos_, end - pos_);
-        }
-        pos_ = end;
     }
     if (store) {
-        offsets_.push_back(static_cast<uint32_t>(start));
-        lengths_.push_back(static_cast<uint32_t>(pool_.size() - start));
+        out_.values_.push_back(TSgfCollection::TSpan{static_cast<uint32_t>(start - begin_),
+                                                     static_cast<uint32_t>(w - start)});
     }
-}
-
-}  // namespace
-
-std::string_view TSgfCollection::Value(int index) const
-{
-    if (index < 0 || index >= static_cast<int>(offsets_.size())) {
-        return {};
-    }
-    return std::string_view(pool_).substr(offsets_[index], lengths_[index]);
 }
 
 const TSgfProperty* TSgfCollection::FindProperty(int node, std::string_view name) const
@@ -226,10 +250,10 @@ const TSgfProperty* TSgfCollection::FindProperty(int node, std::string_view name
         return nullptr;
     }
     const TSgfNode& n = Nodes[node];
-    for (int i = 0; i < n.PropertyCount; ++i) {
-        const TSgfProperty& p = Properties[n.FirstProperty + i];
-        if (p.Name == name) {
-            return &p;
+    const TSgfProperty* p = Properties.data() + n.FirstProperty;
+    for (const TSgfProperty* end = p + n.PropertyCount; p != end; ++p) {
+        if (p->Name == name) {
+            return p;
         }
     }
     return nullptr;
@@ -256,7 +280,7 @@ int TSgfCollection::MainLineLength(int root) const
 TSgfCollection ParseSgf(std::string_view text)
 {
     TSgfCollection result;
-    TParser parser(text, result, result.offsets_, result.lengths_, result.pool_);
+    TSgfParser parser(text, result);
     parser.Run();
     return result;
 }

@@ -8,16 +8,20 @@
 // The parser works on bytes in which every byte below 0x80 is an ASCII character (UTF-8,
 // EUC, ISO-8859): texts in other sets are converted to UTF-8 first. It uses no recursion,
 // so deep variations cannot overflow the stack, and it runs in time linear in the input.
+//
+// The collection keeps one copy of the text; names and values are views into it (values
+// with their escapes resolved in place), so that a node or a property costs no allocation
+// of its own.
 
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 // A property: the identifier with its lower-case letters removed ("CoPyright" is "CP")
 // and its values, which are kept in the collection.
 struct TSgfProperty {
-    std::string Name;
+    std::string_view Name;  // into the collection that holds the property
     int FirstValue = 0;
     int ValueCount = 0;
 };
@@ -35,6 +39,14 @@ struct TSgfNode {
 
 class TSgfCollection {
 public:
+    TSgfCollection() = default;
+    // Names and values point into the collection's own text, which a move takes along; a
+    // copy would point into the original, so there is none.
+    TSgfCollection(TSgfCollection&&) noexcept = default;
+    TSgfCollection& operator=(TSgfCollection&&) noexcept = default;
+    TSgfCollection(const TSgfCollection&) = delete;
+    TSgfCollection& operator=(const TSgfCollection&) = delete;
+
     // The root node of every game tree that holds at least one node, in file order.
     std::vector<int> Games;
     std::vector<TSgfNode> Nodes;
@@ -42,8 +54,15 @@ public:
 
     // The value with its escapes resolved: "\]" is "]", "\\" is "\", a backslash before
     // any other character is dropped, and a backslash before a line break removes both
-    // (a soft line break). Other line breaks are kept as they are in the file.
-    std::string_view Value(int index) const;
+    // (a soft line break). Other line breaks are kept as they are in the file. Empty for
+    // an index out of range.
+    std::string_view Value(int index) const
+    {
+        if (index < 0 || index >= static_cast<int>(values_.size())) {
+            return {};
+        }
+        return std::string_view(text_.get() + values_[index].Offset, values_[index].Length);
+    }
 
     // The first property of the node with that name, or nullptr.
     const TSgfProperty* FindProperty(int node, std::string_view name) const;
@@ -54,10 +73,13 @@ public:
     int MainLineLength(int root) const;
 
 private:
-    friend TSgfCollection ParseSgf(std::string_view text);
-    std::vector<uint32_t> offsets_;  // of each value in pool_
-    std::vector<uint32_t> lengths_;
-    std::string pool_;  // every value, unescaped, one after another
+    friend class TSgfParser;
+    struct TSpan {
+        uint32_t Offset = 0;
+        uint32_t Length = 0;
+    };
+    std::unique_ptr<char[]> text_;  // the parsed text; names and values are parts of it
+    std::vector<TSpan> values_;
 };
 
 // Parses the whole text. Text before the first "(" and between game trees is ignored.
