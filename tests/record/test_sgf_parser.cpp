@@ -141,6 +141,37 @@ TEST(SgfParser, KeepsTreeLinks)
     EXPECT_EQ(sgf.FirstValue(root, "C"), "");
 }
 
+// Names and values are views into the collection's own text: they must survive the
+// collection's moves, also for a text short enough to live inside a string object, and
+// must not depend on the text that was parsed.
+TEST(SgfParser, NamesAndValuesOutliveTheTextAndMoveWithTheCollection)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"(;B[aa])", "B=aa"},
+        {R"((;CoPyright[x\]y]GaMe[1]))", "CP=x]y;GM=1"},
+        {R"((;C[a\]b\\c]C[]))", R"(C=a]b\c;C=)"},
+    };
+    for (const auto& [input, expected] : cases) {
+        TSgfCollection moved;
+        {
+            std::string text = input;
+            TSgfCollection parsed = ParseSgf(text);
+            text.assign(text.size(), '#');  // the parsed text changes after parsing
+            TSgfCollection first(std::move(parsed));
+            moved = std::move(first);
+        }
+        ASSERT_EQ(moved.Games.size(), 1u) << input;
+        std::string out;
+        const TSgfNode& root = moved.Nodes[moved.Games[0]];
+        for (int p = 0; p < root.PropertyCount; ++p) {
+            const TSgfProperty& prop = moved.Properties[root.FirstProperty + p];
+            out += (p == 0 ? "" : ";") + std::string(prop.Name) + "=" +
+                   std::string(moved.Value(prop.FirstValue));
+        }
+        EXPECT_EQ(out, expected) << input;
+    }
+}
+
 // Deep and long input must neither overflow the stack nor take more than linear time.
 TEST(SgfParser, LoadsAMillionNodeMainLine)
 {
