@@ -57,9 +57,12 @@ private:
     void ReadHeader(int root);
     void ReadResult(const std::string& value);
     double ReadKomi(const std::string& value);
-    void ReadSetup(int node);
+    // Reads a main-line node that follows moveno moves and returns the move number it
+    // shows: moveno + 1 when it holds a move, otherwise moveno.
+    int ReadNode(int node, int moveno);
+    void ReadSetup(const TSgfProperty& p, int color);
     void AddSetupStone(int x, int y, int color);
-    int ReadMove(int node, int moveno);
+    void ReadMove(const TSgfProperty& p, int moveno);
     void ReadComments(int node, int moveno);
     void StoreComments();
     // The lines that leave the main line and the marks of its nodes, as figures.
@@ -111,24 +114,9 @@ void TImporter::Run(const std::string& bytes)
     ReadHeader(root);
 
     int moveno = 0;
+    mainLine_.reserve(sgf_.Nodes.size());
     for (int node = root; node >= 0; node = sgf_.Nodes[node].FirstChild) {
-        // Setup stones belong before the first move; the record has no place for later
-        // ones.
-        if (moveno == 0) {
-            ReadSetup(node);
-        } else {
-            for (const char* name : {"AB", "AW"}) {
-                if (const TSgfProperty* p = sgf_.FindProperty(node, name)) {
-                    lateSetup_ += p->ValueCount;
-                }
-            }
-            if (const TSgfProperty* p = sgf_.FindProperty(node, "AE")) {
-                lateEmpty_ += p->ValueCount;
-            }
-        }
-        // A node without a move keeps its comment with the move before it.
-        moveno = std::max(moveno, ReadMove(node, moveno + 1));
-        ReadComments(node, moveno);
+        moveno = ReadNode(node, moveno);
         mainLine_.emplace_back(node, moveno);
     }
     for (const TMoveInfo& stone : setup_) {
@@ -326,73 +314,96 @@ void TImporter::AddSetupStone(int x, int y, int color)
     }
 }
 
-void TImporter::ReadSetup(int node)
+// One pass over the node's properties; the comments, which go with the move the node
+// shows, follow in a second one when there are any.
+int TImporter::ReadNode(int node, int moveno)
 {
     const TSgfNode& n = sgf_.Nodes[node];
+    const TSgfProperty* const properties = sgf_.Properties.data() + n.FirstProperty;
+    const TSgfProperty* move = nullptr;
+    bool comment = false;
+    bool counted[3] = {false, false, false};  // AE, AB, AW after the first move
     for (int i = 0; i < n.PropertyCount; ++i) {
-        const TSgfProperty& p = sgf_.Properties[n.FirstProperty + i];
+        const TSgfProperty& p = properties[i];
         const std::string_view id = p.Name;
+        if (id.size() == 1) {
+            if ((id[0] == 'B' || id[0] == 'W') && move == nullptr) {
+                move = &p;
+            } else if (id[0] == 'C') {
+                comment = true;
+            }
+            continue;
+        }
         // "AE" empties points: before the first move it takes setup stones away again.
         const int color = id == "AB" ? 1 : id == "AW" ? 2 : id == "AE" ? 0 : -1;
         if (color < 0) {
             continue;
         }
-        for (int k = 0; k < p.ValueCount; ++k) {
-            const std::string_view value = sgf_.Value(p.FirstValue + k);
-            if (Trim(std::string(value)).empty()) {
-                continue;
-            }
-            // A rectangle "aa:cc" stands for every point in it.
-            const size_t colon = value.find(':');
-            const std::string_view from = value.substr(0, colon);
-            const std::string_view to =
-                colon == std::string_view::npos ? from : value.substr(colon + 1);
-            int x1 = 0;
-            int y1 = 0;
-            int x2 = 0;
-            int y2 = 0;
-            bool pass1 = false;
-            bool pass2 = false;
-            if (!ReadPoint(from, x1, y1, pass1) || !ReadPoint(to, x2, y2, pass2) || pass1 ||
-                pass2) {
-                ++badPoints_;
-                continue;
-            }
-            for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) {
-                for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) {
-                    AddSetupStone(x, y, color);
-                }
+        if (moveno == 0) {
+            // Setup stones belong before the first move; the record has no place for later
+            // ones, which are counted once per kind and node.
+            ReadSetup(p, color);
+        } else if (!counted[color]) {
+            counted[color] = true;
+            (color == 0 ? lateEmpty_ : lateSetup_) += p.ValueCount;
+        }
+    }
+    // A node without a move keeps its comment with the move before it.
+    if (move != nullptr) {
+        ReadMove(*move, ++moveno);
+    }
+    if (comment) {
+        ReadComments(node, moveno);
+    }
+    return moveno;
+}
+
+void TImporter::ReadSetup(const TSgfProperty& p, int color)
+{
+    for (int k = 0; k < p.ValueCount; ++k) {
+        const std::string_view value = sgf_.Value(p.FirstValue + k);
+        if (std::all_of(value.begin(), value.end(),
+                        [](char c) { return static_cast<unsigned char>(c) <= ' '; })) {
+            continue;  // blank, as Trim sees it
+        }
+        // A rectangle "aa:cc" stands for every point in it.
+        const size_t colon = value.find(':');
+        const std::string_view from = value.substr(0, colon);
+        const std::string_view to =
+            colon == std::string_view::npos ? from : value.substr(colon + 1);
+        int x1 = 0;
+        int y1 = 0;
+        int x2 = 0;
+        int y2 = 0;
+        bool pass1 = false;
+        bool pass2 = false;
+        if (!ReadPoint(from, x1, y1, pass1) || !ReadPoint(to, x2, y2, pass2) || pass1 || pass2) {
+            ++badPoints_;
+            continue;
+        }
+        for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) {
+            for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) {
+                AddSetupStone(x, y, color);
             }
         }
     }
 }
 
-// Stores the node's move as number moveno and returns moveno; returns moveno - 1 when
-// the node holds no readable move.
-int TImporter::ReadMove(int node, int moveno)
+// Stores the move of property p (B or W) as number moveno.
+void TImporter::ReadMove(const TSgfProperty& p, int moveno)
 {
-    const TSgfNode& n = sgf_.Nodes[node];
-    for (int i = 0; i < n.PropertyCount; ++i) {
-        const TSgfProperty& p = sgf_.Properties[n.FirstProperty + i];
-        const std::string_view id = p.Name;
-        if (id != "B" && id != "W") {
-            continue;
-        }
-        const int color = id == "B" ? 1 : 2;
-        int x = 0;
-        int y = 0;
-        bool pass = false;
-        if (!ReadPoint(p.ValueCount > 0 ? sgf_.Value(p.FirstValue) : "", x, y, pass)) {
-            // Some programs write "plays elsewhere" as a point off the board: a pass keeps
-            // the numbers of the later moves those of every other program.
-            ++offBoardMoves_;
-            pass = true;
-        }
-        record_.Moves.SetMove(moveno,
-                              pass ? MakePass(color, moveno, 0) : MakeMove(x, y, color, moveno, 0));
-        return moveno;
+    const int color = p.Name == "B" ? 1 : 2;
+    int x = 0;
+    int y = 0;
+    bool pass = false;
+    if (!ReadPoint(p.ValueCount > 0 ? sgf_.Value(p.FirstValue) : "", x, y, pass)) {
+        // Some programs write "plays elsewhere" as a point off the board: a pass keeps
+        // the numbers of the later moves those of every other program.
+        ++offBoardMoves_;
+        pass = true;
     }
-    return moveno - 1;
+    record_.Moves.SetMove(moveno,
+                          pass ? MakePass(color, moveno, 0) : MakeMove(x, y, color, moveno, 0));
 }
 
 void TImporter::ReadComments(int node, int moveno)
