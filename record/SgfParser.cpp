@@ -5,19 +5,68 @@
 
 namespace {
 
+// The kinds of bytes the grammar tells apart, one table lookup per byte.
+enum : uint8_t { Space = 1, Upper = 2, Lower = 4 };
+
+struct TByteClasses {
+    uint8_t Of[256] = {};
+    constexpr TByteClasses()
+    {
+        for (char c : {' ', '\t', '\r', '\n', '\v', '\f'}) {
+            Of[static_cast<unsigned char>(c)] = Space;
+        }
+        for (int c = 'A'; c <= 'Z'; ++c) {
+            Of[c] = Upper;
+            Of[c - 'A' + 'a'] = Lower;
+        }
+    }
+};
+
+constexpr TByteClasses Classes;
+
 bool IsSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    return Classes.Of[static_cast<unsigned char>(c)] & Space;
 }
 
 bool IsUpper(char c)
 {
-    return c >= 'A' && c <= 'Z';
+    return Classes.Of[static_cast<unsigned char>(c)] & Upper;
 }
 
 bool IsLetter(char c)
 {
-    return IsUpper(c) || (c >= 'a' && c <= 'z');
+    return Classes.Of[static_cast<unsigned char>(c)] & (Upper | Lower);
+}
+
+// True when one of the eight bytes of word is byte.
+bool HasByte(uint64_t word, char byte)
+{
+    const uint64_t x = word ^ (0x0101010101010101ULL * static_cast<unsigned char>(byte));
+    return ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0;
+}
+
+// The first "]" or backslash from p on, or end. Points end within a few bytes; long
+// comments are passed eight bytes at a time.
+char* ValueStop(char* p, char* end)
+{
+    for (char* const near = p + std::min<ptrdiff_t>(end - p, 8); p < near; ++p) {
+        if (*p == ']' || *p == '\\') {
+            return p;
+        }
+    }
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (HasByte(word, ']') || HasByte(word, '\\')) {
+            break;
+        }
+        p += 8;
+    }
+    while (p < end && *p != ']' && *p != '\\') {
+        ++p;
+    }
+    return p;
 }
 
 // Room for the nodes, properties and values of a text of size bytes, so that a usual game
@@ -140,7 +189,7 @@ void TSgfParser::CloseTree()
     afterOpen_ = false;
 }
 
-void TSgfParser::NewNode()
+inline void TSgfParser::NewNode()
 {
     const int index = static_cast<int>(out_.Nodes.size());
     TSgfNode node;
@@ -163,7 +212,7 @@ void TSgfParser::NewNode()
     afterOpen_ = false;
 }
 
-void TSgfParser::ReadProperty()
+inline void TSgfParser::ReadProperty()
 {
     // Old long names mix in lower-case letters ("CoPyright"); only the capitals count.
     // They are gathered at the start of the name, where nothing reads the text again.
@@ -200,7 +249,7 @@ void TSgfParser::ReadProperty()
     }
 }
 
-void TSgfParser::ReadValue(bool store)
+inline void TSgfParser::ReadValue(bool store)
 {
     ++p_;  // the "["
     char* const start = p_;
@@ -209,9 +258,7 @@ void TSgfParser::ReadValue(bool store)
         // The run of plain characters up to the next "]" or backslash, moved in one step
         // once an escape has shortened the value.
         char* run = p_;
-        while (p_ < end_ && *p_ != ']' && *p_ != '\\') {
-            ++p_;
-        }
+        p_ = ValueStop(p_, end_);
         if (w != run) {
             std::memmove(w, run, static_cast<size_t>(p_ - run));
         }

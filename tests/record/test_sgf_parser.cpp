@@ -124,6 +124,34 @@ TEST(SgfParser, ResolvesEscapesAndSoftLineBreaks)
     }
 }
 
+// Long values are scanned several bytes at a time: an escape or the closing bracket at
+// any place of a long value, and a value cut off by the end of the text, must still be
+// found where they are.
+TEST(SgfParser, FindsEscapesAndTheEndAtEveryPlaceOfALongValue)
+{
+    const struct {
+        const char* Raw;       // put into the value
+        const char* Resolved;  // what the value holds in its place
+    } escapes[] = {{R"(\])", "]"}, {R"(\\)", "\\"}, {"\\\n", ""}, {"", ""}};
+    for (const auto& e : escapes) {
+        for (size_t length = 0; length <= 40; ++length) {
+            for (size_t at = 0; at <= length; ++at) {
+                const std::string before(at, 'a');
+                const std::string after(length - at, 'b');
+                const std::string expected = before + e.Resolved + after;
+                const std::string value = before + e.Raw + after;
+                for (const bool closed : {true, false}) {
+                    const std::string text = "(;C[" + value + (closed ? "]GN[g])" : "");
+                    const TSgfCollection sgf = ParseSgf(text);
+                    ASSERT_EQ(sgf.Games.size(), 1u) << text;
+                    EXPECT_EQ(sgf.FirstValue(sgf.Games[0], "C"), expected) << text;
+                    EXPECT_EQ(sgf.FirstValue(sgf.Games[0], "GN"), closed ? "g" : "") << text;
+                }
+            }
+        }
+    }
+}
+
 TEST(SgfParser, KeepsTreeLinks)
 {
     const TSgfCollection sgf = ParseSgf("(;GN[g](;B[aa];W[bb])(;B[cc])(;B[dd]))");
