@@ -79,11 +79,7 @@ TMoveList::TMoveList()
     ResetHistory();
 }
 
-TMoveList::TMoveList(const TMoveList& other)
-    : setup_(other.setup_),
-      moves_(other.moves_),
-      firstMoveno_(other.firstMoveno_),
-      lastMoveno_(other.lastMoveno_)
+TMoveList::TMoveList(const TMoveList& other) : setup_(other.setup_), moves_(other.moves_)
 {
     ResetHistory();
 }
@@ -95,10 +91,7 @@ TMoveList& TMoveList::operator=(const TMoveList& other)
 }
 
 TMoveList::TMoveList(TMoveList&& other) noexcept
-    : setup_(std::move(other.setup_)),
-      moves_(std::move(other.moves_)),
-      firstMoveno_(other.firstMoveno_),
-      lastMoveno_(other.lastMoveno_)
+    : setup_(std::move(other.setup_)), moves_(std::move(other.moves_))
 {
     ResetHistory();
     other.Clear();
@@ -109,20 +102,18 @@ TMoveList& TMoveList::operator=(TMoveList&& other) noexcept
     if (&other != this) {
         setup_ = std::move(other.setup_);
         moves_ = std::move(other.moves_);
-        firstMoveno_ = other.firstMoveno_;
-        lastMoveno_ = other.lastMoveno_;
         ResetHistory();
         other.Clear();
     }
     return *this;
 }
 
+TMoveList::~TMoveList() = default;
+
 void TMoveList::Clear()
 {
     setup_.clear();
     moves_.clear();
-    firstMoveno_ = 0;
-    lastMoveno_ = 0;
     ResetHistory();
 }
 
@@ -133,43 +124,72 @@ void TMoveList::Assign(const TMoveList& other)
     }
     setup_ = other.setup_;
     moves_ = other.moves_;
-    firstMoveno_ = other.firstMoveno_;
-    lastMoveno_ = other.lastMoveno_;
     ResetHistory();
 }
 
 void TMoveList::ResetHistory()
 {
     stamp_ = NewStamp();
-    floor_ = stamp_;
-    changes_.clear();
+    history_.reset();
 }
 
 void TMoveList::NoteChange(int moveno)
 {
-    stamp_ = NewStamp();
-    if (changes_.size() >= MaxChanges) {
-        // Forget the older half.
-        floor_ = changes_[MaxChanges / 2 - 1].first;
-        changes_.erase(changes_.begin(), changes_.begin() + MaxChanges / 2);
+    if (!history_) {
+        history_ = std::make_unique<THistory>();
+        history_->Floor = stamp_;
     }
-    changes_.emplace_back(stamp_, moveno);
+    stamp_ = NewStamp();
+    std::vector<std::pair<uint64_t, int>>& changes = history_->Changes;
+    if (changes.size() >= MaxChanges) {
+        // Forget the older half.
+        history_->Floor = changes[MaxChanges / 2 - 1].first;
+        changes.erase(changes.begin(), changes.begin() + MaxChanges / 2);
+    }
+    changes.emplace_back(stamp_, moveno);
 }
 
 int TMoveList::ChangedSince(uint64_t since) const
 {
-    if (since < floor_) {
+    // Without a history the list has not changed since its last reset.
+    if (since < (history_ ? history_->Floor : stamp_)) {
         return 0;
     }
     int first = 0;
     bool any = false;
-    for (const auto& change : changes_) {
-        if (change.first > since) {
-            first = any ? std::min(first, change.second) : change.second;
-            any = true;
+    if (history_) {
+        for (const auto& change : history_->Changes) {
+            if (change.first > since) {
+                first = any ? std::min(first, change.second) : change.second;
+                any = true;
+            }
         }
     }
     return any ? first : std::numeric_limits<int>::max();
+}
+
+namespace {
+
+bool MovenoBelow(const TMoveInfo& m, int n)
+{
+    return m.Moveno < n;
+}
+
+bool BelowMoveno(int n, const TMoveInfo& m)
+{
+    return n < m.Moveno;
+}
+
+}  // namespace
+
+TMoveList::TMoves::const_iterator TMoveList::MovesAfter(int n) const
+{
+    return std::upper_bound(moves_.begin(), moves_.end(), n, BelowMoveno);
+}
+
+TMoveList::TMoves::const_iterator TMoveList::MovesFrom(int n) const
+{
+    return std::lower_bound(moves_.begin(), moves_.end(), n, MovenoBelow);
 }
 
 TMoveInfo TMoveList::GetMove(int n) const
@@ -178,10 +198,10 @@ TMoveInfo TMoveList::GetMove(int n) const
         if (!setup_.empty()) {
             return setup_.back();
         }
-    } else if (n <= lastMoveno_) {
-        auto it = moves_.find(n);
-        if (it != moves_.end()) {
-            return it->second;
+    } else if (n <= LastMoveno()) {
+        const auto it = MovesFrom(n);
+        if (it != moves_.end() && it->Moveno == n) {
+            return *it;
         }
     }
     TMoveInfo empty;
@@ -200,33 +220,90 @@ void TMoveList::SetMove(int n, const TMoveInfo& m)
     if (m.X >= 1 && m.Y <= 0) {
         return;
     }
-    TMoveInfo copy = m;
-    copy.Moveno = n;
-    bool store = m.X >= 1;
+    const bool store = m.X >= 1;
     if (n == 0) {
         if (store) {
-            setup_.push_back(std::move(copy));
+            setup_.push_back(m);
+            setup_.back().Moveno = 0;
         } else {
             setup_.clear();
         }
-        NoteChange(0);
+        if (!bulk_) {
+            NoteChange(0);
+        }
         return;
     }
-    if (store) {
-        if (moves_.empty() || n > moves_.rbegin()->first) {
-            // Readers add moves in order: at the end, without a search.
-            moves_.emplace_hint(moves_.end(), n, std::move(copy));
-        } else {
-            moves_[n] = std::move(copy);
-        }
-    } else if (moves_.erase(n) == 0) {
+    if (bulk_) {
+        // Collected as it comes; a deletion is kept as an entry with X 0.
+        moves_.push_back(store ? m : TMoveInfo());
+        moves_.back().Moveno = n;
         return;
+    }
+    if (moves_.empty() || n > moves_.back().Moveno) {
+        // Readers add moves in order: at the end, without a search.
+        if (!store) {
+            return;
+        }
+        moves_.push_back(m);
+        moves_.back().Moveno = n;
+    } else {
+        const auto at = moves_.begin() + (MovesFrom(n) - moves_.cbegin());
+        const bool found = at != moves_.end() && at->Moveno == n;
+        if (!store) {
+            if (!found) {
+                return;
+            }
+            moves_.erase(at);
+        } else if (found) {
+            *at = m;
+            at->Moveno = n;
+        } else {
+            moves_.insert(at, m)->Moveno = n;
+        }
     }
     NoteChange(n);
-    // Numbers only grow on insertion and only move inwards on deletion, so the ends of
-    // the map are the first and the last number.
-    firstMoveno_ = moves_.empty() ? 0 : moves_.begin()->first;
-    lastMoveno_ = moves_.empty() ? 0 : moves_.rbegin()->first;
+}
+
+TMoveList::TBulkLoad::TBulkLoad(TMoveList& list) : list_(list)
+{
+    list_.bulk_ = true;
+}
+
+TMoveList::TBulkLoad::~TBulkLoad()
+{
+    list_.FinishBulkLoad();
+}
+
+void TMoveList::FinishBulkLoad()
+{
+    bulk_ = false;
+    const auto increasing = [](const TMoveInfo& a, const TMoveInfo& b) {
+        return a.Moveno >= b.Moveno;
+    };
+    const auto deletion = [](const TMoveInfo& m) { return m.X < 1; };
+    if (std::adjacent_find(moves_.begin(), moves_.end(), increasing) == moves_.end() &&
+        std::none_of(moves_.begin(), moves_.end(), deletion)) {
+        // The usual file: every number once, in order.
+        ResetHistory();
+        return;
+    }
+    // In order of number, the entries of one number in the order they came; the last one
+    // counts, and a last deletion leaves nothing.
+    std::stable_sort(moves_.begin(), moves_.end(),
+                     [](const TMoveInfo& a, const TMoveInfo& b) { return a.Moveno < b.Moveno; });
+    size_t kept = 0;
+    for (size_t i = 0; i < moves_.size(); ++i) {
+        const bool lastOfNumber =
+            i + 1 == moves_.size() || moves_[i + 1].Moveno != moves_[i].Moveno;
+        if (lastOfNumber && moves_[i].X >= 1) {
+            if (kept != i) {
+                moves_[kept] = std::move(moves_[i]);
+            }
+            ++kept;
+        }
+    }
+    moves_.erase(moves_.begin() + static_cast<std::ptrdiff_t>(kept), moves_.end());
+    ResetHistory();
 }
 
 bool TMoveList::GetSetupMove(int k, TMoveInfo& m) const
@@ -247,11 +324,11 @@ TMoveList MovesUpTo(const TMoveList& game, int moveno)
     for (const TMoveInfo& s : game.SetupEntries()) {
         list.SetMove(0, s);
     }
-    for (const auto& [n, m] : game.Moves()) {
-        if (n > moveno) {
+    for (const TMoveInfo& m : game.Moves()) {
+        if (m.Moveno > moveno) {
             break;
         }
-        list.SetMove(n, m);
+        list.SetMove(m.Moveno, m);
     }
     return list;
 }

@@ -3,7 +3,7 @@
 // record files use ("DD,B1,1,0").
 
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +42,9 @@ int OtherColor(int code);
 // of 1 or more.
 class TMoveList {
 public:
+    // The moves in ascending order of their numbers; each move's Moveno is its number.
+    using TMoves = std::vector<TMoveInfo>;
+
     TMoveList();
     // A copy has the content of the other list and a history of its own.
     TMoveList(const TMoveList& other);
@@ -49,6 +52,7 @@ public:
     // The moved-from list is left empty.
     TMoveList(TMoveList&& other) noexcept;
     TMoveList& operator=(TMoveList&& other) noexcept;
+    ~TMoveList();
 
     void Clear();
     // Clear, then SetMove(r.Moveno, r) for every entry of other in its order.
@@ -67,8 +71,8 @@ public:
     bool GetSetupMove(int k, TMoveInfo& m) const;
 
     // Smallest and largest stored move number (1 and up), 0 when there is no move.
-    int FirstMoveno() const { return firstMoveno_; }
-    int LastMoveno() const { return lastMoveno_; }
+    int FirstMoveno() const { return moves_.empty() ? 0 : moves_.front().Moveno; }
+    int LastMoveno() const { return moves_.empty() ? 0 : moves_.back().Moveno; }
 
     int SetupCount() const { return static_cast<int>(setup_.size()); }
     int MoveCount() const { return static_cast<int>(moves_.size()); }
@@ -81,13 +85,17 @@ public:
         for (const TMoveInfo& m : setup_) {
             visit(m);
         }
-        for (const auto& entry : moves_) {
-            visit(entry.second);
+        for (const TMoveInfo& m : moves_) {
+            visit(m);
         }
     }
 
     const std::vector<TMoveInfo>& SetupEntries() const { return setup_; }
-    const std::map<int, TMoveInfo>& Moves() const { return moves_; }
+    const TMoves& Moves() const { return moves_; }
+    // The first move numbered above n, or Moves().end().
+    TMoves::const_iterator MovesAfter(int n) const;
+    // The first move numbered n or above, or Moves().end().
+    TMoves::const_iterator MovesFrom(int n) const;
 
     // Names the present content: every change gives a new stamp, never used before by any
     // list of the program, so that a position can keep what it built from a list.
@@ -97,22 +105,47 @@ public:
     // change is too old to be known. Meaningful only for a stamp of this list.
     int ChangedSince(uint64_t since) const;
 
+    // Lets a reader store entries in any order at the cost of appending them: while one
+    // lives, SetMove only collects, and the list must not be read; at its end the moves
+    // are put in order (the last entry of a number counts, as with SetMove one by one)
+    // and the list counts as changed everywhere. A file of a million moves in reverse
+    // order loads in n log n.
+    class TBulkLoad {
+    public:
+        explicit TBulkLoad(TMoveList& list);
+        ~TBulkLoad();
+        TBulkLoad(const TBulkLoad&) = delete;
+        TBulkLoad& operator=(const TBulkLoad&) = delete;
+
+    private:
+        TMoveList& list_;
+    };
+
 private:
+    // The known changes: those at stamps up to Floor are not known; later ones are in
+    // Changes (stamp and move number), a short history that is cut when it grows long.
+    struct THistory {
+        uint64_t Floor = 0;
+        std::vector<std::pair<uint64_t, int>> Changes;
+    };
+
     // Gives the list a new stamp for a change at move number moveno (0: everything).
     void NoteChange(int moveno);
     void ResetHistory();
+    // Puts the moves collected by a bulk load in order.
+    void FinishBulkLoad();
 
     std::vector<TMoveInfo> setup_;
-    // Keyed by move number: any insertion order costs O(log n), so a huge or shuffled
-    // record still loads quickly.
-    std::map<int, TMoveInfo> moves_;
-    int firstMoveno_ = 0;
-    int lastMoveno_ = 0;
+    // Sorted by number. A vector, not a tree: a move costs its own bytes and nothing
+    // more, and records add moves at the end; a middle insertion moves the later ones.
+    TMoves moves_;
     uint64_t stamp_ = 0;
-    // Changes at stamps up to floor_ are not known; later ones are in changes_ (stamp and
-    // move number), a short history that is cut when it grows long.
-    uint64_t floor_ = 0;
-    std::vector<std::pair<uint64_t, int>> changes_;
+    // Made at the first change after a reset: a figure's list that is only read keeps
+    // no history at all.
+    std::unique_ptr<THistory> history_;
+    // Set while a TBulkLoad lives: the moves are collected in any order, and deletions
+    // are kept as entries with X 0 until the load ends.
+    bool bulk_ = false;
 };
 
 // A new list with the setup entries of game and its moves numbered up to moveno: the start

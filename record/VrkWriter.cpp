@@ -108,15 +108,15 @@ void AddMoveLines(TRecordTextSink& out, const TMoveList& list, int from)
     }
     long long next = from;
     TMoveInfo empty = ClearMove();
-    for (const auto& entry : list.Moves()) {
-        const int moveno = entry.first;
+    for (const TMoveInfo& entry : list.Moves()) {
+        const int moveno = entry.Moveno;
         if (moveno - next <= MaxFilledGap) {
             for (long long n = next; n < moveno; ++n) {
                 empty.Moveno = static_cast<int>(n);
                 AddMoveLine(out, empty);
             }
         }
-        AddMoveLine(out, entry.second);
+        AddMoveLine(out, entry);
         next = static_cast<long long>(moveno) + 1;
     }
 }
