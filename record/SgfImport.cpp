@@ -113,15 +113,20 @@ void TImporter::Run(const std::string& bytes)
     h.Size = size_;
     ReadHeader(root);
 
-    int moveno = 0;
-    mainLine_.reserve(sgf_.Nodes.size());
-    for (int node = root; node >= 0; node = sgf_.Nodes[node].FirstChild) {
-        moveno = ReadNode(node, moveno);
-        mainLine_.emplace_back(node, moveno);
-    }
-    for (const TMoveInfo& stone : setup_) {
-        if (stone.Color != 0) {  // 0: taken away again by "AE"
-            record_.Moves.SetMove(0, stone);
+    {
+        // The moves arrive in order and nothing reads the list before the end: collected,
+        // then checked once, instead of a change noted per move.
+        TMoveList::TBulkLoad load(record_.Moves);
+        int moveno = 0;
+        mainLine_.reserve(sgf_.Nodes.size());
+        for (int node = root; node >= 0; node = sgf_.Nodes[node].FirstChild) {
+            moveno = ReadNode(node, moveno);
+            mainLine_.emplace_back(node, moveno);
+        }
+        for (const TMoveInfo& stone : setup_) {
+            if (stone.Color != 0) {  // 0: taken away again by "AE"
+                record_.Moves.SetMove(0, stone);
+            }
         }
     }
     record_.TrimTrailingPasses();
@@ -275,19 +280,21 @@ bool TImporter::ReadPoint(std::string_view value, int& x, int& y, bool& pass) co
         v.remove_suffix(1);
     }
     pass = false;
-    if (v.empty() || v == "tt" || v == "TT") {
-        pass = true;  // "tt" is the pass of old files on boards up to 19
+    if (v.empty()) {
+        pass = true;
         return true;
     }
     if (v.size() != 2) {
         return false;
     }
-    // Upper-cased, a letter's code minus 64 is its number: "A" is 1.
+    if ((v[0] == 't' && v[1] == 't') || (v[0] == 'T' && v[1] == 'T')) {
+        pass = true;  // "tt" is the pass of old files on boards up to 19
+        return true;
+    }
+    // A letter of either case: its upper-case code minus 64 is its number ("A" is 1).
     auto index = [](char c) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-        return c >= 'A' && c <= 'Z' ? LetterToNum(c) : 0;
+        const unsigned lower = static_cast<unsigned char>(c) | 0x20u;
+        return lower >= 'a' && lower <= 'z' ? static_cast<int>(lower - 'a') + 1 : 0;
     };
     const int column = index(v[0]);
     const int row = index(v[1]);
