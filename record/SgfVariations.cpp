@@ -42,6 +42,18 @@ private:
     }
     // The labels and marks of node as label entries.
     void ReadMarks(int node, std::vector<TMoveInfo>& labels) const;
+    // False when the node holds no property of a label or mark: most nodes of a game.
+    bool MayHoldMarks(int node) const
+    {
+        const TSgfNode& n = sgf_.Nodes[node];
+        const TSgfProperty* p = sgf_.Properties.data() + n.FirstProperty;
+        for (const TSgfProperty* end = p + n.PropertyCount; p != end; ++p) {
+            if (p->Name.size() == 2) {
+                return true;  // every mark has a name of two letters
+            }
+        }
+        return false;
+    }
     void ReadLine(TPendingLine line, std::vector<TPendingLine>& pending);
     void AddMarkup(int moveno, std::vector<TMoveInfo> labels);
 
@@ -105,17 +117,21 @@ void TVariationReader::Run(const std::vector<std::pair<int, int>>& mainLine)
     std::vector<TPendingLine> pending;
     for (const auto& [node, moveno] : mainLine) {
         const int at = std::min(moveno, last);
-        std::vector<TMoveInfo> labels;
-        ReadMarks(node, labels);
-        if (!labels.empty()) {
-            AddMarkup(at, std::move(labels));
+        if (MayHoldMarks(node)) {
+            std::vector<TMoveInfo> labels;
+            ReadMarks(node, labels);
+            if (!labels.empty()) {
+                AddMarkup(at, std::move(labels));
+            }
         }
         // The lines that leave the main line after this node, in file order; the lines
         // nested in them follow each, before the next one.
         const int first = sgf_.Nodes[node].FirstChild;
+        if (first < 0 || sgf_.Nodes[first].NextSibling < 0) {
+            continue;  // the main line goes on alone, as at most nodes
+        }
         std::vector<TPendingLine> here;
-        for (int c = first < 0 ? -1 : sgf_.Nodes[first].NextSibling; c >= 0;
-             c = sgf_.Nodes[c].NextSibling) {
+        for (int c = sgf_.Nodes[first].NextSibling; c >= 0; c = sgf_.Nodes[c].NextSibling) {
             here.push_back(TPendingLine{c, at, {}});
         }
         pending.assign(std::make_move_iterator(here.rbegin()),
