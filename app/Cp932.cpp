@@ -329,6 +329,16 @@ bool IsValidUtf8(const std::string& bytes)
     size_t i = 0;
     size_t n = bytes.size();
     while (i < n) {
+        // Runs of ASCII, most of a game record, are passed eight bytes at a time.
+        for (uint64_t word; i + sizeof word <= n; i += sizeof word) {
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+        }
+        if (i >= n) {
+            break;
+        }
         unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c < 0x80) {
             ++i;

@@ -237,4 +237,12 @@ TEST(CharacterSets, OtherSetsAndUtf8Validity)
     EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));
     EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));
     EXPECT_FALSE(IsValidUtf8("\xE9\xBB"));
+    // ASCII is passed several bytes at a time: a character or a broken sequence at any
+    // place of a long text is still seen.
+    for (size_t at = 0; at <= 24; ++at) {
+        const std::string ascii(24, 'a');
+        EXPECT_TRUE(IsValidUtf8(ascii.substr(0, at) + "黒" + ascii.substr(at))) << at;
+        EXPECT_FALSE(IsValidUtf8(ascii.substr(0, at) + "\xE9\xBB" + ascii.substr(at))) << at;
+        EXPECT_FALSE(IsValidUtf8(ascii.substr(0, at) + "\x80")) << at;
+    }
 }
