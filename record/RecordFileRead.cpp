@@ -89,10 +89,8 @@ std::string ReadRecordFile(const std::string& fileName)
     if (st.st_size > MaxRecordFileSize) {
         Fail(fileName, TooLarge());
     }
-    const int flags = ::fcntl(fd.Get(), F_GETFL);
-    if (flags >= 0) {
-        ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
-    }
+    // The descriptor keeps O_NONBLOCK: it names a regular file now, whose reads it does
+    // not change, and two more system calls would cost as much as reading a small record.
 
     std::string bytes;
     bytes.reserve(static_cast<size_t>(st.st_size));
