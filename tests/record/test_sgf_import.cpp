@@ -386,6 +386,24 @@ TEST(SgfImport, LateSetupStonesAreLeftOutWithAWarning)
                                   "game.sgf: 2 stones placed after the first move left out"}));
 }
 
+// The node of the first move still comes before it: its stones are setup, wherever they
+// stand among its properties; the stones of the next nodes are counted once each.
+TEST(SgfImport, StonesInTheNodeOfTheFirstMoveAreSetup)
+{
+    TVRKFile r;
+    Import(r, "(;SZ[5];AB[aa]B[bb]AW[cc];AB[dd]AW[ee]W[ee])");
+    EXPECT_EQ(Diagram(r), (std::vector<std::string>{
+                              ". . . . 2",
+                              ". . . . .",
+                              ". . O . .",
+                              ". 1 . . .",
+                              "X . . . .",
+                          }));
+    EXPECT_EQ(r.Moves.SetupCount(), 2);
+    EXPECT_EQ(r.LoadWarnings, (std::vector<std::string>{
+                                  "game.sgf: 2 stones placed after the first move left out"}));
+}
+
 // "AE" before the first move takes setup stones away again; after it, the record has no
 // place for it, and the warnings count its points.
 TEST(SgfImport, EmptiedPointsApplyToSetupAndAreCountedAfterTheFirstMove)
