@@ -39,6 +39,16 @@ bool IsControl(char c)
     return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
 }
 
+// The end of the run of characters from i on that are not control characters: they are
+// copied as they are, in one step.
+size_t PlainRunEnd(std::string_view text, size_t i)
+{
+    while (i < text.size() && !IsControl(text[i])) {
+        ++i;
+    }
+    return i;
+}
+
 class TImporter {
 public:
     TImporter(TVRKFile& record, const std::string& fileName, const std::string& charset)
@@ -487,13 +497,16 @@ std::string TImporter::SimpleText(std::string_view utf8)
 {
     std::string line;
     line.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        if (size_t br = LineBreakAt(utf8, i)) {
-            line += ' ';
-            i += br - 1;
-        } else {
-            line += IsControl(utf8[i]) ? ' ' : utf8[i];
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t end = PlainRunEnd(utf8, i);
+        line.append(utf8, i, end - i);
+        if (end == utf8.size()) {
+            break;
         }
+        // A line break of one or two characters, or another control character: a blank.
+        line += ' ';
+        const size_t br = LineBreakAt(utf8, end);
+        i = end + (br > 0 ? br : 1);
     }
     return ToCp932(Trim(line));
 }
@@ -509,12 +522,20 @@ void TImporter::AppendLines(std::string_view utf8, std::vector<std::string>& lin
         own.push_back(std::move(line));
         line.clear();
     };
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        if (size_t br = LineBreakAt(utf8, i)) {
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t end = PlainRunEnd(utf8, i);
+        line.append(utf8, i, end - i);
+        if (end == utf8.size()) {
+            break;
+        }
+        // A line break of one or two characters ends the line; another control character
+        // becomes a blank.
+        if (const size_t br = LineBreakAt(utf8, end)) {
             endLine();
-            i += br - 1;
+            i = end + br;
         } else {
-            line += IsControl(utf8[i]) ? ' ' : utf8[i];
+            line += ' ';
+            i = end + 1;
         }
     }
     endLine();
