@@ -1,13 +1,23 @@
 #pragma once
 // Small text helpers shared by the SGF import and the reading of its character set.
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 inline bool IsAscii(std::string_view text)
 {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
+    // Eight bytes at a time: most SGF files are ASCII from end to end.
+    size_t i = 0;
+    for (uint64_t word; i + sizeof word <= text.size(); i += sizeof word) {
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if ((word & 0x8080808080808080ULL) != 0) {
+            return false;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) {
             return false;
         }
     }

@@ -14,6 +14,7 @@
 
 #include "app/UsrUtils.h"
 #include "engine/movelist.h"
+#include "record/SgfText.h"
 #include "record/VrkFiles.h"
 #include "tests/record/SgfTestUtil.h"
 #include "tests/fuzz/SgfFuzzCheck.h"
@@ -613,6 +614,23 @@ TEST(SgfImport, EndsAnUnterminatedIso2022JpEscapeAtTheEndOfTheValue)
         Import(r, c.Bytes);
         EXPECT_EQ(r.Moves.LastMoveno(), 2);
         EXPECT_EQ(Comments(r).back(), c.Comment);
+    }
+}
+
+// Texts are checked several bytes at a time: a byte of 0x80 or above at any place, also
+// in a short tail, makes a text other than ASCII.
+TEST(SgfDecoding, FindsABytePastAsciiAtEveryPlace)
+{
+    for (size_t length = 0; length <= 20; ++length) {
+        const std::string ascii(length, '\x7F');
+        EXPECT_TRUE(IsAscii(ascii)) << length;
+        for (size_t at = 0; at < length; ++at) {
+            for (const char high : {'\x80', '\xFF'}) {
+                std::string text = ascii;
+                text[at] = high;
+                EXPECT_FALSE(IsAscii(text)) << length << " " << at;
+            }
+        }
     }
 }
 
