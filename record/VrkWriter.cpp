@@ -7,11 +7,18 @@
 #include "record/VrkFormat.h"
 
 // The text of a record as it is built: either one string with CR LF after every line
-// (the file's bytes), or a list of lines. Lines are built in place, so that writing a
-// record costs about as much as copying its bytes.
+// (the file's bytes), or a list of lines, or only the fingerprint of the file's bytes.
+// Lines are built in place, so that writing a record costs about as much as copying its
+// bytes.
 class TRecordTextSink {
 public:
     explicit TRecordTextSink(std::vector<std::string>* lines) : lines_(lines) {}
+    // The bytes go to the fingerprinter a block at a time and are not kept.
+    explicit TRecordTextSink(TFingerprinter* fingerprinter)
+        : lines_(nullptr), fingerprinter_(fingerprinter)
+    {
+        text_.reserve(2 * BlockSize);
+    }
 
     // The string to append the next line to; End finishes the line.
     std::string& Begin()
@@ -27,6 +34,18 @@ public:
     {
         if (lines_ == nullptr) {
             text_ += "\r\n";
+            if (fingerprinter_ != nullptr && text_.size() >= BlockSize) {
+                fingerprinter_->Add(text_);
+                text_.clear();
+            }
+        }
+    }
+    // Hands the rest of the text to the fingerprinter.
+    void Flush()
+    {
+        if (fingerprinter_ != nullptr) {
+            fingerprinter_->Add(text_);
+            text_.clear();
         }
     }
     // The part of the line begun last (for in-place corrections).
@@ -50,7 +69,10 @@ public:
     std::string TakeText() { return std::move(text_); }
 
 private:
+    static constexpr size_t BlockSize = 64 * 1024;
+
     std::vector<std::string>* lines_;
+    TFingerprinter* fingerprinter_ = nullptr;
     std::string text_;
     size_t start_ = 0;
 };
@@ -198,10 +220,19 @@ std::vector<std::string> TVRKFile::RecordText()
 
 std::string TVRKFile::PlainText()
 {
-    TRecordTextSink out(nullptr);
+    TRecordTextSink out(static_cast<std::vector<std::string>*>(nullptr));
     out.Reserve(ExpectedSize(*this));
     BuildText(out);
     return out.TakeText();
+}
+
+TTextFingerprint TVRKFile::PlainTextFingerprint()
+{
+    TFingerprinter fingerprinter;
+    TRecordTextSink out(&fingerprinter);
+    BuildText(out);
+    out.Flush();
+    return fingerprinter.Result();
 }
 
 void TVRKFile::WriteHeader(TRecordTextSink& lines)

@@ -314,7 +314,7 @@ TEST(SaveRecord, WritesTheTextAndReplacesTheFile)
     EXPECT_EQ(record.FileName, name);
     EXPECT_FALSE(record.IsModified());
     EXPECT_EQ(ReadBytes(name), record.PlainText());
-    EXPECT_EQ(record.SavedText(), record.PlainText());
+    EXPECT_EQ(record.SavedTextFingerprint(), FingerprintOf(record.PlainText()));
     struct stat info {};
     ASSERT_EQ(::stat(name.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
