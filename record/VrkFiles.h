@@ -7,6 +7,7 @@
 // Every text is a byte string in CP932, exactly as in the file.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -170,6 +171,8 @@ public:
     std::vector<std::string> RecordText();
     // RecordText with CR LF after every line: the file's bytes.
     std::string PlainText();
+    // The plain text handed to write in blocks of some ten kilobytes, never held whole.
+    void WritePlainText(const std::function<void(std::string_view)>& write);
     // The fingerprint of the plain text, made as the text is written, without holding it.
     TTextFingerprint PlainTextFingerprint();
     // The plain text differs from the saved text.

@@ -2,20 +2,21 @@
 #include "record/VrkFiles.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/FileWriter.h"
 #include "record/VrkFormat.h"
 
 // The text of a record as it is built: either one string with CR LF after every line
-// (the file's bytes), or a list of lines, or only the fingerprint of the file's bytes.
+// (the file's bytes), or a list of lines, or the file's bytes handed on a block at a time.
 // Lines are built in place, so that writing a record costs about as much as copying its
 // bytes.
 class TRecordTextSink {
 public:
     explicit TRecordTextSink(std::vector<std::string>* lines) : lines_(lines) {}
-    // The bytes go to the fingerprinter a block at a time and are not kept.
-    explicit TRecordTextSink(TFingerprinter* fingerprinter)
-        : lines_(nullptr), fingerprinter_(fingerprinter)
+    // The bytes go to write a block at a time and are not kept.
+    explicit TRecordTextSink(const std::function<void(std::string_view)>* write)
+        : lines_(nullptr), write_(write)
     {
         text_.reserve(2 * BlockSize);
     }
@@ -34,17 +35,16 @@ public:
     {
         if (lines_ == nullptr) {
             text_ += "\r\n";
-            if (fingerprinter_ != nullptr && text_.size() >= BlockSize) {
-                fingerprinter_->Add(text_);
-                text_.clear();
+            if (write_ != nullptr && text_.size() >= BlockSize) {
+                Flush();
             }
         }
     }
-    // Hands the rest of the text to the fingerprinter.
+    // Hands the rest of the text on.
     void Flush()
     {
-        if (fingerprinter_ != nullptr) {
-            fingerprinter_->Add(text_);
+        if (write_ != nullptr && !text_.empty()) {
+            (*write_)(text_);
             text_.clear();
         }
     }
@@ -72,7 +72,7 @@ private:
     static constexpr size_t BlockSize = 64 * 1024;
 
     std::vector<std::string>* lines_;
-    TFingerprinter* fingerprinter_ = nullptr;
+    const std::function<void(std::string_view)>* write_ = nullptr;
     std::string text_;
     size_t start_ = 0;
 };
@@ -226,12 +226,17 @@ std::string TVRKFile::PlainText()
     return out.TakeText();
 }
 
+void TVRKFile::WritePlainText(const std::function<void(std::string_view)>& write)
+{
+    TRecordTextSink out(&write);
+    BuildText(out);
+    out.Flush();
+}
+
 TTextFingerprint TVRKFile::PlainTextFingerprint()
 {
     TFingerprinter fingerprinter;
-    TRecordTextSink out(&fingerprinter);
-    BuildText(out);
-    out.Flush();
+    WritePlainText([&fingerprinter](std::string_view block) { fingerprinter.Add(block); });
     return fingerprinter.Result();
 }
 
