@@ -325,12 +325,20 @@ void TVRKFile::WriteFigures(TRecordTextSink& lines) const
 bool TVRKFile::SaveRecord(const std::string& fileName)
 {
     FileName = fileName;
-    const std::string text = PlainText();
+    // The text goes to the file a block at a time, and its fingerprint is made on the way.
+    TFingerprinter fingerprinter;
     try {
-        WriteFileSafely(fileName, text);
+        WriteFileSafely(fileName, [this, &fingerprinter](const TBytesWriter& write) {
+            fingerprinter = TFingerprinter();
+            WritePlainText([&](std::string_view block) {
+                fingerprinter.Add(block);
+                write(block);
+            });
+        });
     } catch (const TWriteError& e) {
         throw TRecordError(e.what());
     }
-    SetSavedText(text);
+    savedSource_ = TSavedTextSource();
+    savedText_ = fingerprinter.Result();
     return true;
 }
