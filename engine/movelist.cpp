@@ -386,7 +386,7 @@ void AppendMoveText(std::string& out, const TMoveInfo& m)
     AppendNumber(out, m.Time);
 }
 
-bool TextToMove(const std::string& line, TMoveInfo& m)
+bool TextToMove(std::string_view line, TMoveInfo& m)
 {
     // Exactly four fields: three commas. (A comma is never the second byte of a CP932
     // character, so a plain search splits as the record splitter does.)
@@ -396,7 +396,7 @@ bool TextToMove(const std::string& line, TMoveInfo& m)
     if (c3 == std::string::npos || line.find(',', c3 + 1) != std::string::npos) {
         return false;
     }
-    std::string point = line.substr(0, c1);
+    const std::string_view point = line.substr(0, c1);
     if (point.empty()) {
         return false;
     }
@@ -405,7 +405,7 @@ bool TextToMove(const std::string& line, TMoveInfo& m)
     // A missing second letter counts as code 0.
     r.Y = point.size() > 1 ? LetterToNum(point[1]) : -64;
 
-    std::string color = line.substr(c1 + 1, c2 - c1 - 1);
+    const std::string_view color = line.substr(c1 + 1, c2 - c1 - 1);
     r.Color = 0;
     if (!color.empty()) {
         if (color[0] == 'B') {
@@ -418,20 +418,20 @@ bool TextToMove(const std::string& line, TMoveInfo& m)
         r.Color += 2;
     }
 
-    std::string third = line.substr(c2 + 1, c3 - c2 - 1);
+    const std::string_view third = line.substr(c2 + 1, c3 - c2 - 1);
     int number = 0;
-    if (TryStrToInt(third, number) && number >= 0) {
+    if (TryStrToInt(std::string(third), number) && number >= 0) {
         r.Moveno = number;
     } else {
         r.Moveno = 0;
         if (!third.empty() && third[0] == '"') {
             // The field without its first and last characters.
-            r.Label = third.size() >= 2 ? third.substr(1, third.size() - 2) : std::string();
+            r.Label = third.size() >= 2 ? third.substr(1, third.size() - 2) : std::string_view();
         } else {
             r.Label = third;
         }
     }
-    r.Time = StrToNum(line.substr(c3 + 1));
+    r.Time = StrToNum(std::string(line.substr(c3 + 1)));
     m = std::move(r);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Colour codes, two letters each in code order: 0 MK (none), 1 B1, 2 W1, 3 B2, 4 W2.
@@ -55,6 +56,9 @@ public:
     ~TMoveList();
 
     void Clear();
+    // Room for count moves, so that a reader that knows how many may come does not grow
+    // the list by doubling.
+    void Reserve(size_t count) { moves_.reserve(count); }
     // Clear, then SetMove(r.Moveno, r) for every entry of other in its order.
     void Assign(const TMoveList& other);
 
@@ -159,4 +163,4 @@ std::string MoveToText(const TMoveInfo& m);
 void AppendMoveText(std::string& out, const TMoveInfo& m);
 // Fills m from a line of exactly four comma-separated fields and returns true; otherwise
 // (other field count, or an empty first field) leaves m untouched and returns false.
-bool TextToMove(const std::string& line, TMoveInfo& m);
+bool TextToMove(std::string_view line, TMoveInfo& m);
