@@ -192,10 +192,9 @@ void TSgfParser::CloseTree()
 inline void TSgfParser::NewNode()
 {
     const int index = static_cast<int>(out_.Nodes.size());
-    TSgfNode node;
+    TSgfNode& node = out_.Nodes.emplace_back();  // filled in place, as a property is
     node.Parent = current_;
     node.FirstProperty = static_cast<int>(out_.Properties.size());
-    out_.Nodes.push_back(node);
     if (current_ < 0) {
         out_.Games.push_back(index);
     } else {
@@ -235,9 +234,11 @@ inline void TSgfParser::ReadProperty()
     const bool store = nodeOpen_ && nameLength > 0;
     TSgfProperty* property = nullptr;
     if (store) {
-        out_.Properties.push_back(TSgfProperty{std::string_view(name, nameLength),
-                                               static_cast<int>(out_.values_.size()), 0});
-        property = &out_.Properties.back();
+        // Filled field by field where it stays: a whole record built aside and copied in
+        // is read back in wider pieces than it was written, which stalls the processor.
+        property = &out_.Properties.emplace_back();
+        property->Name = std::string_view(name, nameLength);
+        property->FirstValue = static_cast<int>(out_.values_.size());
         ++out_.Nodes[current_].PropertyCount;
     }
     while (p_ < end_ && *p_ == '[') {
@@ -286,8 +287,9 @@ inline void TSgfParser::ReadValue(bool store)
         }
     }
     if (store) {
-        out_.values_.push_back(TSgfCollection::TSpan{static_cast<uint32_t>(start - begin_),
-                                                     static_cast<uint32_t>(w - start)});
+        TSgfCollection::TSpan& span = out_.values_.emplace_back();  // in place, as a property
+        span.Offset = static_cast<uint32_t>(start - begin_);
+        span.Length = static_cast<uint32_t>(w - start);
     }
 }
 
