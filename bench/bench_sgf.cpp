@@ -1,4 +1,4 @@
-// Speed of the SGF import: a game of 300 moves (goal: under 0.5 ms), the sample with
+// Speed of the SGF import: a game of 300 moves (goal: under 40 µs), the sample with
 // variations (goal: under 5 ms), a file of 1 MB with variations and comments (goal: under
 // 20 ms), read from disk as the editor opens them, and a file of 100,000 distinct
 // characters that CP932 cannot hold, kept as references (goal: under 0.5 s; the time must
