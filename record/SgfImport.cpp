@@ -85,7 +85,7 @@ private:
     std::string SimpleText(std::string_view utf8);
     // The lines of a comment, each in CP932, without empty lines at its ends.
     void AppendLines(std::string_view utf8, std::vector<std::string>& lines);
-    std::string ToCp932(const std::string& utf8);
+    std::string ToCp932(std::string utf8);
 
     TVRKFile& record_;
     const std::string& fileName_;
@@ -478,10 +478,10 @@ void TImporter::ReadVariations()
     ImportSgfVariations(sgf_, mainLine_, reader, record_, fileName_ + ": ", record_.LoadWarnings);
 }
 
-std::string TImporter::ToCp932(const std::string& utf8)
+std::string TImporter::ToCp932(std::string utf8)
 {
     if (IsAscii(utf8)) {
-        return utf8;
+        return utf8;  // the same bytes in both: moved on, not copied
     }
     int referenced = 0;
     std::string out = Utf8ToCp932(utf8, nullptr, &referenced);
@@ -513,14 +513,24 @@ std::string TImporter::SimpleText(std::string_view utf8)
 
 void TImporter::AppendLines(std::string_view utf8, std::vector<std::string>& lines)
 {
-    std::vector<std::string> own;
+    // Empty lines at the start are dropped, and those at the end: an empty line is kept
+    // back until a line with text follows it.
     std::string line;
+    bool started = false;
+    size_t emptyLines = 0;
     auto endLine = [&]() {
         while (!line.empty() && line.back() == ' ') {
             line.pop_back();
         }
-        own.push_back(std::move(line));
+        if (line.empty()) {
+            emptyLines += started ? 1 : 0;
+            return;
+        }
+        lines.insert(lines.end(), emptyLines, std::string());
+        emptyLines = 0;
+        lines.push_back(ToCp932(std::move(line)));
         line.clear();
+        started = true;
     };
     for (size_t i = 0; i < utf8.size();) {
         const size_t end = PlainRunEnd(utf8, i);
@@ -539,17 +549,6 @@ void TImporter::AppendLines(std::string_view utf8, std::vector<std::string>& lin
         }
     }
     endLine();
-    size_t first = 0;
-    size_t last = own.size();
-    while (first < last && own[first].empty()) {
-        ++first;
-    }
-    while (last > first && own[last - 1].empty()) {
-        --last;
-    }
-    for (size_t k = first; k < last; ++k) {
-        lines.push_back(ToCp932(own[k]));
-    }
 }
 
 void TImporter::AddWarnings(int)
