@@ -359,6 +359,25 @@ TEST(SgfImport, CommentsBecomeOneFigureLinePerLine)
                            }));
 }
 
+// A name or a title is one line: each line break (of one or two characters) and each other
+// control character becomes a blank, and the blanks at its ends go.
+TEST(SgfImport, SimpleTextsBecomeOneLine)
+{
+    const struct {
+        const char* Value;
+        const char* Name;
+    } cases[] = {
+        {"a\r\nb", "a b"},         {"a\n\rb", "a b"},  {"a\rb", "a b"},
+        {"a\n\nb", "a  b"},        {"a\tb\x7F" "c", "a b c"}, {"  \r\n x y \n", "x y"},
+        {"\x01\x02", ""},
+    };
+    for (const auto& c : cases) {
+        TVRKFile r;
+        Import(r, std::string("(;PB[") + c.Value + "];B[aa])");
+        EXPECT_EQ(r.Header.Players[1].Name, c.Name) << c.Value;
+    }
+}
+
 TEST(SgfImport, CommentsOfDroppedPassesStayWithTheLastMove)
 {
     TVRKFile r;
