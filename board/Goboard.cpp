@@ -203,7 +203,6 @@ void TGoBoard::SetImageFolder(const QString& path)
     }
     showDebug_ = !FindFileNoCase(ImageFolder(), QStringLiteral("ShowDebug.bmp")).isEmpty();
     workPictures_ = false;
-    backBuffer_ = QImage();
     grid_ = QImage();
     for (QImage& stone : stones_) {
         stone = QImage();

@@ -214,7 +214,6 @@ private:
     int imagesGeneration_ = -1;  // the shared images the stone pictures were made from
     bool gridStale_ = true;
     TGridKey gridKey_;
-    QImage backBuffer_;
     QImage grid_;
     QImage boardFace_;  // the board picture at the board's size; null without pictures
     QImage stones_[3];  // 1 black, 2 white: the stone with its mask as alpha
