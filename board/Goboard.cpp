@@ -95,7 +95,7 @@ TGoBoard::TGoBoard(QWidget* parent) : QWidget(parent)
         TBoardImages::Shared().SetFolder(QCoreApplication::applicationDirPath() +
                                          QStringLiteral("/images/"));
     }
-    // The board paints every pixel itself, from its back buffer.
+    // The board paints every pixel itself, from its grid picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);

@@ -164,8 +164,8 @@ public:
     void InvalidateChangedCells();
 
     // Paints grid, coordinates and the points that meet region onto painter, whose device
-    // has the control's size. The widget paints through its back buffer with this; a
-    // program may paint an image of the board with it.
+    // has the control's size. The widget paints into the window's backing store with this;
+    // a program may paint an image of the board with it.
     void PaintBoard(QPainter& painter, const QRegion& region);
 
 protected:

@@ -1,6 +1,6 @@
 // The board view's layout and painting: the grid picture (board face, lines, coordinates,
 // star points), the stone pictures of the present cell size, and the points drawn over
-// them into the back buffer.
+// them, painted into the window's backing store.
 #include "board/Goboard.h"
 
 #include <QFont>
