@@ -1,6 +1,7 @@
 // The one converter between the record's CP932 bytes and Unicode (UTF-8), through iconv.
 #include "app/UsrUtils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -260,6 +261,15 @@ std::string ResolveReferences(const std::string& utf8)
 
 std::string Cp932ToUtf8(const std::string& cp932, int* badCount)
 {
+    // Plain ASCII without references is the same text in both: most texts of a record
+    // (numbers, names in Latin letters, keys) need no converter.
+    if (std::all_of(cp932.begin(), cp932.end(),
+                    [](char c) { return c != '&' && c > 0; })) {
+        if (badCount != nullptr) {
+            *badCount = 0;
+        }
+        return cp932;
+    }
     thread_local TIconv cd("UTF-8", "CP932");
     int bad = 0;
     std::string out;

@@ -243,8 +243,8 @@ void TFigurePanel::ShowDiagram(TVRKFig& figure)
     // order, so that the last-move mark, the turn and the scroll bar follow the diagram.
     TMoveList list = MovesUpTo(game, moveno);
     int k = moveno;
-    for (const auto& entry : figure.Moves.Moves()) {
-        TMoveInfo m = entry.second;
+    for (const TMoveInfo& entry : figure.Moves.Moves()) {
+        TMoveInfo m = entry;
         m.Moveno = ++k;
         list.SetMove(k, m);
     }

@@ -176,7 +176,7 @@ void RemoveStaleTemporaries(int folder, const std::string& base)
     ::closedir(dir);
 }
 
-void WriteAll(int fd, const std::string& bytes, const std::string& fileName)
+void WriteAll(int fd, std::string_view bytes, const std::string& fileName)
 {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -268,6 +268,12 @@ bool IsTemporaryNameFor(const std::string& fileName, const std::string& target)
 
 void WriteFileSafely(const std::string& fileName, const std::string& bytes)
 {
+    WriteFileSafely(fileName, [&bytes](const TBytesWriter& write) { write(bytes); });
+}
+
+void WriteFileSafely(const std::string& fileName,
+                     const std::function<void(const TBytesWriter& write)>& produce)
+{
     struct stat old {};
     bool exists = false;
     const std::string target = ResolveTarget(fileName, old, exists);
@@ -319,7 +325,7 @@ void WriteFileSafely(const std::string& fileName, const std::string& bytes)
 
     // The bytes, the old file's owner (where allowed) and mode, all on the disk.
     const auto fill = [&](int fd) {
-        WriteAll(fd, bytes, fileName);
+        produce([fd, &fileName](std::string_view piece) { WriteAll(fd, piece, fileName); });
         if (exists) {
             // The owner first: changing it clears the set-id bits that the mode restores.
             // Only the superuser may give a file away; the mode is kept all the same.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // A file that could not be written. what() is "cannot write 'NAME': REASON", the reason
 // being the system's own text for the call that failed.
@@ -33,6 +34,14 @@ private:
 //   only the slot).
 // Throws TWriteError.
 void WriteFileSafely(const std::string& fileName, const std::string& bytes);
+
+// Hands on the bytes of a file a piece at a time.
+using TBytesWriter = std::function<void(std::string_view)>;
+// WriteFileSafely with the bytes that produce hands to its writer, so that a huge file is
+// never held whole. produce may be called more than once (each time from the start) and
+// must give the same bytes each time; an exception from it leaves the old file.
+void WriteFileSafely(const std::string& fileName,
+                     const std::function<void(const TBytesWriter& write)>& produce);
 
 // The temporary names that WriteFileSafely may give the new file of target: ".NAME.XXXXXXXX.tmp"
 // in the target's folder, XXXXXXXX being eight letters or digits. A new file made without a

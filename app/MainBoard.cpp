@@ -130,9 +130,9 @@ void TFormMain::mnClearMovesClick()
     EndVariations();
     const int current = board_->CurrentMoveno();
     std::vector<int> later;
-    for (const auto& entry : board_->MoveList().Moves()) {
-        if (entry.first > current) {
-            later.push_back(entry.first);
+    for (const TMoveInfo& entry : board_->MoveList().Moves()) {
+        if (entry.Moveno > current) {
+            later.push_back(entry.Moveno);
         }
     }
     if (later.empty()) {

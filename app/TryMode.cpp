@@ -57,9 +57,9 @@ TMoveList TTryMode::Tried() const
 {
     TMoveList tried;
     if (active_) {
-        for (auto at = board_->MoveList().Moves().upper_bound(start_);
-             at != board_->MoveList().Moves().end(); ++at) {
-            tried.SetMove(at->first, at->second);
+        const TMoveList& list = board_->MoveList();
+        for (auto at = list.MovesAfter(start_); at != list.Moves().end(); ++at) {
+            tried.SetMove(at->Moveno, *at);
         }
     }
     return tried;

@@ -451,7 +451,7 @@ void TMngMove::Replay(const TMoveList& list, int n)
         (nearest == nullptr || nearest->Moveno <= replayedMoveno_)) {
         from = replayedMoveno_;  // go on from the present position
     } else if (sameNumbers && replayedMoveno_ > target &&
-               moves.upper_bound(target) == moves.upper_bound(replayedMoveno_)) {
+               list.MovesAfter(target) == list.MovesAfter(replayedMoveno_)) {
         replayedMoveno_ = target;  // no move between: the same position
         return;
     } else if (nearest != nullptr) {
@@ -499,13 +499,13 @@ void TMngMove::Replay(const TMoveList& list, int n)
     }
 
     const int interval = KeepInterval(list);
-    for (auto it = moves.upper_bound(from); it != moves.end() && it->first <= target; ++it) {
-        const TMoveInfo& m = it->second;
+    for (auto it = list.MovesAfter(from); it != moves.end() && it->Moveno <= target; ++it) {
+        const TMoveInfo& m = *it;
         bool placed = false;
         Place(m.X, m.Y, m.Color, m.Moveno, false, placed);
         replayedPlaced_ = replayedPlaced_ || placed;
         if (++movesSinceKept_ >= interval) {
-            Keep(it->first);
+            Keep(m.Moveno);
         }
     }
     if (!PrintNumber) {

@@ -79,12 +79,11 @@ TMoveList::TMoveList()
     ResetHistory();
 }
 
-TMoveList::TMoveList(const TMoveList& other)
-    : setup_(other.setup_),
-      moves_(other.moves_),
-      firstMoveno_(other.firstMoveno_),
-      lastMoveno_(other.lastMoveno_)
+TMoveList::TMoveList(const TMoveList& other) : moves_(other.moves_)
 {
+    if (!other.SetupEntries().empty()) {
+        Extra().Setup = other.SetupEntries();
+    }
     ResetHistory();
 }
 
@@ -95,11 +94,11 @@ TMoveList& TMoveList::operator=(const TMoveList& other)
 }
 
 TMoveList::TMoveList(TMoveList&& other) noexcept
-    : setup_(std::move(other.setup_)),
-      moves_(std::move(other.moves_)),
-      firstMoveno_(other.firstMoveno_),
-      lastMoveno_(other.lastMoveno_)
+    : moves_(std::move(other.moves_)), extra_(std::move(other.extra_))
 {
+    if (extra_) {
+        extra_->Bulk = false;
+    }
     ResetHistory();
     other.Clear();
 }
@@ -107,22 +106,37 @@ TMoveList::TMoveList(TMoveList&& other) noexcept
 TMoveList& TMoveList::operator=(TMoveList&& other) noexcept
 {
     if (&other != this) {
-        setup_ = std::move(other.setup_);
         moves_ = std::move(other.moves_);
-        firstMoveno_ = other.firstMoveno_;
-        lastMoveno_ = other.lastMoveno_;
+        extra_ = std::move(other.extra_);
+        if (extra_) {
+            extra_->Bulk = false;
+        }
         ResetHistory();
         other.Clear();
     }
     return *this;
 }
 
+TMoveList::~TMoveList() = default;
+
+TMoveList::TExtra& TMoveList::Extra()
+{
+    if (!extra_) {
+        extra_ = std::make_unique<TExtra>();
+    }
+    return *extra_;
+}
+
+const std::vector<TMoveInfo>& TMoveList::SetupEntries() const
+{
+    static const std::vector<TMoveInfo> none;
+    return extra_ ? extra_->Setup : none;
+}
+
 void TMoveList::Clear()
 {
-    setup_.clear();
     moves_.clear();
-    firstMoveno_ = 0;
-    lastMoveno_ = 0;
+    extra_.reset();
     ResetHistory();
 }
 
@@ -131,57 +145,95 @@ void TMoveList::Assign(const TMoveList& other)
     if (&other == this) {
         return;
     }
-    setup_ = other.setup_;
     moves_ = other.moves_;
-    firstMoveno_ = other.firstMoveno_;
-    lastMoveno_ = other.lastMoveno_;
+    extra_.reset();
+    if (!other.SetupEntries().empty()) {
+        Extra().Setup = other.SetupEntries();
+    }
     ResetHistory();
 }
 
 void TMoveList::ResetHistory()
 {
     stamp_ = NewStamp();
-    floor_ = stamp_;
-    changes_.clear();
+    if (extra_) {
+        extra_->Tracked = false;
+        extra_->Changes.clear();
+    }
 }
 
 void TMoveList::NoteChange(int moveno)
 {
-    stamp_ = NewStamp();
-    if (changes_.size() >= MaxChanges) {
-        // Forget the older half.
-        floor_ = changes_[MaxChanges / 2 - 1].first;
-        changes_.erase(changes_.begin(), changes_.begin() + MaxChanges / 2);
+    TExtra& extra = Extra();
+    if (!extra.Tracked) {
+        extra.Tracked = true;
+        extra.Floor = stamp_;
     }
-    changes_.emplace_back(stamp_, moveno);
+    stamp_ = NewStamp();
+    std::vector<std::pair<uint64_t, int>>& changes = extra.Changes;
+    if (changes.size() >= MaxChanges) {
+        // Forget the older half.
+        extra.Floor = changes[MaxChanges / 2 - 1].first;
+        changes.erase(changes.begin(), changes.begin() + MaxChanges / 2);
+    }
+    changes.emplace_back(stamp_, moveno);
 }
 
 int TMoveList::ChangedSince(uint64_t since) const
 {
-    if (since < floor_) {
+    // Without a history the list has not changed since its last reset.
+    const bool tracked = extra_ && extra_->Tracked;
+    if (since < (tracked ? extra_->Floor : stamp_)) {
         return 0;
     }
     int first = 0;
     bool any = false;
-    for (const auto& change : changes_) {
-        if (change.first > since) {
-            first = any ? std::min(first, change.second) : change.second;
-            any = true;
+    if (tracked) {
+        for (const auto& change : extra_->Changes) {
+            if (change.first > since) {
+                first = any ? std::min(first, change.second) : change.second;
+                any = true;
+            }
         }
     }
     return any ? first : std::numeric_limits<int>::max();
 }
 
+namespace {
+
+bool MovenoBelow(const TMoveInfo& m, int n)
+{
+    return m.Moveno < n;
+}
+
+bool BelowMoveno(int n, const TMoveInfo& m)
+{
+    return n < m.Moveno;
+}
+
+}  // namespace
+
+TMoveList::TMoves::const_iterator TMoveList::MovesAfter(int n) const
+{
+    return std::upper_bound(moves_.begin(), moves_.end(), n, BelowMoveno);
+}
+
+TMoveList::TMoves::const_iterator TMoveList::MovesFrom(int n) const
+{
+    return std::lower_bound(moves_.begin(), moves_.end(), n, MovenoBelow);
+}
+
 TMoveInfo TMoveList::GetMove(int n) const
 {
     if (n == 0) {
-        if (!setup_.empty()) {
-            return setup_.back();
+        const std::vector<TMoveInfo>& setup = SetupEntries();
+        if (!setup.empty()) {
+            return setup.back();
         }
-    } else if (n <= lastMoveno_) {
-        auto it = moves_.find(n);
-        if (it != moves_.end()) {
-            return it->second;
+    } else if (n <= LastMoveno()) {
+        const auto it = MovesFrom(n);
+        if (it != moves_.end() && it->Moveno == n) {
+            return *it;
         }
     }
     TMoveInfo empty;
@@ -200,33 +252,95 @@ void TMoveList::SetMove(int n, const TMoveInfo& m)
     if (m.X >= 1 && m.Y <= 0) {
         return;
     }
-    TMoveInfo copy = m;
-    copy.Moveno = n;
-    bool store = m.X >= 1;
+    const bool store = m.X >= 1;
+    const bool bulk = extra_ && extra_->Bulk;
     if (n == 0) {
         if (store) {
-            setup_.push_back(std::move(copy));
-        } else {
-            setup_.clear();
+            std::vector<TMoveInfo>& setup = Extra().Setup;
+            setup.push_back(m);
+            setup.back().Moveno = 0;
+        } else if (extra_) {
+            extra_->Setup.clear();
         }
-        NoteChange(0);
+        if (!bulk) {
+            NoteChange(0);
+        }
         return;
     }
-    if (store) {
-        if (moves_.empty() || n > moves_.rbegin()->first) {
-            // Readers add moves in order: at the end, without a search.
-            moves_.emplace_hint(moves_.end(), n, std::move(copy));
-        } else {
-            moves_[n] = std::move(copy);
-        }
-    } else if (moves_.erase(n) == 0) {
+    if (bulk) {
+        // Collected as it comes; a deletion is kept as an entry with X 0.
+        moves_.push_back(store ? m : TMoveInfo());
+        moves_.back().Moveno = n;
         return;
+    }
+    if (moves_.empty() || n > moves_.back().Moveno) {
+        // Readers add moves in order: at the end, without a search.
+        if (!store) {
+            return;
+        }
+        moves_.push_back(m);
+        moves_.back().Moveno = n;
+    } else {
+        const auto at = moves_.begin() + (MovesFrom(n) - moves_.cbegin());
+        const bool found = at != moves_.end() && at->Moveno == n;
+        if (!store) {
+            if (!found) {
+                return;
+            }
+            moves_.erase(at);
+        } else if (found) {
+            *at = m;
+            at->Moveno = n;
+        } else {
+            moves_.insert(at, m)->Moveno = n;
+        }
     }
     NoteChange(n);
-    // Numbers only grow on insertion and only move inwards on deletion, so the ends of
-    // the map are the first and the last number.
-    firstMoveno_ = moves_.empty() ? 0 : moves_.begin()->first;
-    lastMoveno_ = moves_.empty() ? 0 : moves_.rbegin()->first;
+}
+
+TMoveList::TBulkLoad::TBulkLoad(TMoveList& list) : list_(list)
+{
+    list_.Extra().Bulk = true;
+}
+
+TMoveList::TBulkLoad::~TBulkLoad()
+{
+    list_.FinishBulkLoad();
+}
+
+void TMoveList::FinishBulkLoad()
+{
+    if (!extra_ || !extra_->Bulk) {
+        return;  // cleared while loading
+    }
+    extra_->Bulk = false;
+    const auto increasing = [](const TMoveInfo& a, const TMoveInfo& b) {
+        return a.Moveno >= b.Moveno;
+    };
+    const auto deletion = [](const TMoveInfo& m) { return m.X < 1; };
+    if (std::adjacent_find(moves_.begin(), moves_.end(), increasing) == moves_.end() &&
+        std::none_of(moves_.begin(), moves_.end(), deletion)) {
+        // The usual file: every number once, in order.
+        ResetHistory();
+        return;
+    }
+    // In order of number, the entries of one number in the order they came; the last one
+    // counts, and a last deletion leaves nothing.
+    std::stable_sort(moves_.begin(), moves_.end(),
+                     [](const TMoveInfo& a, const TMoveInfo& b) { return a.Moveno < b.Moveno; });
+    size_t kept = 0;
+    for (size_t i = 0; i < moves_.size(); ++i) {
+        const bool lastOfNumber =
+            i + 1 == moves_.size() || moves_[i + 1].Moveno != moves_[i].Moveno;
+        if (lastOfNumber && moves_[i].X >= 1) {
+            if (kept != i) {
+                moves_[kept] = std::move(moves_[i]);
+            }
+            ++kept;
+        }
+    }
+    moves_.erase(moves_.begin() + static_cast<std::ptrdiff_t>(kept), moves_.end());
+    ResetHistory();
 }
 
 bool TMoveList::GetSetupMove(int k, TMoveInfo& m) const
@@ -234,10 +348,11 @@ bool TMoveList::GetSetupMove(int k, TMoveInfo& m) const
     if (k < 1) {
         k = 1;
     }
-    if (k > static_cast<int>(setup_.size())) {
+    const std::vector<TMoveInfo>& setup = SetupEntries();
+    if (k > static_cast<int>(setup.size())) {
         return false;
     }
-    m = setup_[static_cast<size_t>(k - 1)];
+    m = setup[static_cast<size_t>(k - 1)];
     return true;
 }
 
@@ -247,11 +362,11 @@ TMoveList MovesUpTo(const TMoveList& game, int moveno)
     for (const TMoveInfo& s : game.SetupEntries()) {
         list.SetMove(0, s);
     }
-    for (const auto& [n, m] : game.Moves()) {
-        if (n > moveno) {
+    for (const TMoveInfo& m : game.Moves()) {
+        if (m.Moveno > moveno) {
             break;
         }
-        list.SetMove(n, m);
+        list.SetMove(m.Moveno, m);
     }
     return list;
 }
@@ -309,7 +424,7 @@ void AppendMoveText(std::string& out, const TMoveInfo& m)
     AppendNumber(out, m.Time);
 }
 
-bool TextToMove(const std::string& line, TMoveInfo& m)
+bool TextToMove(std::string_view line, TMoveInfo& m)
 {
     // Exactly four fields: three commas. (A comma is never the second byte of a CP932
     // character, so a plain search splits as the record splitter does.)
@@ -319,7 +434,7 @@ bool TextToMove(const std::string& line, TMoveInfo& m)
     if (c3 == std::string::npos || line.find(',', c3 + 1) != std::string::npos) {
         return false;
     }
-    std::string point = line.substr(0, c1);
+    const std::string_view point = line.substr(0, c1);
     if (point.empty()) {
         return false;
     }
@@ -328,7 +443,7 @@ bool TextToMove(const std::string& line, TMoveInfo& m)
     // A missing second letter counts as code 0.
     r.Y = point.size() > 1 ? LetterToNum(point[1]) : -64;
 
-    std::string color = line.substr(c1 + 1, c2 - c1 - 1);
+    const std::string_view color = line.substr(c1 + 1, c2 - c1 - 1);
     r.Color = 0;
     if (!color.empty()) {
         if (color[0] == 'B') {
@@ -341,20 +456,20 @@ bool TextToMove(const std::string& line, TMoveInfo& m)
         r.Color += 2;
     }
 
-    std::string third = line.substr(c2 + 1, c3 - c2 - 1);
+    const std::string_view third = line.substr(c2 + 1, c3 - c2 - 1);
     int number = 0;
-    if (TryStrToInt(third, number) && number >= 0) {
+    if (TryStrToInt(std::string(third), number) && number >= 0) {
         r.Moveno = number;
     } else {
         r.Moveno = 0;
         if (!third.empty() && third[0] == '"') {
             // The field without its first and last characters.
-            r.Label = third.size() >= 2 ? third.substr(1, third.size() - 2) : std::string();
+            r.Label = third.size() >= 2 ? third.substr(1, third.size() - 2) : std::string_view();
         } else {
             r.Label = third;
         }
     }
-    r.Time = StrToNum(line.substr(c3 + 1));
+    r.Time = StrToNum(std::string(line.substr(c3 + 1)));
     m = std::move(r);
     return true;
 }

@@ -3,8 +3,9 @@
 // record files use ("DD,B1,1,0").
 
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Colour codes, two letters each in code order: 0 MK (none), 1 B1, 2 W1, 3 B2, 4 W2.
@@ -42,6 +43,9 @@ int OtherColor(int code);
 // of 1 or more.
 class TMoveList {
 public:
+    // The moves in ascending order of their numbers; each move's Moveno is its number.
+    using TMoves = std::vector<TMoveInfo>;
+
     TMoveList();
     // A copy has the content of the other list and a history of its own.
     TMoveList(const TMoveList& other);
@@ -49,8 +53,12 @@ public:
     // The moved-from list is left empty.
     TMoveList(TMoveList&& other) noexcept;
     TMoveList& operator=(TMoveList&& other) noexcept;
+    ~TMoveList();
 
     void Clear();
+    // Room for count moves, so that a reader that knows how many may come does not grow
+    // the list by doubling.
+    void Reserve(size_t count) { moves_.reserve(count); }
     // Clear, then SetMove(r.Moveno, r) for every entry of other in its order.
     void Assign(const TMoveList& other);
 
@@ -67,27 +75,31 @@ public:
     bool GetSetupMove(int k, TMoveInfo& m) const;
 
     // Smallest and largest stored move number (1 and up), 0 when there is no move.
-    int FirstMoveno() const { return firstMoveno_; }
-    int LastMoveno() const { return lastMoveno_; }
+    int FirstMoveno() const { return moves_.empty() ? 0 : moves_.front().Moveno; }
+    int LastMoveno() const { return moves_.empty() ? 0 : moves_.back().Moveno; }
 
-    int SetupCount() const { return static_cast<int>(setup_.size()); }
+    int SetupCount() const { return static_cast<int>(SetupEntries().size()); }
     int MoveCount() const { return static_cast<int>(moves_.size()); }
-    bool Empty() const { return setup_.empty() && moves_.empty(); }
+    bool Empty() const { return moves_.empty() && SetupEntries().empty(); }
 
     // Visits every entry in list order: setup entries, then moves ascending.
     template <class F>
     void ForEach(F&& visit) const
     {
-        for (const TMoveInfo& m : setup_) {
+        for (const TMoveInfo& m : SetupEntries()) {
             visit(m);
         }
-        for (const auto& entry : moves_) {
-            visit(entry.second);
+        for (const TMoveInfo& m : moves_) {
+            visit(m);
         }
     }
 
-    const std::vector<TMoveInfo>& SetupEntries() const { return setup_; }
-    const std::map<int, TMoveInfo>& Moves() const { return moves_; }
+    const std::vector<TMoveInfo>& SetupEntries() const;
+    const TMoves& Moves() const { return moves_; }
+    // The first move numbered above n, or Moves().end().
+    TMoves::const_iterator MovesAfter(int n) const;
+    // The first move numbered n or above, or Moves().end().
+    TMoves::const_iterator MovesFrom(int n) const;
 
     // Names the present content: every change gives a new stamp, never used before by any
     // list of the program, so that a position can keep what it built from a list.
@@ -97,22 +109,49 @@ public:
     // change is too old to be known. Meaningful only for a stamp of this list.
     int ChangedSince(uint64_t since) const;
 
+    // Lets a reader store entries in any order at the cost of appending them: while one
+    // lives, SetMove only collects, and the list must not be read; at its end the moves
+    // are put in order (the last entry of a number counts, as with SetMove one by one)
+    // and the list counts as changed everywhere. A file of a million moves in reverse
+    // order loads in n log n.
+    class TBulkLoad {
+    public:
+        explicit TBulkLoad(TMoveList& list);
+        ~TBulkLoad();
+        TBulkLoad(const TBulkLoad&) = delete;
+        TBulkLoad& operator=(const TBulkLoad&) = delete;
+
+    private:
+        TMoveList& list_;
+    };
+
 private:
+    // What most lists never need, made when first needed: a figure of a comment alone has
+    // a list that costs no more than its few words.
+    struct TExtra {
+        std::vector<TMoveInfo> Setup;
+        // Changes are known since the stamp Floor (while Tracked); later ones are in
+        // Changes (stamp and move number), a short history that is cut when it grows long.
+        bool Tracked = false;
+        uint64_t Floor = 0;
+        std::vector<std::pair<uint64_t, int>> Changes;
+        // Set while a TBulkLoad lives: the moves are collected in any order, and
+        // deletions are kept as entries with X 0 until the load ends.
+        bool Bulk = false;
+    };
+    TExtra& Extra();
+
     // Gives the list a new stamp for a change at move number moveno (0: everything).
     void NoteChange(int moveno);
     void ResetHistory();
+    // Puts the moves collected by a bulk load in order.
+    void FinishBulkLoad();
 
-    std::vector<TMoveInfo> setup_;
-    // Keyed by move number: any insertion order costs O(log n), so a huge or shuffled
-    // record still loads quickly.
-    std::map<int, TMoveInfo> moves_;
-    int firstMoveno_ = 0;
-    int lastMoveno_ = 0;
+    // Sorted by number. A vector, not a tree: a move costs its own bytes and nothing
+    // more, and records add moves at the end; a middle insertion moves the later ones.
+    TMoves moves_;
     uint64_t stamp_ = 0;
-    // Changes at stamps up to floor_ are not known; later ones are in changes_ (stamp and
-    // move number), a short history that is cut when it grows long.
-    uint64_t floor_ = 0;
-    std::vector<std::pair<uint64_t, int>> changes_;
+    std::unique_ptr<TExtra> extra_;
 };
 
 // A new list with the setup entries of game and its moves numbered up to moveno: the start
@@ -126,4 +165,4 @@ std::string MoveToText(const TMoveInfo& m);
 void AppendMoveText(std::string& out, const TMoveInfo& m);
 // Fills m from a line of exactly four comma-separated fields and returns true; otherwise
 // (other field count, or an empty first field) leaves m untouched and returns false.
-bool TextToMove(const std::string& line, TMoveInfo& m);
+bool TextToMove(std::string_view line, TMoveInfo& m);

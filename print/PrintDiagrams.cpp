@@ -87,7 +87,8 @@ TPrintDiagrams::TBuilt TPrintDiagrams::Build(int index) const
     // The game and the setup entries, without numbers; then each move on its point.
     ReplayDiagram(b.Position, record_.Moves, e.Figure->Moveno, e.Figure->Moves, 0);
     b.Position.ResetCells(rcMoveno);
-    for (const auto& [n, m] : e.Figure->Moves.Moves()) {
+    for (const TMoveInfo& m : e.Figure->Moves.Moves()) {
+        const int n = m.Moveno;
         if (m.X < 1 || m.X > size_ || m.Y < 1 || m.Y > size_) {
             continue;  // a pass
         }
@@ -237,7 +238,8 @@ void TPrintDiagrams::DrawOne(QPainter& painter, const TEntry& e, int index, cons
     int below = y(v.Bottom) + d;
     const TGridContext list{GridLeft, below, Spacing, d};
     int k = 0;
-    for (const auto& [n, m] : b.Overlap.Moves()) {
+    for (const TMoveInfo& m : b.Overlap.Moves()) {
+        const int n = m.Moveno;
         const int column = 1 + (k % OverlapPerRow) * 4;
         const int row = 1 + k / OverlapPerRow;
         DrawStone(painter, column, row, m.Color, n, QString(), list);

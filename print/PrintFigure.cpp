@@ -112,10 +112,11 @@ void TPrintFigure::BuildFigure(int firstMove, int lastMove)
     PrintPosition.ResetCells(rcMoveno);
     // Only the numbers the list holds are visited: a record whose last move is numbered
     // two billion has no two billion numbers to walk, and no counter can wrap at the end.
-    const std::map<int, TMoveInfo>& moves = MoveCopy.Moves();
-    for (auto it = moves.lower_bound(firstMove); it != moves.end() && it->first <= lastMove; ++it) {
-        const int n = it->first;
-        const TMoveInfo& m = it->second;
+    const TMoveList::TMoves& moves = MoveCopy.Moves();
+    for (auto it = MoveCopy.MovesFrom(firstMove); it != moves.end() && it->Moveno <= lastMove;
+         ++it) {
+        const int n = it->Moveno;
+        const TMoveInfo& m = *it;
         if (m.X < 1) {
             continue;
         }
@@ -166,7 +167,8 @@ TOverlapLayout TPrintFigure::LayoutOverlap(int top) const
         }
     };
     result.LeftOut = OverlapLeftOut;
-    for (const auto& [n, move] : OverlapList.Moves()) {
+    for (const TMoveInfo& move : OverlapList.Moves()) {
+        const int n = move.Moveno;
         if (move.Color == 0) {
             continue;
         }

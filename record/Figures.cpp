@@ -86,8 +86,8 @@ TVRKFig& StoreDiagram(TVRKFile& record, int moveno, const TMoveList& moves, cons
 TMoveList MovesAfter(const TMoveList& game, int moveno)
 {
     TMoveList after;
-    for (auto at = game.Moves().upper_bound(moveno); at != game.Moves().end(); ++at) {
-        after.SetMove(at->first, at->second);
+    for (auto at = game.MovesAfter(moveno); at != game.Moves().end(); ++at) {
+        after.SetMove(at->Moveno, *at);
     }
     return after;
 }
@@ -95,12 +95,13 @@ TMoveList MovesAfter(const TMoveList& game, int moveno)
 TMoveList ReplaceMovesAfter(TMoveList& game, int moveno, const TMoveList& line)
 {
     TMoveList replaced = MovesAfter(game, moveno);
-    for (const auto& entry : replaced.Moves()) {
-        game.SetMove(entry.first, ClearMove());
+    // From the last: each deletion is then at the end of the list.
+    for (auto at = replaced.Moves().rbegin(); at != replaced.Moves().rend(); ++at) {
+        game.SetMove(at->Moveno, ClearMove());
     }
     int n = moveno;
-    for (const auto& entry : line.Moves()) {
-        TMoveInfo m = entry.second;
+    for (const TMoveInfo& entry : line.Moves()) {
+        TMoveInfo m = entry;
         m.Moveno = ++n;
         game.SetMove(n, m);
     }

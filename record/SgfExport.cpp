@@ -240,7 +240,8 @@ std::string TExporter::Variation(const TVRKFig& figure) const
     }
     std::vector<int> movenos;
     std::vector<std::string> nodes;
-    for (const auto& [n, m] : figure.Moves.Moves()) {
+    for (const TMoveInfo& m : figure.Moves.Moves()) {
+        const int n = m.Moveno;
         const int color = StoneColor(m.Color);
         if (color == 0) {
             continue;
@@ -287,8 +288,7 @@ std::string TExporter::Run()
     std::vector<TMarks> marks(1);
     Root(nodes[0]);
     Setup(nodes[0], marks[0]);
-    for (const auto& entry : record_.Moves.Moves()) {
-        const TMoveInfo& m = entry.second;
+    for (const TMoveInfo& m : record_.Moves.Moves()) {
         const int color = StoneColor(m.Color);
         if (color == 0) {
             continue;

@@ -45,7 +45,7 @@ bool TVRKFig::IsEmpty() const
 TVRKFile::TVRKFile() : workFigure_(std::make_unique<TVRKFig>(-1, 0, 19))
 {
     NewRecord();
-    SetSavedText(PlainText());
+    MarkSaved();
 }
 
 void TVRKFile::NewRecord()
@@ -77,11 +77,10 @@ void TVRKFile::NewRecord()
 
 bool TVRKFile::IsModified()
 {
-    const std::string text = PlainText();
-    return text != SavedText();
+    return PlainTextFingerprint() != SavedTextFingerprint();
 }
 
-const std::string& TVRKFile::SavedText()
+TTextFingerprint TVRKFile::SavedTextFingerprint()
 {
     if (savedSource_.Pending) {
         const TSavedTextSource source = std::move(savedSource_);
@@ -92,15 +91,21 @@ const std::string& TVRKFile::SavedText()
         } else {
             original.ReadNative(source.Bytes);
         }
-        savedText_ = original.PlainText();
+        savedText_ = original.PlainTextFingerprint();
     }
     return savedText_;
 }
 
-void TVRKFile::SetSavedText(std::string text)
+void TVRKFile::SetSavedText(std::string_view text)
 {
     savedSource_ = TSavedTextSource();
-    savedText_ = std::move(text);
+    savedText_ = FingerprintOf(text);
+}
+
+void TVRKFile::MarkSaved()
+{
+    savedSource_ = TSavedTextSource();
+    savedText_ = PlainTextFingerprint();
 }
 
 void TVRKFile::SetSavedTextSource(std::string bytes, bool sgf, const std::string& fileName,
@@ -109,7 +114,7 @@ void TVRKFile::SetSavedTextSource(std::string bytes, bool sgf, const std::string
     // As making the text would: the version becomes the one that is written.
     Header.Version = "VRK3";
     Header.VersionNo = 200;
-    savedText_.clear();
+    savedText_ = TTextFingerprint();
     savedSource_.Pending = true;
     savedSource_.Sgf = sgf;
     savedSource_.Bytes = std::move(bytes);

@@ -7,16 +7,20 @@
 // Every text is a byte string in CP932, exactly as in the file.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/UsrUtils.h"
 #include "engine/movelist.h"
+#include "record/TextFingerprint.h"
 
 class TCrypt;
 class TRecordTextSink;
+class TSectionLines;
 
 // A file that cannot be read or written, or a file that is not a game record at all.
 // The message names the file and the reason, ready to be shown to the user.
@@ -126,7 +130,7 @@ public:
 
 class TVRKFile {
 public:
-    // A new record; SavedText is its text, so it does not count as modified.
+    // A new record; its text counts as saved, so it does not count as modified.
     TVRKFile();
 
     std::string FileName;  // empty for a new record
@@ -146,7 +150,7 @@ public:
     std::vector<std::string> LoadWarnings;
 
     // Resets everything to a new record (English or Japanese title by the Language
-    // variable). SavedText and the work figure are not touched.
+    // variable). The saved text and the work figure are not touched.
     void NewRecord();
 
     // Resets, then reads a native record (".vrk", ".vrj") or imports an SGF file (any
@@ -160,21 +164,28 @@ public:
     void ReadRecordText(const std::string& bytes);
     // Writes the record under fileName (through a temporary file, renamed over the
     // target) and makes FileName that name. Throws TRecordError when it cannot be written;
-    // FileName has changed, SavedText not, so the record still counts as modified.
+    // FileName has changed, the saved text not, so the record still counts as modified.
     bool SaveRecord(const std::string& fileName);
 
     // The lines of the record file. Side effect: Version "VRK3", VersionNo 200.
     std::vector<std::string> RecordText();
     // RecordText with CR LF after every line: the file's bytes.
     std::string PlainText();
-    // The plain text differs from SavedText.
+    // The plain text handed to write in blocks of some ten kilobytes, never held whole.
+    void WritePlainText(const std::function<void(std::string_view)>& write);
+    // The fingerprint of the plain text, made as the text is written, without holding it.
+    TTextFingerprint PlainTextFingerprint();
+    // The plain text differs from the saved text.
     bool IsModified();
 
-    // The plain text as last loaded or saved (CR LF line ends). After a load it is made
-    // when it is first asked for, from the bytes that were read, so that opening a file
-    // does not pay for it; the answer is the same as if it had been made at once.
-    const std::string& SavedText();
-    void SetSavedText(std::string text);
+    // The saved text is the plain text as last loaded or saved (CR LF line ends); the
+    // document keeps its fingerprint, not the text. After an import it is made when it is
+    // first asked for, from the bytes that were read, so that opening a file does not pay
+    // for it; the answer is the same as if it had been made at once.
+    TTextFingerprint SavedTextFingerprint();
+    void SetSavedText(std::string_view text);
+    // The present plain text becomes the saved text.
+    void MarkSaved();
     // The saved text is the plain text of these bytes once read: a native record, or
     // with sgf an SGF file named fileName read in the character set charset (empty: the
     // file's own). Version and VersionNo become "VRK3" and 200, as they do when the text
@@ -201,12 +212,13 @@ public:
 private:
     // The steps of reading: each takes the lines of its section.
     // Reads the text of a native record; false when it holds no section line at all.
-    bool ReadNative(std::string bytes);
-    void ReadHeader(const std::vector<std::string>& lines, TCrypt& crypt);
-    void ReadData(const std::vector<std::string>& lines, TCrypt& crypt);
-    void ReadFigures(const std::vector<std::string>& lines, TCrypt& crypt);
-    void ReadRemote(const std::vector<std::string>& lines);
-    void ReadArticle(const std::vector<std::string>& lines);
+    // The text is read where it is: its lines are views into it, never copies.
+    bool ReadNative(std::string_view bytes);
+    void ReadHeader(const std::vector<std::string_view>& lines, TCrypt& crypt);
+    void ReadData(const TSectionLines& lines, TCrypt& crypt);
+    void ReadFigures(const TSectionLines& lines, TCrypt& crypt);
+    void ReadRemote(const std::vector<std::string_view>& lines);
+    void ReadArticle(const std::vector<std::string_view>& lines);
     // The steps of RecordText and PlainText: each appends its lines.
     void BuildText(TRecordTextSink& out);
     void WriteHeader(TRecordTextSink& lines);
@@ -215,7 +227,7 @@ private:
     void WriteFigures(TRecordTextSink& lines) const;
 
     std::unique_ptr<TVRKFig> workFigure_;
-    std::string savedText_;
+    TTextFingerprint savedText_;
     // The bytes that give the saved text, while it has not been made.
     struct TSavedTextSource {
         bool Pending = false;

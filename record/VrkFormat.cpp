@@ -38,7 +38,7 @@ struct TDotForm {
     bool Blank = false;
 };
 
-TDotForm ReadDotForm(const std::string& trimmed)
+TDotForm ReadDotForm(std::string_view trimmed)
 {
     TDotForm form;
     while (form.Dots < trimmed.size() && trimmed[form.Dots] == '.') {
@@ -48,7 +48,7 @@ TDotForm ReadDotForm(const std::string& trimmed)
         return form;
     }
     const size_t comma = trimmed.find(',', form.Dots);
-    const std::string rest = trimmed.substr(
+    const std::string_view rest = trimmed.substr(
         form.Dots, comma == std::string::npos ? std::string::npos : comma - form.Dots);
     for (const char* keyword : FigureKeywords) {
         if (rest == keyword) {
@@ -61,7 +61,7 @@ TDotForm ReadDotForm(const std::string& trimmed)
 }
 
 // The section name that follows the leading blanks of line, with the number of blanks.
-bool IsBlanksAndSection(const std::string& line, size_t& blanks)
+bool IsBlanksAndSection(std::string_view line, size_t& blanks)
 {
     blanks = 0;
     while (blanks < line.size() && line[blanks] == ' ') {
@@ -72,7 +72,7 @@ bool IsBlanksAndSection(const std::string& line, size_t& blanks)
 
 }  // namespace
 
-bool IsSectionLine(const std::string& line)
+bool IsSectionLine(std::string_view line)
 {
     if (line.empty() || line[0] != '[') {
         return false;
@@ -85,29 +85,36 @@ bool IsSectionLine(const std::string& line)
     return false;
 }
 
-std::vector<std::string> SplitFileLines(const std::string& text, long long* totalLength)
+TFileLines::TFileLines(std::string_view text) : text_(text.substr(0, text.find('\0'))) {}
+
+bool TFileLines::Next(std::string_view& line)
 {
-    std::vector<std::string> lines;
-    const size_t end = text.find('\0');
-    const size_t size = end == std::string::npos ? text.size() : end;
+    const size_t size = text_.size();
+    if (next_ >= size) {
+        return false;
+    }
+    const size_t start = next_;
+    size_t stop = start;
+    while (stop < size && text_[stop] != '\r' && text_[stop] != '\n') {
+        ++stop;
+    }
+    line = text_.substr(start, stop - start);
+    if (stop < size && text_[stop] == '\r' && stop + 1 < size && text_[stop + 1] == '\n') {
+        ++stop;
+    }
+    next_ = stop + 1;
+    return true;
+}
+
+long long CrLfLength(std::string_view text)
+{
+    TFileLines lines(text);
     long long total = 0;
-    size_t start = 0;
-    while (start < size) {
-        size_t stop = start;
-        while (stop < size && text[stop] != '\r' && text[stop] != '\n') {
-            ++stop;
-        }
-        lines.emplace_back(text, start, stop - start);
-        total += static_cast<long long>(stop - start) + 2;
-        if (stop < size && text[stop] == '\r' && stop + 1 < size && text[stop + 1] == '\n') {
-            ++stop;
-        }
-        start = stop + 1;
+    std::string_view line;
+    while (lines.Next(line)) {
+        total += static_cast<long long>(line.size()) + 2;
     }
-    if (totalLength != nullptr) {
-        *totalLength = total;
-    }
-    return lines;
+    return total;
 }
 
 std::vector<std::string> SplitTextLines(const std::string& text)
@@ -221,13 +228,13 @@ std::string ProtectTextLine(const std::string& line, bool hashLine)
     return result;
 }
 
-std::string UnprotectTextLine(const std::string& trimmed)
+std::string UnprotectTextLine(std::string_view trimmed)
 {
     const TDotForm form = ReadDotForm(trimmed);
     if (form.Blank || (form.Dots >= 2 && (form.Keyword || form.Hash))) {
-        return trimmed.substr(1);
+        return std::string(trimmed.substr(1));
     }
-    return trimmed;
+    return std::string(trimmed);
 }
 
 std::string ProtectRawLine(const std::string& line)
@@ -236,11 +243,11 @@ std::string ProtectRawLine(const std::string& line)
     return IsBlanksAndSection(line, blanks) ? " " + line : line;
 }
 
-std::string UnprotectRawLine(const std::string& line)
+std::string UnprotectRawLine(std::string_view line)
 {
     size_t blanks = 0;
     if (!line.empty() && line[0] == ' ' && IsBlanksAndSection(line, blanks)) {
-        return line.substr(1);
+        return std::string(line.substr(1));
     }
-    return line;
+    return std::string(line);
 }

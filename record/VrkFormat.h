@@ -4,6 +4,7 @@
 // that a comment can never be read back as structure.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A gap in the move numbers is written with one empty-move line per missing number, as
@@ -14,13 +15,31 @@ inline constexpr int MaxFilledGap = 10;
 
 // Exactly one of "[Header]", "[Data]", "[Figure]", "[Remote]", "[Article]", "[Misc]" and
 // "[Files]" (case counts, no blanks).
-bool IsSectionLine(const std::string& line);
+bool IsSectionLine(std::string_view line);
 
-// The lines of a file's text: a NUL byte ends the text; CR LF, a bare CR and a bare LF
-// each end a line; a last line without a line end counts, an empty one after the last
-// line end does not. totalLength receives the length of the text with CR LF after every
-// line.
-std::vector<std::string> SplitFileLines(const std::string& text, long long* totalLength);
+// The lines of a file's text, one at a time, as views into it: a NUL byte ends the text;
+// CR LF, a bare CR and a bare LF each end a line; a last line without a line end counts,
+// an empty one after the last line end does not. A part of the text that starts at a
+// line's start and ends after a line end splits into the same lines as it does in the
+// whole text.
+class TFileLines {
+public:
+    explicit TFileLines(std::string_view text);
+    // The next line; false at the end.
+    bool Next(std::string_view& line);
+    // Where the next line starts, an offset into the text.
+    size_t Position() const { return next_; }
+    // The text, up to a NUL byte.
+    std::string_view Text() const { return text_; }
+
+private:
+    std::string_view text_;
+    size_t next_ = 0;
+};
+
+// The length of the text with CR LF after every line: what the writer of the oldest
+// version counted.
+long long CrLfLength(std::string_view text);
 
 // A text that may hold line breaks, as the lines it stands for: split at CR LF, CR and LF
 // (a trailing break gives an empty last line); NUL bytes become blanks. An empty text
@@ -49,9 +68,9 @@ std::string Unescape(const std::string& field);
 // trimming removes. UnprotectTextLine (on the trimmed line read inside a text block)
 // removes the dot again.
 std::string ProtectTextLine(const std::string& line, bool hashLine);
-std::string UnprotectTextLine(const std::string& trimmed);
+std::string UnprotectTextLine(std::string_view trimmed);
 
 // Lines of "[Misc]" and "[Files]", which are kept verbatim: a section name, with or
 // without leading blanks, gets one more leading blank; the reader removes it again.
 std::string ProtectRawLine(const std::string& line);
-std::string UnprotectRawLine(const std::string& line);
+std::string UnprotectRawLine(std::string_view line);

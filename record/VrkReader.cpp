@@ -24,13 +24,13 @@ namespace {
 // The values stay in the lines, which must outlive the object: a huge value is not copied.
 class TKeyValues {
 public:
-    explicit TKeyValues(const std::vector<std::string>& lines)
+    explicit TKeyValues(const std::vector<std::string_view>& lines)
     {
-        for (const std::string& line : lines) {
+        for (const std::string_view line : lines) {
             const size_t equals = line.find('=');
             if (equals != std::string::npos) {
-                values_.emplace(Lower(line.substr(0, equals)),
-                                std::string_view(line).substr(equals + 1));
+                values_.emplace(Lower(std::string(line.substr(0, equals))),
+                                line.substr(equals + 1));
             }
         }
     }
@@ -54,6 +54,95 @@ private:
 
     std::unordered_map<std::string, std::string_view> values_;
 };
+
+// The section of a line, by its name.
+enum TSection {
+    NoSection,
+    HeaderSection,
+    DataSection,
+    FigureSection,
+    RemoteSection,
+    ArticleSection,
+    MiscSection,
+    FilesSection,
+    SectionCount
+};
+
+TSection SectionOf(std::string_view line)
+{
+    static const std::pair<std::string_view, TSection> sections[] = {
+        {"[Header]", HeaderSection},   {"[Data]", DataSection}, {"[Figure]", FigureSection},
+        {"[Remote]", RemoteSection},   {"[Article]", ArticleSection},
+        {"[Misc]", MiscSection},       {"[Files]", FilesSection}};
+    for (const auto& [name, section] : sections) {
+        if (line == name) {
+            return section;
+        }
+    }
+    return NoSection;
+}
+
+// A line as the figure reader looks at it: without leading and trailing blanks and
+// control characters.
+std::string_view Trimmed(std::string_view text)
+{
+    size_t b = 0;
+    size_t e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') {
+        ++b;
+    }
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') {
+        --e;
+    }
+    return text.substr(b, e - b);
+}
+
+}  // namespace
+
+// The lines of one section, where they stand in the text: one range of whole lines for
+// every stretch of the file under the section's name (a name may come more than once).
+class TSectionLines {
+public:
+    TSectionLines(std::string_view text) : text_(text) {}
+
+    void AddRange(size_t begin, size_t end)
+    {
+        if (end > begin) {
+            ranges_.emplace_back(begin, end);
+        }
+    }
+    // The number of lines for which keep(line) holds.
+    template <class F>
+    size_t Count(F&& keep) const
+    {
+        size_t count = 0;
+        ForEach([&](std::string_view line) { count += keep(line) ? 1 : 0; });
+        return count;
+    }
+    template <class F>
+    void ForEach(F&& visit) const
+    {
+        for (const auto& [begin, end] : ranges_) {
+            TFileLines lines(text_.substr(begin, end - begin));
+            std::string_view line;
+            while (lines.Next(line)) {
+                visit(line);
+            }
+        }
+    }
+    std::vector<std::string_view> Lines() const
+    {
+        std::vector<std::string_view> lines;
+        ForEach([&lines](std::string_view line) { lines.push_back(line); });
+        return lines;
+    }
+
+private:
+    std::string_view text_;
+    std::vector<std::pair<size_t, size_t>> ranges_;
+};
+
+namespace {
 
 // The extension of a file name with its dot, or empty; a dot in a folder name does not
 // count.
@@ -103,7 +192,7 @@ bool TVRKFile::LoadRecord(const std::string& fileName, const std::string& sgfCha
     std::error_code ec;
     const bool exists = !fileName.empty() && std::filesystem::exists(fileName, ec);
     if (!exists && !ec) {
-        SetSavedText(PlainText());
+        MarkSaved();
         return false;
     }
     FileName = NativeFileName(fileName);
@@ -113,16 +202,17 @@ bool TVRKFile::LoadRecord(const std::string& fileName, const std::string& sgfCha
             return ImportSgf(*this, fileName, sgfCharset);  // which sets the saved text
         }
         TNativeText text = NativeRecordText(ReadRecordFile(fileName));
-        // A copy is read: the text itself stays for the saved text, made when first needed.
         const bool sectionFound = ReadNative(text.Text);
         for (std::string& w : NativeTextWarnings(fileName, text, sectionFound)) {
             LoadWarnings.push_back(std::move(w));
         }
-        SetSavedTextSource(std::move(text.Text), false, fileName);
+        // The text as the writer makes it from what was just read: only its fingerprint
+        // is kept, and the bytes that were read go.
+        MarkSaved();
     } catch (...) {
         // A failure leaves a new, unnamed record that does not count as modified.
         NewRecord();
-        SetSavedText(PlainText());
+        MarkSaved();
         throw;
     }
     return true;
@@ -131,94 +221,63 @@ bool TVRKFile::LoadRecord(const std::string& fileName, const std::string& sgfCha
 void TVRKFile::ReadRecordText(const std::string& bytes)
 {
     NewRecord();
-    std::string text = NativeRecordText(bytes).Text;
-    ReadNative(text);
-    SetSavedTextSource(std::move(text), false, std::string());
+    ReadNative(NativeRecordText(bytes).Text);
+    MarkSaved();
 }
 
-bool TVRKFile::ReadNative(std::string bytes)
+bool TVRKFile::ReadNative(std::string_view bytes)
 {
+    // One pass finds the sections and the length; each section is then read from its
+    // place in the text.
+    TFileLines lines(bytes);
+    const std::string_view text = lines.Text();
+    std::vector<TSectionLines> sections(SectionCount, TSectionLines(text));
     bool sectionFound = false;
     long long totalLength = 0;
-    std::vector<std::string> lines = SplitFileLines(bytes, &totalLength);
-    // The lines hold the text now; a huge file is not kept twice.
-    bytes.clear();
-    bytes.shrink_to_fit();
-    TextLength = static_cast<int>(static_cast<std::uint32_t>(totalLength));
-
-    enum TSection {
-        None,
-        HeaderSection,
-        DataSection,
-        FigureSection,
-        RemoteSection,
-        ArticleSection,
-        MiscSection,
-        FilesSection
-    };
-    std::vector<std::string> header, data, figures, remote, article;
-    TSection current = None;
-    for (std::string& line : lines) {
+    TSection current = NoSection;
+    size_t runBegin = 0;
+    std::string_view line;
+    for (size_t lineBegin = 0; lines.Next(line); lineBegin = lines.Position()) {
+        totalLength += static_cast<long long>(line.size()) + 2;
         // A line that begins with "[" but is no section name stays a line of the open
         // section, so that a comment such as "[Note] ..." is not lost.
-        if (IsSectionLine(line)) {
-            static const std::unordered_map<std::string, TSection> sections = {
-                {"[Header]", HeaderSection},   {"[Data]", DataSection},
-                {"[Figure]", FigureSection},   {"[Remote]", RemoteSection},
-                {"[Article]", ArticleSection}, {"[Misc]", MiscSection},
-                {"[Files]", FilesSection}};
-            current = sections.at(line);
-            sectionFound = true;
-            continue;
-        }
-        switch (current) {
-        case None:
-            break;
-        case HeaderSection:
-            header.push_back(std::move(line));
-            break;
-        case DataSection:
-            data.push_back(std::move(line));
-            break;
-        case FigureSection:
-            figures.push_back(std::move(line));
-            break;
-        case RemoteSection:
-            remote.push_back(std::move(line));
-            break;
-        case ArticleSection:
-            article.push_back(std::move(line));
-            break;
-        case MiscSection:
-            MiscLines.push_back(UnprotectRawLine(line));
-            break;
-        case FilesSection:
-            FilesLines.push_back(UnprotectRawLine(line));
-            break;
+        if (!line.empty() && line[0] == '[') {
+            const TSection section = SectionOf(line);
+            if (section != NoSection) {
+                sections[current].AddRange(runBegin, lineBegin);
+                current = section;
+                runBegin = lines.Position();
+                sectionFound = true;
+            }
         }
     }
-    lines.clear();
-    lines.shrink_to_fit();
+    sections[current].AddRange(runBegin, text.size());
+    TextLength = static_cast<int>(static_cast<std::uint32_t>(totalLength));
+
+    sections[MiscSection].ForEach(
+        [this](std::string_view raw) { MiscLines.push_back(UnprotectRawLine(raw)); });
+    sections[FilesSection].ForEach(
+        [this](std::string_view raw) { FilesLines.push_back(UnprotectRawLine(raw)); });
 
     TCrypt crypt;
-    ReadHeader(header, crypt);
+    ReadHeader(sections[HeaderSection].Lines(), crypt);
     const bool oldest = Header.Version == "VRK";
     const bool swapped = Header.Version == "VRK2";
     if (!oldest) {
         crypt.SetSeed(SeedOf(CryptNo, TextLength), swapped);
     }
-    ReadData(data, crypt);
+    ReadData(sections[DataSection], crypt);
     TrimTrailingPasses();
     if (!oldest) {
         crypt.SetSeed(SeedOf(CryptNo, TextLength), swapped);
     }
-    ReadFigures(figures, crypt);
-    ReadRemote(remote);
-    ReadArticle(article);
+    ReadFigures(sections[FigureSection], crypt);
+    ReadRemote(sections[RemoteSection].Lines());
+    ReadArticle(sections[ArticleSection].Lines());
     return sectionFound;
 }
 
-void TVRKFile::ReadHeader(const std::vector<std::string>& lines, TCrypt& crypt)
+void TVRKFile::ReadHeader(const std::vector<std::string_view>& lines, TCrypt& crypt)
 {
     const TKeyValues keys(lines);
     TVRKHeader& h = Header;
@@ -339,16 +398,25 @@ void TVRKFile::ReadHeader(const std::vector<std::string>& lines, TCrypt& crypt)
     }
 }
 
-void TVRKFile::ReadData(const std::vector<std::string>& lines, TCrypt& crypt)
+void TVRKFile::ReadData(const TSectionLines& lines, TCrypt& crypt)
 {
-    for (const std::string& line : lines) {
+    if (!crypt.Enabled) {
+        // Room for exactly the lines of four fields: a million moves take what they need,
+        // and a million lines of something else take nothing.
+        Moves.Reserve(lines.Count([](std::string_view line) {
+            return !line.empty() && line[0] != ',' && std::count(line.begin(), line.end(), ',') == 3;
+        }));
+    }
+    TMoveList::TBulkLoad load(Moves);
+    lines.ForEach([&](std::string_view line) {
         TMoveInfo m;
         // A line that is not a move line (not four fields, or an empty first field) adds
         // nothing.
-        if (TextToMove(crypt.Enabled ? crypt.Decode(line) : line, m)) {
+        if (crypt.Enabled ? TextToMove(crypt.Decode(std::string(line)), m)
+                          : TextToMove(line, m)) {
             Moves.SetMove(-1, m);
         }
-    }
+    });
 }
 
 void TVRKFile::TrimTrailingPasses()
@@ -363,19 +431,22 @@ void TVRKFile::TrimTrailingPasses()
     }
 }
 
-void TVRKFile::ReadFigures(const std::vector<std::string>& lines, TCrypt& crypt)
+void TVRKFile::ReadFigures(const TSectionLines& lines, TCrypt& crypt)
 {
     bool inFigure = false;
     bool inText = false;
     TVRKFig* w = workFigure_.get();
     TArgv fields(",,");
     deferFigureOrder_ = true;
-    for (const std::string& line : lines) {
-        const std::string trimmed = Trim(line);
-        const std::string keyword = trimmed.substr(0, trimmed.find(','));
+    std::unique_ptr<TMoveList::TBulkLoad> load;
+    lines.ForEach([&](std::string_view line) {
+        const std::string_view trimmed = Trimmed(line);
+        const std::string_view keyword = trimmed.substr(0, trimmed.find(','));
         if (keyword == ".Fig") {
-            fields.SetArg(0, trimmed);
+            load.reset();
+            fields.SetArg(0, std::string(trimmed));
             w = &ResetWorkFigure(StrToIntDef(fields.GetArg(2), -1));
+            load = std::make_unique<TMoveList::TBulkLoad>(w->Moves);
             w->Bounds = TRect{StrToIntDef(fields.GetArg(3), 1), StrToIntDef(fields.GetArg(4), 1),
                               StrToIntDef(fields.GetArg(5), Header.Size),
                               StrToIntDef(fields.GetArg(6), Header.Size)};
@@ -383,31 +454,36 @@ void TVRKFile::ReadFigures(const std::vector<std::string>& lines, TCrypt& crypt)
             inFigure = true;
         } else if (keyword == ".EndFig") {
             inFigure = false;
+            load.reset();
             StoreFigure(*w);
         } else if (keyword == ".Text") {
             inText = true;
             if (!inFigure) {
-                fields.SetArg(0, trimmed);
+                load.reset();
+                fields.SetArg(0, std::string(trimmed));
                 w = &ResetWorkFigure(StrToIntDef(fields.GetArg(2), -1));
             }
         } else if (keyword == ".EndText") {
             inText = false;
             if (!inFigure) {
+                load.reset();
                 StoreFigure(*w);
             }
         } else if (inText) {
             if (trimmed.compare(0, 3, ".#,") == 0) {
-                w->HashLines.push_back(trimmed);
+                w->HashLines.emplace_back(trimmed);
             } else {
                 w->TextLines.push_back(UnprotectTextLine(trimmed));
             }
         } else {
             TMoveInfo m;
-            if (TextToMove(crypt.Enabled ? crypt.Decode(line) : line, m)) {
+            if (crypt.Enabled ? TextToMove(crypt.Decode(std::string(line)), m)
+                              : TextToMove(line, m)) {
                 w->Moves.SetMove(-1, m);
             }
         }
-    }
+    });
+    load.reset();
     deferFigureOrder_ = false;
     std::stable_sort(Figures.begin(), Figures.end(),
                      [](const std::unique_ptr<TVRKFig>& a, const std::unique_ptr<TVRKFig>& b) {
@@ -415,7 +491,7 @@ void TVRKFile::ReadFigures(const std::vector<std::string>& lines, TCrypt& crypt)
                      });
 }
 
-void TVRKFile::ReadRemote(const std::vector<std::string>& lines)
+void TVRKFile::ReadRemote(const std::vector<std::string_view>& lines)
 {
     const TKeyValues keys(lines);
     Remote.HostName = keys.Get("HostName");
@@ -430,7 +506,7 @@ void TVRKFile::ReadRemote(const std::vector<std::string>& lines)
     Remote.AutoSpeed = StrToIntDef(keys.Get("AutoSpeed"), 1000);
 }
 
-void TVRKFile::ReadArticle(const std::vector<std::string>& lines)
+void TVRKFile::ReadArticle(const std::vector<std::string_view>& lines)
 {
     const TKeyValues keys(lines);
     Article.Headline = keys.Get("Headline");

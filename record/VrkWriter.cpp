@@ -2,16 +2,24 @@
 #include "record/VrkFiles.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/FileWriter.h"
 #include "record/VrkFormat.h"
 
 // The text of a record as it is built: either one string with CR LF after every line
-// (the file's bytes), or a list of lines. Lines are built in place, so that writing a
-// record costs about as much as copying its bytes.
+// (the file's bytes), or a list of lines, or the file's bytes handed on a block at a time.
+// Lines are built in place, so that writing a record costs about as much as copying its
+// bytes.
 class TRecordTextSink {
 public:
     explicit TRecordTextSink(std::vector<std::string>* lines) : lines_(lines) {}
+    // The bytes go to write a block at a time and are not kept.
+    explicit TRecordTextSink(const std::function<void(std::string_view)>* write)
+        : lines_(nullptr), write_(write)
+    {
+        text_.reserve(2 * BlockSize);
+    }
 
     // The string to append the next line to; End finishes the line.
     std::string& Begin()
@@ -27,6 +35,17 @@ public:
     {
         if (lines_ == nullptr) {
             text_ += "\r\n";
+            if (write_ != nullptr && text_.size() >= BlockSize) {
+                Flush();
+            }
+        }
+    }
+    // Hands the rest of the text on.
+    void Flush()
+    {
+        if (write_ != nullptr && !text_.empty()) {
+            (*write_)(text_);
+            text_.clear();
         }
     }
     // The part of the line begun last (for in-place corrections).
@@ -50,7 +69,10 @@ public:
     std::string TakeText() { return std::move(text_); }
 
 private:
+    static constexpr size_t BlockSize = 64 * 1024;
+
     std::vector<std::string>* lines_;
+    const std::function<void(std::string_view)>* write_ = nullptr;
     std::string text_;
     size_t start_ = 0;
 };
@@ -108,15 +130,15 @@ void AddMoveLines(TRecordTextSink& out, const TMoveList& list, int from)
     }
     long long next = from;
     TMoveInfo empty = ClearMove();
-    for (const auto& entry : list.Moves()) {
-        const int moveno = entry.first;
+    for (const TMoveInfo& entry : list.Moves()) {
+        const int moveno = entry.Moveno;
         if (moveno - next <= MaxFilledGap) {
             for (long long n = next; n < moveno; ++n) {
                 empty.Moveno = static_cast<int>(n);
                 AddMoveLine(out, empty);
             }
         }
-        AddMoveLine(out, entry.second);
+        AddMoveLine(out, entry);
         next = static_cast<long long>(moveno) + 1;
     }
 }
@@ -198,10 +220,24 @@ std::vector<std::string> TVRKFile::RecordText()
 
 std::string TVRKFile::PlainText()
 {
-    TRecordTextSink out(nullptr);
+    TRecordTextSink out(static_cast<std::vector<std::string>*>(nullptr));
     out.Reserve(ExpectedSize(*this));
     BuildText(out);
     return out.TakeText();
+}
+
+void TVRKFile::WritePlainText(const std::function<void(std::string_view)>& write)
+{
+    TRecordTextSink out(&write);
+    BuildText(out);
+    out.Flush();
+}
+
+TTextFingerprint TVRKFile::PlainTextFingerprint()
+{
+    TFingerprinter fingerprinter;
+    WritePlainText([&fingerprinter](std::string_view block) { fingerprinter.Add(block); });
+    return fingerprinter.Result();
 }
 
 void TVRKFile::WriteHeader(TRecordTextSink& lines)
@@ -289,12 +325,20 @@ void TVRKFile::WriteFigures(TRecordTextSink& lines) const
 bool TVRKFile::SaveRecord(const std::string& fileName)
 {
     FileName = fileName;
-    const std::string text = PlainText();
+    // The text goes to the file a block at a time, and its fingerprint is made on the way.
+    TFingerprinter fingerprinter;
     try {
-        WriteFileSafely(fileName, text);
+        WriteFileSafely(fileName, [this, &fingerprinter](const TBytesWriter& write) {
+            fingerprinter = TFingerprinter();
+            WritePlainText([&](std::string_view block) {
+                fingerprinter.Add(block);
+                write(block);
+            });
+        });
     } catch (const TWriteError& e) {
         throw TRecordError(e.what());
     }
-    SetSavedText(text);
+    savedSource_ = TSavedTextSource();
+    savedText_ = fingerprinter.Result();
     return true;
 }

@@ -1,5 +1,6 @@
 // The record commands of vrktool: dump (the document as JSON), text (the file text that
 // saving writes) and convert (to a native record or to SGF).
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <ostream>
@@ -37,20 +38,6 @@ public:
     {
         Key(key);
         out_ << json;
-        return *this;
-    }
-    // An array of the items, each written as soon as toJson has made it.
-    template <class T, class F>
-    TJsonStream& AddArray(const char* key, const T& items, F&& toJson)
-    {
-        Key(key);
-        out_ << '[';
-        bool first = true;
-        for (const auto& item : items) {
-            out_ << (first ? "" : ", ") << toJson(item);
-            first = false;
-        }
-        out_ << ']';
         return *this;
     }
     // A value that write(out) writes itself.
@@ -96,9 +83,30 @@ std::string JsonArray(const T& items, F&& toJson)
     return text + "]";
 }
 
+void AppendJsonInt(std::string& out, int value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+void AppendJsonTexts(std::string& out, const std::vector<std::string>& texts)
+{
+    out += '[';
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) {
+            out += ", ";
+        }
+        AppendJsonCp932(out, texts[i]);
+    }
+    out += ']';
+}
+
 std::string JsonTexts(const std::vector<std::string>& texts)
 {
-    return JsonArray(texts, [](const std::string& t) { return JsonCp932(t); });
+    std::string text;
+    AppendJsonTexts(text, texts);
+    return text;
 }
 
 std::string JsonDate(const TDateTime& value)
@@ -106,28 +114,92 @@ std::string JsonDate(const TDateTime& value)
     return JsonString(FormatDate(value) + " " + FormatTime(value));
 }
 
-std::string JsonMove(const TMoveInfo& m)
+// {"x": 4, "y": 4, "color": 1, "moveno": 1, "label": "", "time": 0}
+void AppendJsonMove(std::string& out, const TMoveInfo& m)
 {
-    return TJsonObject()
-        .Add("x", JsonInt(m.X))
-        .Add("y", JsonInt(m.Y))
-        .Add("color", JsonInt(m.Color))
-        .Add("moveno", JsonInt(m.Moveno))
-        .Add("label", JsonCp932(m.Label))
-        .Add("time", JsonInt(m.Time))
-        .Text();
+    out += "{\"x\": ";
+    AppendJsonInt(out, m.X);
+    out += ", \"y\": ";
+    AppendJsonInt(out, m.Y);
+    out += ", \"color\": ";
+    AppendJsonInt(out, m.Color);
+    out += ", \"moveno\": ";
+    AppendJsonInt(out, m.Moveno);
+    out += ", \"label\": ";
+    AppendJsonCp932(out, m.Label);
+    out += ", \"time\": ";
+    AppendJsonInt(out, m.Time);
+    out += '}';
 }
 
-std::string JsonMoves(const TMoveList& list)
+// The list's entries as a JSON array; after each entry, flush(out) may take the text
+// written so far.
+template <class F>
+void AppendJsonMoves(std::string& out, const TMoveList& list, F&& flush)
 {
-    std::string text = "[";
+    out += '[';
     bool first = true;
     list.ForEach([&](const TMoveInfo& m) {
-        text += (first ? "" : ", ") + JsonMove(m);
+        if (!first) {
+            out += ", ";
+        }
         first = false;
+        AppendJsonMove(out, m);
+        flush(out);
     });
-    return text + "]";
+    out += ']';
 }
+
+void AppendJsonFigure(std::string& out, const TVRKFig& f)
+{
+    out += "{\"id\": ";
+    AppendJsonInt(out, f.Id);
+    out += ", \"name\": ";
+    AppendJsonCp932(out, f.Name);
+    out += ", \"moveno\": ";
+    AppendJsonInt(out, f.Moveno);
+    out += ", \"bounds\": [";
+    AppendJsonInt(out, f.Bounds.Left);
+    out += ", ";
+    AppendJsonInt(out, f.Bounds.Top);
+    out += ", ";
+    AppendJsonInt(out, f.Bounds.Right);
+    out += ", ";
+    AppendJsonInt(out, f.Bounds.Bottom);
+    out += "], \"moves\": ";
+    AppendJsonMoves(out, f.Moves, [](std::string&) {});
+    out += ", \"textLines\": ";
+    AppendJsonTexts(out, f.TextLines);
+    out += ", \"hashLines\": ";
+    AppendJsonTexts(out, f.HashLines);
+    out += '}';
+}
+
+// Text that goes to a stream a block at a time: a huge dump is never held whole, and
+// the stream is not called for every value.
+class TBlockWriter {
+public:
+    explicit TBlockWriter(std::ostream& out) : out_(out) {}
+    ~TBlockWriter() { Flush(); }
+
+    std::string& Text() { return text_; }
+    // Writes the text when a block has gathered.
+    void Ready()
+    {
+        if (text_.size() >= 64 * 1024) {
+            Flush();
+        }
+    }
+    void Flush()
+    {
+        out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        text_.clear();
+    }
+
+private:
+    std::ostream& out_;
+    std::string text_;
+};
 
 std::string JsonTime(const TPlayTime& t)
 {
@@ -182,21 +254,6 @@ std::string JsonHeader(const TVRKHeader& h)
         .Text();
 }
 
-std::string JsonFigure(const std::unique_ptr<TVRKFig>& figure)
-{
-    const TVRKFig& f = *figure;
-    return TJsonObject()
-        .Add("id", JsonInt(f.Id))
-        .Add("name", JsonCp932(f.Name))
-        .Add("moveno", JsonInt(f.Moveno))
-        .Add("bounds", "[" + JsonInt(f.Bounds.Left) + ", " + JsonInt(f.Bounds.Top) + ", " +
-                           JsonInt(f.Bounds.Right) + ", " + JsonInt(f.Bounds.Bottom) + "]")
-        .Add("moves", JsonMoves(f.Moves))
-        .Add("textLines", JsonTexts(f.TextLines))
-        .Add("hashLines", JsonTexts(f.HashLines))
-        .Text();
-}
-
 std::string JsonRemote(const TVRKRemoteFiles& r)
 {
     return TJsonObject()
@@ -237,18 +294,27 @@ int RunDump(const std::vector<std::string>& args)
         .Add("header", JsonHeader(record.Header))
         .AddWritten("moves",
                     [&record](std::ostream& out) {
-                        out << '[';
-                        bool first = true;
-                        record.Moves.ForEach([&](const TMoveInfo& m) {
-                            out << (first ? "" : ", ") << JsonMove(m);
-                            first = false;
-                        });
-                        out << ']';
+                        TBlockWriter block(out);
+                        AppendJsonMoves(block.Text(), record.Moves,
+                                        [&block](std::string&) { block.Ready(); });
                     })
         .Add("firstMoveno", JsonInt(record.Moves.FirstMoveno()))
         .Add("lastMoveno", JsonInt(record.Moves.LastMoveno()))
         .Add("figureCount", JsonInt(record.FigureCount))
-        .AddArray("figures", record.Figures, JsonFigure)
+        .AddWritten("figures",
+                    [&record](std::ostream& out) {
+                        TBlockWriter block(out);
+                        std::string& text = block.Text();
+                        text += '[';
+                        for (size_t i = 0; i < record.Figures.size(); ++i) {
+                            if (i > 0) {
+                                text += ", ";
+                            }
+                            AppendJsonFigure(text, *record.Figures[i]);
+                            block.Ready();
+                        }
+                        text += ']';
+                    })
         .Add("remote", JsonRemote(record.Remote))
         .Add("article", TJsonObject()
                             .Add("headline", JsonCp932(record.Article.Headline))
@@ -269,8 +335,10 @@ int RunText(const std::vector<std::string>& args)
     ExpectArguments(args, 1, "text FILE");
     TVRKFile record;
     LoadForTool(args[0], record);
-    const std::string text = record.PlainText();
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    // A block at a time: a huge record's text is never held whole.
+    record.WritePlainText([](std::string_view block) {
+        std::fwrite(block.data(), 1, block.size(), stdout);
+    });
     std::fflush(stdout);
     return 0;
 }

@@ -88,44 +88,65 @@ void LoadForTool(const std::string& fileName, TVRKFile& record)
 
 std::string JsonString(const std::string& utf8)
 {
-    std::string out = "\"";
-    for (unsigned char c : utf8) {
+    std::string out;
+    AppendJsonString(out, utf8);
+    return out;
+}
+
+void AppendJsonString(std::string& out, std::string_view utf8)
+{
+    out += '"';
+    size_t plain = 0;  // the start of the bytes that need no escape
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const char* escape = nullptr;
         switch (c) {
         case '"':
-            out += "\\\"";
+            escape = "\\\"";
             break;
         case '\\':
-            out += "\\\\";
+            escape = "\\\\";
             break;
         case '\n':
-            out += "\\n";
+            escape = "\\n";
             break;
         case '\r':
-            out += "\\r";
+            escape = "\\r";
             break;
         case '\t':
-            out += "\\t";
+            escape = "\\t";
             break;
         case '\b':
-            out += "\\b";
+            escape = "\\b";
             break;
         case '\f':
-            out += "\\f";
+            escape = "\\f";
             break;
         default:
-            if (c < 0x20 || c == 0x7f) {
-                out += Format("\\u%04x", c);
-            } else {
-                out += static_cast<char>(c);
+            if (c >= 0x20 && c != 0x7f) {
+                continue;
             }
         }
+        out.append(utf8, plain, i - plain);
+        if (escape != nullptr) {
+            out += escape;
+        } else {
+            out += Format("\\u%04x", c);
+        }
+        plain = i + 1;
     }
-    return out + "\"";
+    out.append(utf8, plain, utf8.size() - plain);
+    out += '"';
 }
 
 std::string JsonCp932(const std::string& cp932)
 {
     return JsonString(Cp932ToUtf8(cp932));
+}
+
+void AppendJsonCp932(std::string& out, const std::string& cp932)
+{
+    AppendJsonString(out, Cp932ToUtf8(cp932));
 }
 
 std::string JsonNumber(double value)

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TVRKFile;
@@ -44,8 +45,11 @@ void LoadForTool(const std::string& fileName, TVRKFile& record);
 
 // A JSON string literal (quotes included) of a UTF-8 text.
 std::string JsonString(const std::string& utf8);
+// JsonString appended to out: the way to write many values without a string for each.
+void AppendJsonString(std::string& out, std::string_view utf8);
 // A JSON string literal of a CP932 text; undecodable bytes become U+FFFD.
 std::string JsonCp932(const std::string& cp932);
+void AppendJsonCp932(std::string& out, const std::string& cp932);
 // A JSON number of a real: the shortest form that reads back as the same value.
 std::string JsonNumber(double value);
 

@@ -453,14 +453,10 @@ TEST_F(ComfortTest, ExportSgfWritesTheBoardsMovesAndTextsAndLeavesTheRecordUnsav
     exported.LoadRecord(QFile::encodeName(Path("out")).toStdString());
     ASSERT_EQ(exported.Header.CoordinateType, "QMT");
     std::vector<TMoveInfo> expected;
-    for (const auto& [moveno, m] : Board().MoveList().Moves()) {
-        expected.push_back(MakeMove(m.X, 20 - m.Y, m.Color, moveno, 0));
+    for (const TMoveInfo& m : Board().MoveList().Moves()) {
+        expected.push_back(MakeMove(m.X, 20 - m.Y, m.Color, m.Moveno, 0));
     }
-    std::vector<TMoveInfo> moves;
-    for (const auto& [moveno, m] : exported.Moves.Moves()) {
-        moves.push_back(m);
-    }
-    EXPECT_EQ(moves, expected);
+    EXPECT_EQ(exported.Moves.Moves(), expected);
     EXPECT_EQ(expected.size(), 4u);
     const TVRKFig& fig = exported.FindFigure(4, 1);
     EXPECT_EQ(fig.TextLines, std::vector<std::string>({Utf8ToCp932("良い手")}));

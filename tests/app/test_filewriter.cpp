@@ -168,6 +168,32 @@ TEST_P(FileWriterBothWays, NeverWritesThroughALinkAtTheTemporaryName)
     EXPECT_TRUE(fs::is_symlink(At(".out.sgf.00000000.tmp")));
 }
 
+// Bytes made in pieces: the file is all of them; a maker that fails half-way leaves the
+// old file and nothing else.
+TEST_P(FileWriterBothWays, BytesInPiecesAndAMakerThatFails)
+{
+    WriteFile(At("game.vrk"), "old");
+    WriteFileSafely(At("game.vrk").string(), [](const TBytesWriter& write) {
+        for (int n = 0; n < 1000; ++n) {
+            write("line " + std::to_string(n) + "\r\n");
+        }
+    });
+    std::string expected;
+    for (int n = 0; n < 1000; ++n) {
+        expected += "line " + std::to_string(n) + "\r\n";
+    }
+    EXPECT_EQ(ReadFile(At("game.vrk")), expected);
+
+    EXPECT_THROW(WriteFileSafely(At("game.vrk").string(),
+                                 [](const TBytesWriter& write) {
+                                     write("half of the new text");
+                                     throw std::runtime_error("out of memory");
+                                 }),
+                 std::runtime_error);
+    EXPECT_EQ(ReadFile(At("game.vrk")), expected);
+    EXPECT_EQ(Names(), std::vector<std::string>{"game.vrk"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, FileWriterBothWays, testing::Bool(), WayName);
 
 TEST_F(FileWriter, WritesThroughLinksToTheFileTheyName)

@@ -182,6 +182,17 @@ TEST(CharacterSets, Cp932RoundTripAndReports)
     EXPECT_EQ(bad, 1);
     EXPECT_EQ(Cp932ToUtf8("\x81\x0A" "x", &bad), "\xEF\xBF\xBD\nx");
     EXPECT_EQ(bad, 1);
+
+    // ASCII is itself, with and without an ampersand (which takes the converter's way).
+    std::string ascii;
+    for (int c = 1; c < 128; ++c) {
+        ascii += static_cast<char>(c);
+    }
+    for (const std::string& text : {ascii, ascii.substr(0, '&' - 1), std::string()}) {
+        bad = -1;
+        EXPECT_EQ(Cp932ToUtf8(text, &bad), text);
+        EXPECT_EQ(bad, 0);
+    }
 }
 
 // Characters that CP932 cannot hold are kept as references "&#xHHHH;" in the record and come

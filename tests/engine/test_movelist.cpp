@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 // The list in list order as move lines, for compact comparisons.
@@ -105,6 +107,52 @@ TEST(MoveList, AssignCopies)
     EXPECT_EQ(b.LastMoveno(), 4);
     a.Clear();
     EXPECT_EQ(b.MoveCount(), 2);
+}
+
+// A load in any order ends with the list that storing the same entries one by one gives:
+// the last entry of a number counts, a deletion removes what came before it, setup entries
+// keep their order. Runs of random requests, in order, shuffled, reversed, with repeats.
+TEST(MoveList, BulkLoadEndsAsStoringOneByOne)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        const int count = static_cast<int>(random() % 40);
+        const int numbers = 1 + static_cast<int>(random() % 30);
+        const bool ordered = round % 3 == 0;
+        std::vector<std::pair<int, TMoveInfo>> requests;
+        for (int i = 0; i < count; ++i) {
+            const int n = ordered ? i + 1 : static_cast<int>(random() % (numbers + 1));
+            const int kind = static_cast<int>(random() % 8);
+            TMoveInfo m = kind == 0 ? ClearMove()
+                                    : MakeMove(1 + static_cast<int>(random() % 19),
+                                               1 + static_cast<int>(random() % 19),
+                                               static_cast<int>(random() % 5), n, i);
+            if (kind == 1) {
+                m.Label = "L" + std::to_string(i);
+            }
+            requests.emplace_back(n, m);
+        }
+        TMoveList oneByOne;
+        TMoveList bulk;
+        bulk.SetMove(3, MakeMove(9, 9, 1, 3, 0));  // an earlier content is kept
+        oneByOne.SetMove(3, MakeMove(9, 9, 1, 3, 0));
+        const uint64_t before = bulk.Stamp();
+        {
+            TMoveList::TBulkLoad load(bulk);
+            for (const auto& [n, m] : requests) {
+                bulk.SetMove(n, m);
+            }
+        }
+        for (const auto& [n, m] : requests) {
+            oneByOne.SetMove(n, m);
+        }
+        ASSERT_EQ(Lines(bulk), Lines(oneByOne)) << "round " << round;
+        EXPECT_EQ(bulk.FirstMoveno(), oneByOne.FirstMoveno());
+        EXPECT_EQ(bulk.LastMoveno(), oneByOne.LastMoveno());
+        // A load counts as a change of everything.
+        EXPECT_NE(bulk.Stamp(), before);
+        EXPECT_EQ(bulk.ChangedSince(before), 0);
+    }
 }
 
 TEST(MoveList, MovesUpToKeepsTheSetupAndTheMovesToTheNumber)

@@ -198,8 +198,8 @@ TEST(SgfRoundTrip, KeepsANativeRecordAsOtherProgramsShowIt)
     expected = {MakeMove(3, 3, 1, 1, 0), MakePass(2, 2, 0), MakeMove(5, 7, 1, 3, 0),
                 MakeMove(7, 7, 2, 4, 0)};
     std::vector<TMoveInfo> moves;
-    for (const auto& e : back->Moves.Moves()) {
-        moves.push_back(e.second);
+    for (const TMoveInfo& e : back->Moves.Moves()) {
+        moves.push_back(e);
     }
     EXPECT_EQ(moves, expected);
     EXPECT_EQ(Texts(*back), (std::vector<std::vector<std::string>>{

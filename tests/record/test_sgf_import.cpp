@@ -47,8 +47,8 @@ std::vector<std::string> Diagram(const TVRKFile& r)
 std::vector<int> Colors(const TVRKFile& r)
 {
     std::vector<int> colors;
-    for (const auto& e : r.Moves.Moves()) {
-        colors.push_back(e.second.Color);
+    for (const TMoveInfo& e : r.Moves.Moves()) {
+        colors.push_back(e.Color);
     }
     return colors;
 }

@@ -65,7 +65,7 @@ TEST(NewRecord, EnglishTextAndValues)
     TVRKFile record;
     EXPECT_EQ(record.RecordText(), NewRecordLines);
     EXPECT_FALSE(record.IsModified());
-    EXPECT_EQ(record.SavedText(), Crlf(NewRecordLines));
+    EXPECT_EQ(record.SavedTextFingerprint(), FingerprintOf(Crlf(NewRecordLines)));
 
     const TVRKHeader& h = record.Header;
     EXPECT_EQ(h.Title, "(NoName)");
@@ -155,9 +155,9 @@ TEST(IsModified, FollowsTheTextAndNormalisesTheVersion)
     EXPECT_FALSE(record.IsModified());
 }
 
-// The saved text of a loaded record is made when the modified test first needs it, from
-// the bytes that were read: the answers are those of a text made right after the load,
-// whatever changed in between, for native and imported records.
+// The saved text of an imported record is made when the modified test first needs it,
+// from the bytes that were read: the answers are those of a text made right after the
+// load, whatever changed in between, for native and imported records.
 TEST(IsModified, AfterALoadAnswersAsATextMadeAtOnce)
 {
     const std::string data = VRK_TEST_DATA;
@@ -196,7 +196,8 @@ TEST(IsModified, AfterALoadAnswersAsATextMadeAtOnce)
             lazy.LoadRecord(file);
             change.apply(lazy);
             EXPECT_EQ(lazy.IsModified(), change.modified) << file << ", " << change.name;
-            EXPECT_EQ(lazy.SavedText(), text) << file << ", " << change.name;
+            EXPECT_EQ(lazy.SavedTextFingerprint(), FingerprintOf(text))
+                << file << ", " << change.name;
         }
     }
 }

@@ -428,7 +428,7 @@ TEST(ReadDamaged, AMillionMoveLinesAndHugeMoveNumbers)
     EXPECT_EQ(record.Figures.front()->Moveno, 1);
     EXPECT_EQ(record.Figures.front()->Id, 1000);
     // A long gap is not filled with empty-move lines.
-    EXPECT_LT(record.SavedText().size(), text.size() + 100000);
+    EXPECT_LT(record.SavedTextFingerprint().Length, text.size() + 100000);
 }
 
 TEST(LoadRecord, FileNamesAndTheHandOverToTheImport)

@@ -314,7 +314,7 @@ TEST(SaveRecord, WritesTheTextAndReplacesTheFile)
     EXPECT_EQ(record.FileName, name);
     EXPECT_FALSE(record.IsModified());
     EXPECT_EQ(ReadBytes(name), record.PlainText());
-    EXPECT_EQ(record.SavedText(), record.PlainText());
+    EXPECT_EQ(record.SavedTextFingerprint(), FingerprintOf(record.PlainText()));
     struct stat info {};
     ASSERT_EQ(::stat(name.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -384,4 +384,32 @@ TEST(SaveRecord, AFileThatMayNotBeWrittenIsNotReplaced)
     EXPECT_THROW(record.SaveRecord(name), TRecordError);
     EXPECT_EQ(ReadBytes(name), "locked");
     EXPECT_TRUE(record.IsModified());
+}
+
+// The text handed on in blocks is the plain text; a record of many moves and comments
+// comes in more than one block, none of them empty.
+TEST(PlainText, WrittenInBlocksIsTheSameText)
+{
+    TVRKFile record;
+    for (int n = 1; n <= 20000; n += n % 7 == 0 ? 3 : 1) {
+        record.Moves.SetMove(n, MakeMove(1 + n % 19, 1 + n / 19 % 19, 1 + n % 2, 0, 0));
+    }
+    for (int n = 0; n < 500; n += 5) {
+        TVRKFig& f = record.FindFigure(n, 1);
+        f.TextLines = {"comment " + std::to_string(n), ".Fig,1"};
+        record.StoreFigure(f);
+    }
+    TVRKFile fresh;
+    for (TVRKFile* r : {&record, &fresh}) {
+        std::string written;
+        int blocks = 0;
+        r->WritePlainText([&](std::string_view block) {
+            EXPECT_FALSE(block.empty());
+            written += block;
+            ++blocks;
+        });
+        EXPECT_EQ(written, r->PlainText());
+        EXPECT_EQ(r->PlainTextFingerprint(), FingerprintOf(written));
+        EXPECT_EQ(blocks > 1, r == &record) << blocks;
+    }
 }
