@@ -230,7 +230,12 @@ TMoveInfo TMoveList::GetMove(int n) const
         if (!setup.empty()) {
             return setup.back();
         }
-    } else if (n <= LastMoveno()) {
+    } else if (n > 0 && n <= LastMoveno()) {
+        // Without gaps, the move n stands at n - first: no search.
+        const size_t at = static_cast<size_t>(n) - static_cast<size_t>(moves_.front().Moveno);
+        if (n >= moves_.front().Moveno && at < moves_.size() && moves_[at].Moveno == n) {
+            return moves_[at];
+        }
         const auto it = MovesFrom(n);
         if (it != moves_.end() && it->Moveno == n) {
             return *it;
