@@ -87,8 +87,12 @@ void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset)
     curFig_ = &gameFile_->FindFigure(0, 1);
     LoadFigureText();
     board_->MoveList().Assign(gameFile_->Moves);
+    // A record just loaded, or the new one that a failed load leaves, is not modified: its
+    // saved text is made from what was read. Comparing the texts here would make both of
+    // them at every open; only a change from here on (the memo stored below) is compared.
+    recordModified_ = false;
+    recordChanged_ = false;
     board_->GotoMoveno(0);
-    recordChanged_ = true;
     UpdateModifiedMark();
     // The arrow keys work at once on the record just opened.
     board_->setFocus();
@@ -191,7 +195,12 @@ void TFormMain::StoreFigureText(std::vector<std::string>& lost)
         figTextShown_ = text;
         recordChanged_ = true;
     }
+    // Storing drops a figure left empty and keeps a new one that holds something.
+    const size_t figures = gameFile_->Figures.size();
     gameFile_->StoreFigure(*curFig_);
+    if (gameFile_->Figures.size() != figures) {
+        recordChanged_ = true;
+    }
     curFig_ = &ViewFigure();
 }
 

@@ -391,6 +391,11 @@ std::string EscapeText(const std::string& text)
 
 std::string Trim(const std::string& text)
 {
+    return std::string(TrimView(text));
+}
+
+std::string_view TrimView(std::string_view text)
+{
     size_t b = 0;
     size_t e = text.size();
     while (b < e && static_cast<unsigned char>(text[b]) <= ' ') {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // ---------------------------------------------------------------------------------------
@@ -122,6 +123,8 @@ std::string ReplaceAll(const std::string& source, const std::string& find,
 std::string EscapeText(const std::string& text);
 // Text without leading and trailing blanks and control characters (bytes up to 32).
 std::string Trim(const std::string& text);
+// Trim as a view into text, for readers that look at many lines without copying them.
+std::string_view TrimView(std::string_view text);
 const std::string& IfThenStr(bool flag, const std::string& whenTrue, const std::string& whenFalse);
 // The byte's code minus 64 ("A" is 1). No range check.
 int LetterToNum(char letter);

@@ -87,7 +87,7 @@ void BM_FullPaint(benchmark::State& state)
 }
 BENCHMARK(BM_FullPaint)->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMillisecond);
 
-// The widget's own path: the whole window repainted through the back buffer.
+// The widget's own path: the whole board repainted into the window's backing store.
 void BM_WidgetRepaint(benchmark::State& state)
 {
     auto board = MakeBoard(1000, true);

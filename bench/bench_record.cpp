@@ -75,6 +75,31 @@ void LoadFile(benchmark::State& state, const std::string& text)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// What opening a file costs the editor: the load, then the modified test that the title
+// asks for at once.
+void LoadFileAndAskModified(benchmark::State& state, const std::string& text)
+{
+    TRecordFile file(text);
+    TVRKFile record;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(record.LoadRecord(file.Name()));
+        benchmark::DoNotOptimize(record.IsModified());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_OpenAndAskModified300Moves100Figures(benchmark::State& state)
+{
+    LoadFileAndAskModified(state, RecordFile(300, 100));
+}
+BENCHMARK(BM_OpenAndAskModified300Moves100Figures)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenAndAskModifiedMillionMoveLines(benchmark::State& state)
+{
+    LoadFileAndAskModified(state, RecordFile(1000000, 0));
+}
+BENCHMARK(BM_OpenAndAskModifiedMillionMoveLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_Load300Moves100Figures(benchmark::State& state)
 {
     LoadFile(state, RecordFile(300, 100));

@@ -1,5 +1,7 @@
 #include "board/BoardImages.h"
 
+#include "board/BmpFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -126,7 +128,11 @@ QImage ReadPicture(const QString& fileName)
     if (fileName.isEmpty()) {
         return QImage();
     }
-    QImage image(fileName);
+    // The usual plain bitmaps directly, anything else through Qt's readers.
+    QImage image = ReadPlainBmp(fileName);
+    if (image.isNull()) {
+        image.load(fileName);
+    }
     if (image.isNull()) {
         return image;
     }

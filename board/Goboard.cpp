@@ -95,7 +95,7 @@ TGoBoard::TGoBoard(QWidget* parent) : QWidget(parent)
         TBoardImages::Shared().SetFolder(QCoreApplication::applicationDirPath() +
                                          QStringLiteral("/images/"));
     }
-    // The board paints every pixel itself, from its back buffer.
+    // The board paints every pixel itself, from its grid picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
@@ -203,7 +203,6 @@ void TGoBoard::SetImageFolder(const QString& path)
     }
     showDebug_ = !FindFileNoCase(ImageFolder(), QStringLiteral("ShowDebug.bmp")).isEmpty();
     workPictures_ = false;
-    backBuffer_ = QImage();
     grid_ = QImage();
     for (QImage& stone : stones_) {
         stone = QImage();

@@ -164,8 +164,8 @@ public:
     void InvalidateChangedCells();
 
     // Paints grid, coordinates and the points that meet region onto painter, whose device
-    // has the control's size. The widget paints through its back buffer with this; a
-    // program may paint an image of the board with it.
+    // has the control's size. The widget paints into the window's backing store with this;
+    // a program may paint an image of the board with it.
     void PaintBoard(QPainter& painter, const QRegion& region);
 
 protected:
@@ -214,7 +214,6 @@ private:
     int imagesGeneration_ = -1;  // the shared images the stone pictures were made from
     bool gridStale_ = true;
     TGridKey gridKey_;
-    QImage backBuffer_;
     QImage grid_;
     QImage boardFace_;  // the board picture at the board's size; null without pictures
     QImage stones_[3];  // 1 black, 2 white: the stone with its mask as alpha

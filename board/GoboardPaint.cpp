@@ -1,6 +1,6 @@
 // The board view's layout and painting: the grid picture (board face, lines, coordinates,
 // star points), the stone pictures of the present cell size, and the points drawn over
-// them into the back buffer.
+// them, painted into the window's backing store.
 #include "board/Goboard.h"
 
 #include <QFont>
@@ -140,9 +140,6 @@ void TGoBoard::CalcLayout()
         return;
     }
     const QSize device(qRound(width() * ratio_), qRound(height() * ratio_));
-    backBuffer_ = QImage(device, QImage::Format_RGB32);
-    backBuffer_.setDevicePixelRatio(ratio_);
-    backBuffer_.fill(ColorFromInt(BackColor));
     grid_ = QImage(device, QImage::Format_RGB32);
     grid_.setDevicePixelRatio(ratio_);
     MakeStonePictures();
@@ -553,23 +550,14 @@ void TGoBoard::PaintBoard(QPainter& painter, const QRegion& region)
 void TGoBoard::paintEvent(QPaintEvent* event)
 {
     EnsureWorkPictures(devicePixelRatioF());
-    if (backBuffer_.isNull()) {
+    if (grid_.isNull()) {
         return;
     }
-    const QRegion region = event->region();
-    {
-        QPainter back(&backBuffer_);
-        PaintBoard(back, region);
-    }
+    // The window's backing store already buffers the paint: the board is drawn into it
+    // directly, the grid copied under the stones, with no picture of its own between.
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : region) {
-        const QRect source(qRound(r.x() * ratio_), qRound(r.y() * ratio_),
-                           qRound(r.width() * ratio_), qRound(r.height() * ratio_));
-        painter.drawImage(r, backBuffer_, source);
-    }
+    PaintBoard(painter, event->region());
     if (showDebug_) {
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setPen(Qt::black);
         painter.drawText(QPoint(0, painter.fontMetrics().ascent()),
                          QString::asprintf("%d,%d", layout_.CellSize, stoneImageSize_));

@@ -79,8 +79,11 @@ TMoveList::TMoveList()
     ResetHistory();
 }
 
-TMoveList::TMoveList(const TMoveList& other) : setup_(other.setup_), moves_(other.moves_)
+TMoveList::TMoveList(const TMoveList& other) : moves_(other.moves_)
 {
+    if (!other.SetupEntries().empty()) {
+        Extra().Setup = other.SetupEntries();
+    }
     ResetHistory();
 }
 
@@ -91,8 +94,11 @@ TMoveList& TMoveList::operator=(const TMoveList& other)
 }
 
 TMoveList::TMoveList(TMoveList&& other) noexcept
-    : setup_(std::move(other.setup_)), moves_(std::move(other.moves_))
+    : moves_(std::move(other.moves_)), extra_(std::move(other.extra_))
 {
+    if (extra_) {
+        extra_->Bulk = false;
+    }
     ResetHistory();
     other.Clear();
 }
@@ -100,8 +106,11 @@ TMoveList::TMoveList(TMoveList&& other) noexcept
 TMoveList& TMoveList::operator=(TMoveList&& other) noexcept
 {
     if (&other != this) {
-        setup_ = std::move(other.setup_);
         moves_ = std::move(other.moves_);
+        extra_ = std::move(other.extra_);
+        if (extra_) {
+            extra_->Bulk = false;
+        }
         ResetHistory();
         other.Clear();
     }
@@ -110,10 +119,24 @@ TMoveList& TMoveList::operator=(TMoveList&& other) noexcept
 
 TMoveList::~TMoveList() = default;
 
+TMoveList::TExtra& TMoveList::Extra()
+{
+    if (!extra_) {
+        extra_ = std::make_unique<TExtra>();
+    }
+    return *extra_;
+}
+
+const std::vector<TMoveInfo>& TMoveList::SetupEntries() const
+{
+    static const std::vector<TMoveInfo> none;
+    return extra_ ? extra_->Setup : none;
+}
+
 void TMoveList::Clear()
 {
-    setup_.clear();
     moves_.clear();
+    extra_.reset();
     ResetHistory();
 }
 
@@ -122,28 +145,35 @@ void TMoveList::Assign(const TMoveList& other)
     if (&other == this) {
         return;
     }
-    setup_ = other.setup_;
     moves_ = other.moves_;
+    extra_.reset();
+    if (!other.SetupEntries().empty()) {
+        Extra().Setup = other.SetupEntries();
+    }
     ResetHistory();
 }
 
 void TMoveList::ResetHistory()
 {
     stamp_ = NewStamp();
-    history_.reset();
+    if (extra_) {
+        extra_->Tracked = false;
+        extra_->Changes.clear();
+    }
 }
 
 void TMoveList::NoteChange(int moveno)
 {
-    if (!history_) {
-        history_ = std::make_unique<THistory>();
-        history_->Floor = stamp_;
+    TExtra& extra = Extra();
+    if (!extra.Tracked) {
+        extra.Tracked = true;
+        extra.Floor = stamp_;
     }
     stamp_ = NewStamp();
-    std::vector<std::pair<uint64_t, int>>& changes = history_->Changes;
+    std::vector<std::pair<uint64_t, int>>& changes = extra.Changes;
     if (changes.size() >= MaxChanges) {
         // Forget the older half.
-        history_->Floor = changes[MaxChanges / 2 - 1].first;
+        extra.Floor = changes[MaxChanges / 2 - 1].first;
         changes.erase(changes.begin(), changes.begin() + MaxChanges / 2);
     }
     changes.emplace_back(stamp_, moveno);
@@ -152,13 +182,14 @@ void TMoveList::NoteChange(int moveno)
 int TMoveList::ChangedSince(uint64_t since) const
 {
     // Without a history the list has not changed since its last reset.
-    if (since < (history_ ? history_->Floor : stamp_)) {
+    const bool tracked = extra_ && extra_->Tracked;
+    if (since < (tracked ? extra_->Floor : stamp_)) {
         return 0;
     }
     int first = 0;
     bool any = false;
-    if (history_) {
-        for (const auto& change : history_->Changes) {
+    if (tracked) {
+        for (const auto& change : extra_->Changes) {
             if (change.first > since) {
                 first = any ? std::min(first, change.second) : change.second;
                 any = true;
@@ -195,10 +226,16 @@ TMoveList::TMoves::const_iterator TMoveList::MovesFrom(int n) const
 TMoveInfo TMoveList::GetMove(int n) const
 {
     if (n == 0) {
-        if (!setup_.empty()) {
-            return setup_.back();
+        const std::vector<TMoveInfo>& setup = SetupEntries();
+        if (!setup.empty()) {
+            return setup.back();
         }
-    } else if (n <= LastMoveno()) {
+    } else if (n > 0 && n <= LastMoveno()) {
+        // Without gaps, the move n stands at n - first: no search.
+        const size_t at = static_cast<size_t>(n) - static_cast<size_t>(moves_.front().Moveno);
+        if (n >= moves_.front().Moveno && at < moves_.size() && moves_[at].Moveno == n) {
+            return moves_[at];
+        }
         const auto it = MovesFrom(n);
         if (it != moves_.end() && it->Moveno == n) {
             return *it;
@@ -221,19 +258,21 @@ void TMoveList::SetMove(int n, const TMoveInfo& m)
         return;
     }
     const bool store = m.X >= 1;
+    const bool bulk = extra_ && extra_->Bulk;
     if (n == 0) {
         if (store) {
-            setup_.push_back(m);
-            setup_.back().Moveno = 0;
-        } else {
-            setup_.clear();
+            std::vector<TMoveInfo>& setup = Extra().Setup;
+            setup.push_back(m);
+            setup.back().Moveno = 0;
+        } else if (extra_) {
+            extra_->Setup.clear();
         }
-        if (!bulk_) {
+        if (!bulk) {
             NoteChange(0);
         }
         return;
     }
-    if (bulk_) {
+    if (bulk) {
         // Collected as it comes; a deletion is kept as an entry with X 0.
         moves_.push_back(store ? m : TMoveInfo());
         moves_.back().Moveno = n;
@@ -266,7 +305,7 @@ void TMoveList::SetMove(int n, const TMoveInfo& m)
 
 TMoveList::TBulkLoad::TBulkLoad(TMoveList& list) : list_(list)
 {
-    list_.bulk_ = true;
+    list_.Extra().Bulk = true;
 }
 
 TMoveList::TBulkLoad::~TBulkLoad()
@@ -276,7 +315,10 @@ TMoveList::TBulkLoad::~TBulkLoad()
 
 void TMoveList::FinishBulkLoad()
 {
-    bulk_ = false;
+    if (!extra_ || !extra_->Bulk) {
+        return;  // cleared while loading
+    }
+    extra_->Bulk = false;
     const auto increasing = [](const TMoveInfo& a, const TMoveInfo& b) {
         return a.Moveno >= b.Moveno;
     };
@@ -311,10 +353,11 @@ bool TMoveList::GetSetupMove(int k, TMoveInfo& m) const
     if (k < 1) {
         k = 1;
     }
-    if (k > static_cast<int>(setup_.size())) {
+    const std::vector<TMoveInfo>& setup = SetupEntries();
+    if (k > static_cast<int>(setup.size())) {
         return false;
     }
-    m = setup_[static_cast<size_t>(k - 1)];
+    m = setup[static_cast<size_t>(k - 1)];
     return true;
 }
 

@@ -78,15 +78,15 @@ public:
     int FirstMoveno() const { return moves_.empty() ? 0 : moves_.front().Moveno; }
     int LastMoveno() const { return moves_.empty() ? 0 : moves_.back().Moveno; }
 
-    int SetupCount() const { return static_cast<int>(setup_.size()); }
+    int SetupCount() const { return static_cast<int>(SetupEntries().size()); }
     int MoveCount() const { return static_cast<int>(moves_.size()); }
-    bool Empty() const { return setup_.empty() && moves_.empty(); }
+    bool Empty() const { return moves_.empty() && SetupEntries().empty(); }
 
     // Visits every entry in list order: setup entries, then moves ascending.
     template <class F>
     void ForEach(F&& visit) const
     {
-        for (const TMoveInfo& m : setup_) {
+        for (const TMoveInfo& m : SetupEntries()) {
             visit(m);
         }
         for (const TMoveInfo& m : moves_) {
@@ -94,7 +94,7 @@ public:
         }
     }
 
-    const std::vector<TMoveInfo>& SetupEntries() const { return setup_; }
+    const std::vector<TMoveInfo>& SetupEntries() const;
     const TMoves& Moves() const { return moves_; }
     // The first move numbered above n, or Moves().end().
     TMoves::const_iterator MovesAfter(int n) const;
@@ -126,12 +126,20 @@ public:
     };
 
 private:
-    // The known changes: those at stamps up to Floor are not known; later ones are in
-    // Changes (stamp and move number), a short history that is cut when it grows long.
-    struct THistory {
+    // What most lists never need, made when first needed: a figure of a comment alone has
+    // a list that costs no more than its few words.
+    struct TExtra {
+        std::vector<TMoveInfo> Setup;
+        // Changes are known since the stamp Floor (while Tracked); later ones are in
+        // Changes (stamp and move number), a short history that is cut when it grows long.
+        bool Tracked = false;
         uint64_t Floor = 0;
         std::vector<std::pair<uint64_t, int>> Changes;
+        // Set while a TBulkLoad lives: the moves are collected in any order, and
+        // deletions are kept as entries with X 0 until the load ends.
+        bool Bulk = false;
     };
+    TExtra& Extra();
 
     // Gives the list a new stamp for a change at move number moveno (0: everything).
     void NoteChange(int moveno);
@@ -139,17 +147,11 @@ private:
     // Puts the moves collected by a bulk load in order.
     void FinishBulkLoad();
 
-    std::vector<TMoveInfo> setup_;
     // Sorted by number. A vector, not a tree: a move costs its own bytes and nothing
     // more, and records add moves at the end; a middle insertion moves the later ones.
     TMoves moves_;
     uint64_t stamp_ = 0;
-    // Made at the first change after a reset: a figure's list that is only read keeps
-    // no history at all.
-    std::unique_ptr<THistory> history_;
-    // Set while a TBulkLoad lives: the moves are collected in any order, and deletions
-    // are kept as entries with X 0 until the load ends.
-    bool bulk_ = false;
+    std::unique_ptr<TExtra> extra_;
 };
 
 // A new list with the setup entries of game and its moves numbered up to moveno: the start

@@ -4,6 +4,13 @@
 
 #include "record/SgfImport.h"
 
+namespace {
+
+// Sources from this size on are not kept for a later reading (see SetSavedTextSource).
+constexpr size_t LazySavedTextLimit = 1 << 20;
+
+}  // namespace
+
 bool TPlayTime::operator==(const TPlayTime& o) const
 {
     return Kind == o.Kind && Minutes == o.Minutes && Extra1 == o.Extra1 && Extra2 == o.Extra2 &&
@@ -111,6 +118,10 @@ void TVRKFile::MarkSaved()
 void TVRKFile::SetSavedTextSource(std::string bytes, bool sgf, const std::string& fileName,
                                   const std::string& charset)
 {
+    if (bytes.size() >= LazySavedTextLimit) {
+        MarkSaved();
+        return;
+    }
     // As making the text would: the version becomes the one that is written.
     Header.Version = "VRK3";
     Header.VersionNo = 200;

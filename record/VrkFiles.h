@@ -189,7 +189,9 @@ public:
     // The saved text is the plain text of these bytes once read: a native record, or
     // with sgf an SGF file named fileName read in the character set charset (empty: the
     // file's own). Version and VersionNo become "VRK3" and 200, as they do when the text
-    // is made.
+    // is made. Called right after the document was read from the bytes: a source of a
+    // megabyte or more is made into the saved text at once, from the document, so that a
+    // huge file is neither held nor read a second time.
     void SetSavedTextSource(std::string bytes, bool sgf, const std::string& fileName,
                             const std::string& charset = std::string());
 

@@ -17,6 +17,18 @@ size_t CharLength(const std::string& text, size_t i)
     return IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
 }
 
+// A CR, LF or NUL byte in text. One pass, not a search of the three-byte set for every
+// byte of the text.
+bool HasLineBreakOrNul(std::string_view text)
+{
+    for (const char c : text) {
+        if (c == '\r' || c == '\n' || c == '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The position of the first byte that trimming keeps, or npos.
 size_t FirstKept(const std::string& line)
 {
@@ -94,10 +106,14 @@ bool TFileLines::Next(std::string_view& line)
         return false;
     }
     const size_t start = next_;
-    size_t stop = start;
-    while (stop < size && text_[stop] != '\r' && text_[stop] != '\n') {
-        ++stop;
-    }
+    // The line feed first, then a carriage return before it: both searches run at the
+    // speed of memchr, not a byte at a time.
+    const char* const begin = text_.data() + start;
+    const void* feed = std::memchr(begin, '\n', size - start);
+    const size_t feedAt =
+        feed == nullptr ? size : static_cast<size_t>(static_cast<const char*>(feed) - text_.data());
+    const void* ret = std::memchr(begin, '\r', feedAt - start);
+    size_t stop = ret == nullptr ? feedAt : static_cast<size_t>(static_cast<const char*>(ret) - text_.data());
     line = text_.substr(start, stop - start);
     if (stop < size && text_[stop] == '\r' && stop + 1 < size && text_[stop + 1] == '\n') {
         ++stop;
@@ -120,7 +136,7 @@ long long CrLfLength(std::string_view text)
 std::vector<std::string> SplitTextLines(const std::string& text)
 {
     // Nearly every comment line is one line already: no copy byte by byte.
-    if (text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos) {
+    if (!HasLineBreakOrNul(text)) {
         return {text};
     }
     std::vector<std::string> lines(1);
@@ -140,7 +156,7 @@ std::vector<std::string> SplitTextLines(const std::string& text)
 
 std::string SingleLine(const std::string& text)
 {
-    if (text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos) {
+    if (!HasLineBreakOrNul(text)) {
         return text;
     }
     std::string line = text;

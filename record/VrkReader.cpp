@@ -82,21 +82,6 @@ TSection SectionOf(std::string_view line)
     return NoSection;
 }
 
-// A line as the figure reader looks at it: without leading and trailing blanks and
-// control characters.
-std::string_view Trimmed(std::string_view text)
-{
-    size_t b = 0;
-    size_t e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') {
-        ++b;
-    }
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') {
-        --e;
-    }
-    return text.substr(b, e - b);
-}
-
 }  // namespace
 
 // The lines of one section, where they stand in the text: one range of whole lines for
@@ -440,7 +425,7 @@ void TVRKFile::ReadFigures(const TSectionLines& lines, TCrypt& crypt)
     deferFigureOrder_ = true;
     std::unique_ptr<TMoveList::TBulkLoad> load;
     lines.ForEach([&](std::string_view line) {
-        const std::string_view trimmed = Trimmed(line);
+        const std::string_view trimmed = TrimView(line);
         const std::string_view keyword = trimmed.substr(0, trimmed.find(','));
         if (keyword == ".Fig") {
             load.reset();

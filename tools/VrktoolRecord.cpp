@@ -114,22 +114,57 @@ std::string JsonDate(const TDateTime& value)
     return JsonString(FormatDate(value) + " " + FormatTime(value));
 }
 
-// {"x": 4, "y": 4, "color": 1, "moveno": 1, "label": "", "time": 0}
+// Appends one JSON object field by field, {"a": 1, "b": "x"}, with no string for a
+// value: the form of the entries of a dump, of which there may be millions.
+class TJsonFields {
+public:
+    explicit TJsonFields(std::string& out) : out_(out) { out_ += '{'; }
+
+    TJsonFields& Int(const char* key, int value)
+    {
+        Key(key);
+        AppendJsonInt(out_, value);
+        return *this;
+    }
+    TJsonFields& Cp932(const char* key, const std::string& value)
+    {
+        Key(key);
+        AppendJsonCp932(out_, value);
+        return *this;
+    }
+    // A value that write(out) appends itself.
+    template <class F>
+    TJsonFields& Written(const char* key, F&& write)
+    {
+        Key(key);
+        write(out_);
+        return *this;
+    }
+    void End() { out_ += '}'; }
+
+private:
+    void Key(const char* key)
+    {
+        out_ += first_ ? "\"" : ", \"";
+        out_ += key;
+        out_ += "\": ";
+        first_ = false;
+    }
+
+    std::string& out_;
+    bool first_ = true;
+};
+
 void AppendJsonMove(std::string& out, const TMoveInfo& m)
 {
-    out += "{\"x\": ";
-    AppendJsonInt(out, m.X);
-    out += ", \"y\": ";
-    AppendJsonInt(out, m.Y);
-    out += ", \"color\": ";
-    AppendJsonInt(out, m.Color);
-    out += ", \"moveno\": ";
-    AppendJsonInt(out, m.Moveno);
-    out += ", \"label\": ";
-    AppendJsonCp932(out, m.Label);
-    out += ", \"time\": ";
-    AppendJsonInt(out, m.Time);
-    out += '}';
+    TJsonFields(out)
+        .Int("x", m.X)
+        .Int("y", m.Y)
+        .Int("color", m.Color)
+        .Int("moveno", m.Moveno)
+        .Cp932("label", m.Label)
+        .Int("time", m.Time)
+        .End();
 }
 
 // The list's entries as a JSON array; after each entry, flush(out) may take the text
@@ -152,27 +187,25 @@ void AppendJsonMoves(std::string& out, const TMoveList& list, F&& flush)
 
 void AppendJsonFigure(std::string& out, const TVRKFig& f)
 {
-    out += "{\"id\": ";
-    AppendJsonInt(out, f.Id);
-    out += ", \"name\": ";
-    AppendJsonCp932(out, f.Name);
-    out += ", \"moveno\": ";
-    AppendJsonInt(out, f.Moveno);
-    out += ", \"bounds\": [";
-    AppendJsonInt(out, f.Bounds.Left);
-    out += ", ";
-    AppendJsonInt(out, f.Bounds.Top);
-    out += ", ";
-    AppendJsonInt(out, f.Bounds.Right);
-    out += ", ";
-    AppendJsonInt(out, f.Bounds.Bottom);
-    out += "], \"moves\": ";
-    AppendJsonMoves(out, f.Moves, [](std::string&) {});
-    out += ", \"textLines\": ";
-    AppendJsonTexts(out, f.TextLines);
-    out += ", \"hashLines\": ";
-    AppendJsonTexts(out, f.HashLines);
-    out += '}';
+    const TRect& r = f.Bounds;
+    TJsonFields(out)
+        .Int("id", f.Id)
+        .Cp932("name", f.Name)
+        .Int("moveno", f.Moveno)
+        .Written("bounds",
+                 [&r](std::string& text) {
+                     const int values[] = {r.Left, r.Top, r.Right, r.Bottom};
+                     for (size_t i = 0; i < 4; ++i) {
+                         text += i == 0 ? "[" : ", ";
+                         AppendJsonInt(text, values[i]);
+                     }
+                     text += ']';
+                 })
+        .Written("moves",
+                 [&f](std::string& text) { AppendJsonMoves(text, f.Moves, [](std::string&) {}); })
+        .Written("textLines", [&f](std::string& text) { AppendJsonTexts(text, f.TextLines); })
+        .Written("hashLines", [&f](std::string& text) { AppendJsonTexts(text, f.HashLines); })
+        .End();
 }
 
 // Text that goes to a stream a block at a time: a huge dump is never held whole, and

@@ -190,6 +190,33 @@ TEST_F(ViewTest, TheCaptionNamesTheFileAndMarksChangesUntilSaved)
     EXPECT_TRUE(form.isWindowModified());
 }
 
+// Opening does not compare the record's text with the text read; the mark it leaves
+// agrees with that comparison for every kind of file, also after moving through the game.
+TEST_F(ViewTest, TheMarkOfARecordJustOpenedAgreesWithItsOwnComparison)
+{
+    const struct {
+        const char* Name;
+        QString Path;
+    } files[] = {
+        {"native record", NativeRecord("game.vrk", {{4, 4}, {16, 16}, {4, 16}})},
+        {"SGF with comments and a variation",
+         WriteFile("game.sgf", "(;GM[1]FF[4]SZ[19]C[start];B[pd]C[first](;W[dp])(;W[dd]C[other]))")},
+        {"SGF in Latin-1", WriteFile("latin.sgf", "(;GM[1]FF[4]CA[ISO-8859-1]SZ[19]PB[J\xe9r\xf4me]"
+                                                  ";B[pd]C[caf\xe9];W[dp])")},
+        {"damaged record", WriteFile("broken.vrk", QByteArray("\x00\xff\r\n[x]\r\n", 9))},
+        {"missing file", Path("missing.vrk")},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.Name);
+        TFormMain& form = Start(f.Path);
+        EXPECT_FALSE(form.isWindowModified());
+        EXPECT_EQ(form.isWindowModified(), form.GameFile().IsModified());
+        Board().GotoMoveno(Board().LastMoveno());
+        Board().GotoMoveno(0);
+        EXPECT_EQ(form.isWindowModified(), form.GameFile().IsModified());
+    }
+}
+
 TEST_F(ViewTest, TheKeysWorkAtStartAndAClickThatTakesTheFocusDoesNotJump)
 {
     TFormMain& form = Start(NativeRecord("game.vrk", {{4, 4}, {16, 16}, {4, 16}, {16, 4}}));

@@ -91,6 +91,9 @@ TEST(MoveList, ReplaceGapsAndIgnoredRequests)
     EXPECT_EQ(list.GetMove(7), (TMoveInfo{0, 0, 0, 7, "", 0}));
     EXPECT_EQ(list.GetMove(9), (TMoveInfo{0, 0, 0, 9, "", 0}));
     EXPECT_EQ(MoveToText(list.GetMove(9)), "YA,MK1,9,0");
+    EXPECT_EQ(list.GetMove(-3), (TMoveInfo{0, 0, 0, -3, "", 0}));
+    EXPECT_EQ(TMoveList().GetMove(-3), (TMoveInfo{0, 0, 0, -3, "", 0}));
+    EXPECT_EQ(TMoveList().GetMove(1), (TMoveInfo{0, 0, 0, 1, "", 0}));
 }
 
 TEST(MoveList, AssignCopies)

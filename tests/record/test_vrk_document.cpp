@@ -187,7 +187,18 @@ TEST(IsModified, AfterALoadAnswersAsATextMadeAtOnce)
              r.Header.Writer = writer;
          }, false},
     };
-    for (const std::string& file : files) {
+    // An import of a megabyte or more is made into the saved text at once; the answers
+    // are the same.
+    TScratchDir dir;
+    std::string big = "(;GM[1]FF[4]CA[UTF-8]SZ[19]C[start]";
+    for (int n = 0; big.size() < (1u << 20) + 1000; ++n) {
+        big += std::string(n % 2 == 0 ? ";B[" : ";W[") + static_cast<char>('a' + n % 19) +
+               static_cast<char>('a' + n / 19 % 19) + "]C[comment " + std::to_string(n) + "]";
+    }
+    big += ")";
+    std::vector<std::string> all(std::begin(files), std::end(files));
+    all.push_back(dir.File("big.sgf", big));
+    for (const std::string& file : all) {
         TVRKFile eager;
         ASSERT_TRUE(eager.LoadRecord(file)) << file;
         const std::string text = eager.PlainText();
