@@ -87,7 +87,8 @@ public:
     {
         // Values are placed by 32-bit offsets; record files are far smaller (1 GB at most).
         text = text.substr(0, UINT32_MAX);
-        out_.text_ = std::make_unique<char[]>(text.size() + 1);
+        // Not cleared first (as make_unique would): the copy fills every byte.
+        out_.text_.reset(new char[text.size() + 1]);
         std::copy(text.begin(), text.end(), out_.text_.get());
         begin_ = out_.text_.get();
         p_ = begin_;
