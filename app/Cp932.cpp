@@ -289,7 +289,10 @@ std::string Cp932ToUtf8(const std::string& cp932, int* badCount)
 std::string Utf8ToCp932(const std::string& utf8, std::vector<std::string>* lost, int* referenced)
 {
     int references = 0;
-    const std::string in = ReferOneWay(utf8, references);
+    // A reference typed in another spelling (lower case, fewer or more digits) stands for
+    // its character already, since reading resolves it: it is written in the one form
+    // the converter writes, so that what is read back is stored again byte for byte.
+    const std::string in = ReferOneWay(ResolveReferences(utf8), references);
     std::string out;
     bool reported = false;
     Convert(ToCp932().Get(), in, out, [&](size_t position, std::string& o) {

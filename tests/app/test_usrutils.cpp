@@ -220,6 +220,8 @@ TEST(CharacterSets, KeepsWhatCp932CannotHoldAsReferences)
          "～－―∥"},
         {"typed reference to a CP932 character stays", "&#x0041;&#x9ED2;", "&#x0041;&#x9ED2;",
          0, "&#x0041;&#x9ED2;"},
+        {"references in other spellings take the one form", "&#xac00;&#XAC0;",
+         "&#xAC00;&#x0AC0;", 2, "\xEA\xB0\x80\xE0\xAB\x80"},
         {"malformed references stay", "&#xZZ; &#x; &#xAC00 &#x1100000; &#xD800;",
          "&#xZZ; &#x; &#xAC00 &#x1100000; &#xD800;", 0,
          "&#xZZ; &#x; &#xAC00 &#x1100000; &#xD800;"},
