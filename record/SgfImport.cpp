@@ -144,7 +144,7 @@ void TImporter::Run(const std::string& bytes)
     ReadVariations();
     AddWarnings(root);
     // The saved text is made from the bytes when the modified test first needs it.
-    record_.SetSavedTextSource(bytes, true, fileName_, charset_);
+    record_.SetSavedTextSource(bytes, fileName_, charset_);
 }
 
 // The first game of Go in the file (GM 1 or no GM).

@@ -93,32 +93,32 @@ TTextFingerprint TVRKFile::SavedTextFingerprint()
         const TSavedTextSource source = std::move(savedSource_);
         savedSource_ = TSavedTextSource();
         TVRKFile original;
-        if (source.Sgf) {
-            ImportSgfBytes(original, source.Bytes, source.FileName, source.Charset);
-        } else {
-            original.ReadNative(source.Bytes);
-        }
+        ImportSgfBytes(original, source.Bytes, source.FileName, source.Charset);
         savedText_ = original.PlainTextFingerprint();
     }
     return savedText_;
 }
 
-void TVRKFile::SetSavedText(std::string_view text)
+void TVRKFile::SetSavedFingerprint(const TTextFingerprint& fingerprint)
 {
     savedSource_ = TSavedTextSource();
-    savedText_ = FingerprintOf(text);
+    savedText_ = fingerprint;
+}
+
+void TVRKFile::SetSavedText(std::string_view text)
+{
+    SetSavedFingerprint(FingerprintOf(text));
 }
 
 void TVRKFile::MarkSaved()
 {
-    savedSource_ = TSavedTextSource();
-    savedText_ = PlainTextFingerprint();
+    SetSavedFingerprint(PlainTextFingerprint());
 }
 
-void TVRKFile::SetSavedTextSource(std::string bytes, bool sgf, const std::string& fileName,
+void TVRKFile::SetSavedTextSource(std::string sgfBytes, const std::string& fileName,
                                   const std::string& charset)
 {
-    if (bytes.size() >= LazySavedTextLimit) {
+    if (sgfBytes.size() >= LazySavedTextLimit) {
         MarkSaved();
         return;
     }
@@ -127,8 +127,7 @@ void TVRKFile::SetSavedTextSource(std::string bytes, bool sgf, const std::string
     Header.VersionNo = 200;
     savedText_ = TTextFingerprint();
     savedSource_.Pending = true;
-    savedSource_.Sgf = sgf;
-    savedSource_.Bytes = std::move(bytes);
+    savedSource_.Bytes = std::move(sgfBytes);
     savedSource_.FileName = fileName;
     savedSource_.Charset = charset;
 }

@@ -186,13 +186,13 @@ public:
     void SetSavedText(std::string_view text);
     // The present plain text becomes the saved text.
     void MarkSaved();
-    // The saved text is the plain text of these bytes once read: a native record, or
-    // with sgf an SGF file named fileName read in the character set charset (empty: the
-    // file's own). Version and VersionNo become "VRK3" and 200, as they do when the text
-    // is made. Called right after the document was read from the bytes: a source of a
-    // megabyte or more is made into the saved text at once, from the document, so that a
-    // huge file is neither held nor read a second time.
-    void SetSavedTextSource(std::string bytes, bool sgf, const std::string& fileName,
+    // The saved text is the plain text of these bytes once imported: an SGF file named
+    // fileName read in the character set charset (empty: the file's own). Version and
+    // VersionNo become "VRK3" and 200, as they do when the text is made. Called right
+    // after the document was imported from the bytes: a source of a megabyte or more is
+    // made into the saved text at once, from the document, so that a huge file is neither
+    // held nor read a second time.
+    void SetSavedTextSource(std::string sgfBytes, const std::string& fileName,
                             const std::string& charset = std::string());
 
     // The ordinal-th stored figure (from 1) at moveno, or the work figure reset to moveno.
@@ -228,12 +228,14 @@ private:
     void WriteData(TRecordTextSink& lines) const;
     void WriteFigures(TRecordTextSink& lines) const;
 
+    // The saved text is now the text with this fingerprint.
+    void SetSavedFingerprint(const TTextFingerprint& fingerprint);
+
     std::unique_ptr<TVRKFig> workFigure_;
     TTextFingerprint savedText_;
     // The bytes that give the saved text, while it has not been made.
     struct TSavedTextSource {
         bool Pending = false;
-        bool Sgf = false;
         std::string Bytes;
         std::string FileName;
         std::string Charset;

@@ -13,10 +13,11 @@
 // bytes.
 class TRecordTextSink {
 public:
-    explicit TRecordTextSink(std::vector<std::string>* lines) : lines_(lines) {}
+    // The file's bytes in one string (TakeText).
+    TRecordTextSink() = default;
+    explicit TRecordTextSink(std::vector<std::string>& lines) : lines_(&lines) {}
     // The bytes go to write a block at a time and are not kept.
-    explicit TRecordTextSink(const std::function<void(std::string_view)>* write)
-        : lines_(nullptr), write_(write)
+    explicit TRecordTextSink(const std::function<void(std::string_view)>& write) : write_(&write)
     {
         text_.reserve(2 * BlockSize);
     }
@@ -71,7 +72,7 @@ public:
 private:
     static constexpr size_t BlockSize = 64 * 1024;
 
-    std::vector<std::string>* lines_;
+    std::vector<std::string>* lines_ = nullptr;
     const std::function<void(std::string_view)>* write_ = nullptr;
     std::string text_;
     size_t start_ = 0;
@@ -213,14 +214,14 @@ std::vector<std::string> TVRKFile::RecordText()
 {
     std::vector<std::string> lines;
     lines.reserve(64 + static_cast<size_t>(Moves.SetupCount() + Moves.MoveCount()));
-    TRecordTextSink out(&lines);
+    TRecordTextSink out(lines);
     BuildText(out);
     return lines;
 }
 
 std::string TVRKFile::PlainText()
 {
-    TRecordTextSink out(static_cast<std::vector<std::string>*>(nullptr));
+    TRecordTextSink out;
     out.Reserve(ExpectedSize(*this));
     BuildText(out);
     return out.TakeText();
@@ -228,7 +229,7 @@ std::string TVRKFile::PlainText()
 
 void TVRKFile::WritePlainText(const std::function<void(std::string_view)>& write)
 {
-    TRecordTextSink out(&write);
+    TRecordTextSink out(write);
     BuildText(out);
     out.Flush();
 }
@@ -338,7 +339,6 @@ bool TVRKFile::SaveRecord(const std::string& fileName)
     } catch (const TWriteError& e) {
         throw TRecordError(e.what());
     }
-    savedSource_ = TSavedTextSource();
-    savedText_ = fingerprinter.Result();
+    SetSavedFingerprint(fingerprinter.Result());
     return true;
 }
