@@ -394,6 +394,13 @@ std::string Trim(const std::string& text)
     return std::string(TrimView(text));
 }
 
+void AppendNumber(std::string& out, int value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
 std::string_view TrimView(std::string_view text)
 {
     size_t b = 0;

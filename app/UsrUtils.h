@@ -125,6 +125,8 @@ std::string EscapeText(const std::string& text);
 std::string Trim(const std::string& text);
 // Trim as a view into text, for readers that look at many lines without copying them.
 std::string_view TrimView(std::string_view text);
+// The decimal digits of value appended to out: the writers' way, no string per number.
+void AppendNumber(std::string& out, int value);
 const std::string& IfThenStr(bool flag, const std::string& whenTrue, const std::string& whenFalse);
 // The byte's code minus 64 ("A" is 1). No range check.
 int LetterToNum(char letter);

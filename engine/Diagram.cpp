@@ -62,12 +62,11 @@ void ReplayDiagram(TMngMove& position, const TMoveList& game, int moveno,
         position.SetCell(m.X, m.Y, c);
     }
     int played = 0;
-    for (const TMoveInfo& entry : figureMoves.Moves()) {
+    for (const TMoveInfo& m : figureMoves.Moves()) {
         if (count >= 0 && played >= count) {
             break;
         }
         ++played;
-        const TMoveInfo& m = entry;
         position.PutStone(m.X, m.Y, m.Color, m.Moveno, false);
     }
     if (!position.PrintNumber) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <string_view>
 #include <limits>
 
@@ -79,12 +78,9 @@ TMoveList::TMoveList()
     ResetHistory();
 }
 
-TMoveList::TMoveList(const TMoveList& other) : moves_(other.moves_)
+TMoveList::TMoveList(const TMoveList& other)
 {
-    if (!other.SetupEntries().empty()) {
-        Extra().Setup = other.SetupEntries();
-    }
-    ResetHistory();
+    Assign(other);
 }
 
 TMoveList& TMoveList::operator=(const TMoveList& other)
@@ -94,13 +90,8 @@ TMoveList& TMoveList::operator=(const TMoveList& other)
 }
 
 TMoveList::TMoveList(TMoveList&& other) noexcept
-    : moves_(std::move(other.moves_)), extra_(std::move(other.extra_))
 {
-    if (extra_) {
-        extra_->Bulk = false;
-    }
-    ResetHistory();
-    other.Clear();
+    *this = std::move(other);
 }
 
 TMoveList& TMoveList::operator=(TMoveList&& other) noexcept
@@ -389,13 +380,6 @@ std::string_view CodeLetters(int color)
     return std::string_view(ColorCodes + 2 * color, 2);
 }
 
-void AppendNumber(std::string& out, int value)
-{
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
-
 }  // namespace
 
 std::string MoveToText(const TMoveInfo& m)
@@ -427,6 +411,11 @@ void AppendMoveText(std::string& out, const TMoveInfo& m)
     }
     out += ',';
     AppendNumber(out, m.Time);
+}
+
+bool IsMoveLine(std::string_view line)
+{
+    return !line.empty() && line[0] != ',' && std::count(line.begin(), line.end(), ',') == 3;
 }
 
 bool TextToMove(std::string_view line, TMoveInfo& m)

@@ -166,3 +166,5 @@ void AppendMoveText(std::string& out, const TMoveInfo& m);
 // Fills m from a line of exactly four comma-separated fields and returns true; otherwise
 // (other field count, or an empty first field) leaves m untouched and returns false.
 bool TextToMove(std::string_view line, TMoveInfo& m);
+// The lines TextToMove accepts: four comma-separated fields, the first not empty.
+bool IsMoveLine(std::string_view line);

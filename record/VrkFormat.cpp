@@ -99,6 +99,15 @@ bool IsSectionLine(std::string_view line)
 
 TFileLines::TFileLines(std::string_view text) : text_(text.substr(0, text.find('\0'))) {}
 
+TFileLines TFileLines::Part(size_t begin, size_t end) const
+{
+    // The text has no NUL byte any more: no search for one.
+    TFileLines part;
+    part.text_ = text_.substr(0, end);
+    part.next_ = begin;
+    return part;
+}
+
 bool TFileLines::Next(std::string_view& line)
 {
     const size_t size = text_.size();
@@ -120,17 +129,6 @@ bool TFileLines::Next(std::string_view& line)
     }
     next_ = stop + 1;
     return true;
-}
-
-long long CrLfLength(std::string_view text)
-{
-    TFileLines lines(text);
-    long long total = 0;
-    std::string_view line;
-    while (lines.Next(line)) {
-        total += static_cast<long long>(line.size()) + 2;
-    }
-    return total;
 }
 
 std::vector<std::string> SplitTextLines(const std::string& text)

@@ -25,6 +25,9 @@ bool IsSectionLine(std::string_view line);
 class TFileLines {
 public:
     explicit TFileLines(std::string_view text);
+    // The lines of the part of this text from begin to end (offsets), which must start at
+    // a line's start and end after a line end or at the end of the text.
+    TFileLines Part(size_t begin, size_t end) const;
     // The next line; false at the end.
     bool Next(std::string_view& line);
     // Where the next line starts, an offset into the text.
@@ -33,13 +36,11 @@ public:
     std::string_view Text() const { return text_; }
 
 private:
+    TFileLines() = default;
+
     std::string_view text_;
     size_t next_ = 0;
 };
-
-// The length of the text with CR LF after every line: what the writer of the oldest
-// version counted.
-long long CrLfLength(std::string_view text);
 
 // A text that may hold line breaks, as the lines it stands for: split at CR LF, CR and LF
 // (a trailing break gives an empty last line); NUL bytes become blanks. An empty text

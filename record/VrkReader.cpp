@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -88,7 +89,7 @@ TSection SectionOf(std::string_view line)
 // every stretch of the file under the section's name (a name may come more than once).
 class TSectionLines {
 public:
-    TSectionLines(std::string_view text) : text_(text) {}
+    explicit TSectionLines(const TFileLines& file) : file_(file) {}
 
     void AddRange(size_t begin, size_t end)
     {
@@ -108,7 +109,7 @@ public:
     void ForEach(F&& visit) const
     {
         for (const auto& [begin, end] : ranges_) {
-            TFileLines lines(text_.substr(begin, end - begin));
+            TFileLines lines = file_.Part(begin, end);
             std::string_view line;
             while (lines.Next(line)) {
                 visit(line);
@@ -123,7 +124,7 @@ public:
     }
 
 private:
-    std::string_view text_;
+    TFileLines file_;
     std::vector<std::pair<size_t, size_t>> ranges_;
 };
 
@@ -216,7 +217,7 @@ bool TVRKFile::ReadNative(std::string_view bytes)
     // place in the text.
     TFileLines lines(bytes);
     const std::string_view text = lines.Text();
-    std::vector<TSectionLines> sections(SectionCount, TSectionLines(text));
+    std::vector<TSectionLines> sections(SectionCount, TSectionLines(lines));
     bool sectionFound = false;
     long long totalLength = 0;
     TSection current = NoSection;
@@ -388,9 +389,7 @@ void TVRKFile::ReadData(const TSectionLines& lines, TCrypt& crypt)
     if (!crypt.Enabled) {
         // Room for exactly the lines of four fields: a million moves take what they need,
         // and a million lines of something else take nothing.
-        Moves.Reserve(lines.Count([](std::string_view line) {
-            return !line.empty() && line[0] != ',' && std::count(line.begin(), line.end(), ',') == 3;
-        }));
+        Moves.Reserve(lines.Count(IsMoveLine));
     }
     TMoveList::TBulkLoad load(Moves);
     lines.ForEach([&](std::string_view line) {
@@ -423,7 +422,8 @@ void TVRKFile::ReadFigures(const TSectionLines& lines, TCrypt& crypt)
     TVRKFig* w = workFigure_.get();
     TArgv fields(",,");
     deferFigureOrder_ = true;
-    std::unique_ptr<TMoveList::TBulkLoad> load;
+    // The moves of a figure block come in any order; each block is sorted once at its end.
+    std::optional<TMoveList::TBulkLoad> load;
     lines.ForEach([&](std::string_view line) {
         const std::string_view trimmed = TrimView(line);
         const std::string_view keyword = trimmed.substr(0, trimmed.find(','));
@@ -431,7 +431,7 @@ void TVRKFile::ReadFigures(const TSectionLines& lines, TCrypt& crypt)
             load.reset();
             fields.SetArg(0, std::string(trimmed));
             w = &ResetWorkFigure(StrToIntDef(fields.GetArg(2), -1));
-            load = std::make_unique<TMoveList::TBulkLoad>(w->Moves);
+            load.emplace(w->Moves);
             w->Bounds = TRect{StrToIntDef(fields.GetArg(3), 1), StrToIntDef(fields.GetArg(4), 1),
                               StrToIntDef(fields.GetArg(5), Header.Size),
                               StrToIntDef(fields.GetArg(6), Header.Size)};

@@ -1,6 +1,5 @@
 // The record commands of vrktool: dump (the document as JSON), text (the file text that
 // saving writes) and convert (to a native record or to SGF).
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <ostream>
@@ -83,13 +82,6 @@ std::string JsonArray(const T& items, F&& toJson)
     return text + "]";
 }
 
-void AppendJsonInt(std::string& out, int value)
-{
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
-
 void AppendJsonTexts(std::string& out, const std::vector<std::string>& texts)
 {
     out += '[';
@@ -123,7 +115,7 @@ public:
     TJsonFields& Int(const char* key, int value)
     {
         Key(key);
-        AppendJsonInt(out_, value);
+        AppendNumber(out_, value);
         return *this;
     }
     TJsonFields& Cp932(const char* key, const std::string& value)
@@ -197,7 +189,7 @@ void AppendJsonFigure(std::string& out, const TVRKFig& f)
                      const int values[] = {r.Left, r.Top, r.Right, r.Bottom};
                      for (size_t i = 0; i < 4; ++i) {
                          text += i == 0 ? "[" : ", ";
-                         AppendJsonInt(text, values[i]);
+                         AppendNumber(text, values[i]);
                      }
                      text += ']';
                  })

@@ -227,6 +227,7 @@ TEST(MoveText, ReadsEveryForm)
     for (const ReadCase& c : cases) {
         TMoveInfo m = untouched;
         EXPECT_EQ(TextToMove(c.line, m), c.accepted) << c.line;
+        EXPECT_EQ(IsMoveLine(c.line), c.accepted) << c.line;
         EXPECT_EQ(m, c.expected) << c.line;
     }
 }

@@ -73,7 +73,10 @@ void CheckMoveLine(const std::string& bytes)
     TMoveInfo m = MakeMove(-7, -8, 9, -10, -11);
     m.Label = "untouched";
     const TMoveInfo before = m;
-    if (!TextToMove(bytes, m)) {
+    const bool accepted = TextToMove(bytes, m);
+    // The reader sizes the move list by this test: it must agree with the reading.
+    Require(IsMoveLine(bytes) == accepted, "IsMoveLine and TextToMove disagree");
+    if (!accepted) {
         Require(m == before, "a rejected line changed the record");
         return;
     }
