@@ -379,9 +379,8 @@ void TImporter::ReadSetup(const TSgfProperty& p, int color)
 {
     for (int k = 0; k < p.ValueCount; ++k) {
         const std::string_view value = sgf_.Value(p.FirstValue + k);
-        if (std::all_of(value.begin(), value.end(),
-                        [](char c) { return static_cast<unsigned char>(c) <= ' '; })) {
-            continue;  // blank, as Trim sees it
+        if (TrimView(value).empty()) {
+            continue;  // blank
         }
         // A rectangle "aa:cc" stands for every point in it.
         const size_t colon = value.find(':');
