@@ -12,11 +12,13 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
+#include "app/GameInfoPage.h"
 #include "app/Prompter.h"
 
 const char* const TFormHeaderInfo::RuleCodes = "JPN CHN PAR";
@@ -284,19 +286,30 @@ void TFormHeaderInfo::BuildControls()
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
 
+    // Two pages: the header of the record, and the game information beyond it.
+    auto* gamePage = new QWidget(this);
+    auto* game = new QVBoxLayout(gamePage);
+    game->addLayout(grid);
+    game->addSpacing(4);
+    game->addLayout(players);
+    game->addStretch(1);
+    tabPages = new QTabWidget(this);
+    tabPages->setObjectName("tabPages");
+    tabPages->addTab(gamePage, tr("&Game"));
+    infoPage = new TGameInfoPage(tabPages);
+    tabPages->addTab(infoPage, tr("E&vent and Rules"));
+
     auto* form = new QVBoxLayout(this);
-    form->addLayout(grid);
-    form->addSpacing(4);
-    form->addLayout(players);
-    form->addStretch(1);
+    form->addWidget(tabPages, 1);
     form->addLayout(buttons);
 
     // The keyboard follows the rows, top to bottom, left to right.
-    const QList<QWidget*> order = {
-        edTOrder,    edTitle,      edSubTitle,   edSDate,      edPlace,       edMin,
-        edUBMin,     edUWMin,      edKomi,       cbRule,       spinBoardSize, cbWinner,
-        cbWinReason, edDiff,       edMoves,      edWriter,     edCopyright,   edComment,
-        tabPlayers,  edPlayerName, edPlayerRank, edPlayerInfo, btnOk,         btnCancel};
+    QList<QWidget*> order = {
+        tabPages,    edTOrder,     edTitle,      edSubTitle,   edSDate,      edPlace,
+        edMin,       edUBMin,      edUWMin,      edKomi,       cbRule,       spinBoardSize,
+        cbWinner,    cbWinReason,  edDiff,       edMoves,      edWriter,     edCopyright,
+        edComment,   tabPlayers,   edPlayerName, edPlayerRank, edPlayerInfo};
+    order << infoPage->Order() << btnOk << btnCancel;
     for (int k = 1; k < order.size(); ++k) {
         setTabOrder(order[k - 1], order[k]);
     }
@@ -314,6 +327,7 @@ void TFormHeaderInfo::EditHeader(TVRKHeader& header, bool ViewOnly, bool SizeLoc
         const QSignalBlocker quiet(tabPlayers);
         tabPlayers->setCurrentIndex(0);
     }
+    tabPages->setCurrentIndex(0);
     FillControls();
     LockControls(ViewOnly);
     spinBoardSize->setReadOnly(ViewOnly || SizeLocked);
@@ -361,6 +375,7 @@ void TFormHeaderInfo::LockControls(bool ViewOnly)
          {edWriter, edCopyright, edComment, edPlayerName, edPlayerRank, edPlayerInfo}) {
         edit->setReadOnly(ViewOnly);
     }
+    infoPage->Lock(ViewOnly);
 }
 
 const char* TFormHeaderInfo::NumberFormatFor(double x)
@@ -412,6 +427,7 @@ void TFormHeaderInfo::FillControls()
     }
 
     tabPlayersChange(tabPlayers);
+    infoPage->Fill(h.GameInfo);
 
     shown_.Date = edSDate->text();
     shown_.Moves = edMoves->cleanText();
@@ -475,6 +491,14 @@ void TFormHeaderInfo::StoreControls()
     }
     bool allow = true;
     tabPlayersChanging(tabPlayers, allow);
+
+    // Rules typed by name choose the rule code too, unless the list was changed.
+    const std::string rules = h.GameInfo.Rules;
+    infoPage->Store(h.GameInfo, lost_);
+    if (h.GameInfo.Rules != rules && cbRule->currentIndex() == shown_.Rule &&
+        !h.GameInfo.Rules.empty()) {
+        h.Rule = RuleCodeOf(h.GameInfo.Rules);
+    }
 }
 
 bool TFormHeaderInfo::DateAcceptable() const

@@ -16,6 +16,8 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabBar;
+class QTabWidget;
+class TGameInfoPage;
 
 class TFormHeaderInfo : public QDialog {
     Q_OBJECT
@@ -88,6 +90,9 @@ public:
     QLineEdit* edPlayerInfo;
     QPushButton* btnOk;
     QPushButton* btnCancel;
+    // The pages: the header, and the game information beyond it (event, rules ...).
+    QTabWidget* tabPages;
+    TGameInfoPage* infoPage;
 
 private:
     void BuildControls();

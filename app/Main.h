@@ -245,6 +245,9 @@ private:
     // The name an export dialog starts with: the record's name with suffix (and tail
     // before it), or the data folder with "*." + suffix.
     QString ExportPreset(const QString& tail, const QString& suffix) const;
+    // The name Export SGF suggests: the native file's name with ".sgf", or for a record
+    // opened from SGF the first free "name-N.sgf", never the open file.
+    QString SgfExportPreset() const;
     // Writes bytes through a temporary file renamed to path; false (reported) on failure.
     bool WriteExport(const QString& path, const QByteArray& bytes);
 

@@ -367,6 +367,23 @@ QString TFormMain::ExportPreset(const QString& tail, const QString& suffix) cons
            QLatin1Char('.') + suffix;
 }
 
+QString TFormMain::SgfExportPreset() const
+{
+    const QString preset = ExportPreset(QString(), QStringLiteral("sgf"));
+    if (gameFile_->FileName.empty() || !IsSgfFileName(gameFile_->FileName)) {
+        return preset;  // the native file's name with ".sgf"
+    }
+    // Never the open file itself: the first free "name-1.sgf", "name-2.sgf" ...
+    const QFileInfo info(QFile::decodeName(gameFile_->FileName.c_str()));
+    for (int k = 1;; ++k) {
+        const QString name = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
+                             QStringLiteral("-%1.sgf").arg(k);
+        if (!QFileInfo::exists(name)) {
+            return name;
+        }
+    }
+}
+
 bool TFormMain::WriteExport(const QString& path, const QByteArray& bytes)
 {
     // The one writer of the programs: a failed export leaves an earlier file of that name
@@ -392,8 +409,8 @@ void TFormMain::mnExportSgfClick()
     ReportLostCharacters(lost);
 
     const QString name =
-        Prompter().ChooseSaveFile(this, ExportPreset(QString(), QStringLiteral("sgf")),
-                                  tr(SgfFilter), QStringLiteral("sgf"), tr("Export SGF"));
+        Prompter().ChooseSaveFile(this, SgfExportPreset(), tr(SgfFilter), QStringLiteral("sgf"),
+                                  tr("Export SGF"));
     if (name.isEmpty()) {
         return;
     }

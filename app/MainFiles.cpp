@@ -14,6 +14,7 @@
 #include "app/Ref.h"
 #include "app/UsrUtils.h"
 #include "board/Goboard.h"
+#include "record/SgfTree.h"
 #include "record/VrkFiles.h"
 
 namespace {
@@ -25,7 +26,11 @@ const char* const OpenFilter =
                       "(*.vrk *.vrj);;SGF Files (*.sgf *.mgt);;All Files (*)");
 // The key of the settings file that keeps the folder of the last record opened.
 const char OpenFolderKey[] = "OpenFolder";
-const char* const SaveFilter = QT_TRANSLATE_NOOP("TFormMain", "VRK Files (*.vrk);;All Files (*)");
+const char* const SaveFilter =
+    QT_TRANSLATE_NOOP("TFormMain", "VRK Files (*.vrk);;SGF Files (*.sgf);;All Files (*)");
+// For a record opened from SGF, SGF comes first.
+const char* const SaveSgfFilter =
+    QT_TRANSLATE_NOOP("TFormMain", "SGF Files (*.sgf);;VRK Files (*.vrk);;All Files (*)");
 
 // A record text (CP932) for the screen.
 QString RecordText(const std::string& cp932)
@@ -143,11 +148,26 @@ TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
         QString preset = gameFile_->FileName.empty()
                              ? DisplayPath(refs_->DataFolder) + QStringLiteral("*.vrk")
                              : DisplayPath(gameFile_->FileName);
-        name = Prompter().ChooseSaveFile(this, preset, tr(SaveFilter), QStringLiteral("vrk"),
+        const bool sgf = IsSgfFileName(gameFile_->FileName);
+        name = Prompter().ChooseSaveFile(this, preset, tr(sgf ? SaveSgfFilter : SaveFilter),
+                                         sgf ? QStringLiteral("sgf") : QStringLiteral("vrk"),
                                          tr("Save Record"));
         if (name.isEmpty()) {
             return TPrompter::Cancel;
         }
+    }
+    // The file the record came from holds other games too: saved as SGF over it, only
+    // this one would be left.
+    if (IsSgfFileName(LocalPath(name)) && gameFile_->SgfTree &&
+        gameFile_->SgfTree->Sgf().Games.size() > 1 &&
+        QFileInfo(name) == QFileInfo(DisplayPath(gameFile_->FileName)) &&
+        !Prompter().Confirm(
+            this, tr("%1 holds %2 games, and this record is one of them. Saved as SGF there, "
+                     "the file keeps this game only: the other games are lost.\nSave anyway? "
+                     "(Save As writes another file and leaves this one as it is.)")
+                      .arg(QFileInfo(name).fileName())
+                      .arg(gameFile_->SgfTree->Sgf().Games.size()))) {
+        return TPrompter::Cancel;
     }
     try {
         gameFile_->SaveRecord(LocalPath(name));

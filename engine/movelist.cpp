@@ -404,7 +404,16 @@ void AppendMoveText(std::string& out, const TMoveInfo& m)
         out += c;
         out += ',';
         if (!m.Label.empty()) {
-            out += m.Label;
+            // A label that would read as a move number ("1") or that starts with a quote
+            // is written in quotes, which reading takes off.
+            int number = 0;
+            if (m.Label[0] == '"' || (TryStrToInt(m.Label, number) && number >= 0)) {
+                out += '"';
+                out += m.Label;
+                out += '"';
+            } else {
+                out += m.Label;
+            }
         } else {
             AppendNumber(out, m.Moveno);
         }

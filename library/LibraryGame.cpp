@@ -39,6 +39,12 @@ std::string CommentTexts(const TVRKFile& record)
 {
     std::string comments;
     AddBlock(comments, record.Header.Comment);
+    // The game information beyond the header is found as the comments are.
+    const TGameInfo& info = record.Header.GameInfo;
+    for (const std::string* text : {&info.GameComment, &info.Source, &info.Annotator,
+                                    &info.User, &info.Rules}) {
+        AddBlock(comments, *text);
+    }
     for (const auto& figure : record.Figures) {
         std::string block;
         for (const std::string& line : figure->TextLines) {
@@ -113,7 +119,14 @@ TLibraryGame ReadLibraryGame(const std::string& path)
     }
     const TVRKHeader& h = record.Header;
     game.Title = Text(h.Title);
-    game.Event = Text(h.SubTitle);
+    // The event: the subtitle, and the event and round an SGF file names.
+    std::string event = h.SubTitle;
+    for (const std::string* part : {&h.GameInfo.Event, &h.GameInfo.Round}) {
+        if (!part->empty()) {
+            event += (event.empty() ? "" : " ") + *part;
+        }
+    }
+    game.Event = Text(event);
     game.Place = Text(h.Place);
     game.Date = DateText(h.Date1);
     game.Black = Text(h.Players[1].Name);

@@ -129,14 +129,22 @@ std::vector<std::string> HeaderLines(const TVRKFile& record)
     const std::string subject = Trim(h.TitleOrder + h.Title + h.SubTitle);
     const TPlayer& white = h.Players[2];
     const TPlayer& black = h.Players[1];
+    // The game information of SGF files joins the lines it belongs to, when it is given.
+    const TGameInfo& info = h.GameInfo;
+    const std::string event = Trim(info.Event + " " + info.Round);
+    const std::string time =
+        Trim(info.TimeLimit.empty() ? info.Overtime : info.TimeLimit + "s " + info.Overtime);
     const std::vector<std::string> cp932 = {
-        "[Date] " + date + "  [Subject] " + subject,
+        "[Date] " + date + "  [Subject] " + subject +
+            (event.empty() ? std::string() : "  [Event] " + event),
         "[White]  " + white.Name + " " + white.Rank,
         "[Black]  " + black.Name + " " + black.Rank,
         "[Result] " + record.ResultText(),
         "[Writer] " + h.Writer,
         "[Place] " + h.Place,
-        "[Time]  " + MinutesText(h.Times[1].Minutes) + "  [Komi] " + record.KomiText(),
+        "[Time]  " + MinutesText(h.Times[1].Minutes) + "  [Komi] " + record.KomiText() +
+            (info.Rules.empty() ? std::string() : "  [Rules] " + info.Rules) +
+            (time.empty() ? std::string() : "  [Clock] " + time),
     };
     std::vector<std::string> lines;
     for (const std::string& line : cp932) {

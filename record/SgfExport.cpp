@@ -8,6 +8,9 @@
 #include "app/Version.h"
 #include "engine/movelist.h"
 #include "record/Figures.h"
+#include "record/SgfImport.h"
+#include "record/SgfText.h"
+#include "record/SgfTree.h"
 #include "record/SgfVariations.h"
 #include "record/VrkFiles.h"
 
@@ -74,6 +77,17 @@ std::string ResultValue(const TVRKHeader& h)
     return std::string();
 }
 
+// The RU value of the record's rules: the name as written when it agrees with the rule
+// code, else the name of the code (Chinese only: Japanese rules are the default of every
+// record).
+std::string RulesValue(const TVRKHeader& h)
+{
+    if (!h.GameInfo.Rules.empty() && RuleCodeOf(h.GameInfo.Rules) == h.Rule) {
+        return h.GameInfo.Rules;
+    }
+    return h.Rule == "CHN" ? RulesOfCode(h.Rule) : std::string();
+}
+
 class TExporter {
 public:
     explicit TExporter(const TVRKFile& record)
@@ -84,7 +98,6 @@ public:
 
     std::string Run();
 
-private:
     // The two letters of a point on the board, empty for a point off it. Imported records
     // ("QMT") count their rows from the bottom, as the import stores them; every other
     // record maps its rows straight, so other programs show the picture the editor shows.
@@ -113,6 +126,7 @@ private:
     // A diagram as the nodes of one variation, without its parentheses.
     std::string Variation(const TVRKFig& figure) const;
 
+private:
     const TVRKFile& record_;
     const int size_;
     const bool qmt_;
@@ -142,6 +156,13 @@ void TExporter::Root(std::string& out) const
         out += "RE[" + result + "]";
     }
     AddText(out, "CP", h.Copyright);
+    for (const TGameInfoField& f : GameInfoFields()) {
+        if (std::string_view(f.Id) == "RU") {
+            AddText(out, "RU", RulesValue(h));
+        } else {
+            AddText(out, f.Id, h.GameInfo.*f.Field);
+        }
+    }
 }
 
 void TExporter::TMarks::Add(const std::string& point, const std::string& label)
@@ -360,9 +381,600 @@ std::string TExporter::Run()
     return out;
 }
 
+
+// ---------------------------------------------------------------------------------------
+// A record that keeps the SGF tree it came from: the tree is written with the record's edits
+// applied where they happened. What the record shows of the tree is found by importing the
+// tree again; every part of the record that differs from that view is an edit.
+
+bool SameMoves(const TMoveList& a, const TMoveList& b)
+{
+    return a.SetupEntries() == b.SetupEntries() && a.Moves() == b.Moves();
+}
+
+bool SameFigure(const TVRKFig& a, const TVRKFig& b)
+{
+    return a.Name == b.Name && a.TextLines == b.TextLines && SameMoves(a.Moves, b.Moves);
+}
+
+// A figure that came from a line of its own (a diagram, or a named line of only a comment).
+bool IsLineFigure(const TVRKFig& figure)
+{
+    return IsDiagram(figure) || HasOwnName(figure);
+}
+
+struct TLabel {
+    int X = 0;
+    int Y = 0;
+    std::string Text;
+    bool operator<(const TLabel& o) const
+    {
+        return X != o.X ? X < o.X : Y != o.Y ? Y < o.Y : Text < o.Text;
+    }
+    bool operator==(const TLabel& o) const { return X == o.X && Y == o.Y && Text == o.Text; }
+};
+
+// The figures of one move number: the texts and marks of its nodes, and its lines.
+struct TFigureGroup {
+    std::vector<const TVRKFig*> Nodes;
+    std::vector<const TVRKFig*> Lines;
+
+    std::vector<std::string> Text() const
+    {
+        std::vector<std::string> lines;
+        for (const TVRKFig* f : Nodes) {
+            lines.insert(lines.end(), f->TextLines.begin(), f->TextLines.end());
+        }
+        return lines;
+    }
+    std::vector<TLabel> Labels() const
+    {
+        std::vector<TLabel> labels;
+        for (const TVRKFig* f : Nodes) {
+            for (const TMoveInfo& m : f->Moves.SetupEntries()) {
+                if (!m.Label.empty()) {
+                    labels.push_back(TLabel{m.X, m.Y, m.Label});
+                }
+            }
+        }
+        std::sort(labels.begin(), labels.end());
+        return labels;
+    }
+};
+
+// The figures of a record by move number; those beyond the last move go with it, as the
+// import puts the comments of the passes that end a game.
+std::map<int, TFigureGroup> GroupFigures(const TVRKFile& record)
+{
+    const int last = record.Moves.LastMoveno();
+    std::map<int, TFigureGroup> groups;
+    for (const auto& f : record.Figures) {
+        if (f->Moveno < 0) {
+            continue;
+        }
+        TFigureGroup& g = groups[std::min(f->Moveno, last)];
+        (IsLineFigure(*f) ? g.Lines : g.Nodes).push_back(f.get());
+    }
+    return groups;
+}
+
+// The number n of a line "n: text", or -1.
+int PrefixMoveno(const std::string& line)
+{
+    return LineMoveno(line);
+}
+
+class TTreeExporter {
+public:
+    explicit TTreeExporter(const TVRKFile& record) : record_(record), plain_(record) {}
+
+    // Throws TRecordError when the kept tree cannot be read as a game.
+    std::string Run();
+
+private:
+    static std::string Utf8(const std::string& cp932) { return Cp932ToUtf8(cp932); }
+    int Edit(int keptNode) const { return index_[static_cast<size_t>(keptNode)]; }
+    void Put(int node, const char* name, const std::string& utf8);
+    void Header();
+    void Setup(const std::vector<int>& segment);
+    // The imported lines of the node's comments.
+    std::vector<std::string> CommentLines(int keptNode) const;
+    void SetComment(int node, const std::vector<std::string>& lines);
+    // A main-line text changed: the lines go to the nodes they came from where they still
+    // stand, the rest to the node where the change is.
+    void ApplyNodeText(const std::vector<int>& segment, const std::vector<std::string>& lines);
+    void ApplyMarks(const std::vector<int>& segment, const std::vector<TLabel>& labels);
+    void AddMarks(int node, const std::vector<TLabel>& labels);
+    // A line whose text changed: each node gets its part ("n: " starts the node of move n).
+    void ApplyLineText(const TSgfLineOrigin& origin, const TVRKFig& figure);
+    // A new line after node; the game goes on in a node of its own when node ends it.
+    void AddVariation(int node, const TVRKFig& figure);
+    // The lines of one move number of the main line that stands in the tree.
+    void MergeGroup(int n, const std::vector<int>& segment, const TFigureGroup* base,
+                    const TFigureGroup* record);
+    // The figures of a move played after the tree's moves.
+    void WriteNewGroup(int node, const TFigureGroup* base, const TFigureGroup& record);
+
+    const TVRKFile& record_;
+    TExporter plain_;
+    TSgfEditTree tree_;
+    std::vector<int> index_;  // kept node -> edit node
+    TVRKFile base_;
+    TSgfImportMap map_;
+    std::map<const TVRKFig*, const TSgfLineOrigin*> origins_;
+    // The old continuation of the game stays as a line: the moves it held after the branch.
+    bool keptContinuation_ = false;
+    int branchMoveno_ = 0;
+    std::vector<TMoveInfo> continuation_;
+};
+
+void TTreeExporter::Put(int node, const char* name, const std::string& utf8)
+{
+    if (utf8.empty()) {
+        tree_.Remove(node, name);
+    } else {
+        tree_.Set(node, name, {utf8});
+    }
+}
+
+void TTreeExporter::Header()
+{
+    const TVRKHeader& b = base_.Header;
+    const TVRKHeader& h = record_.Header;
+    if (b.TitleOrder != h.TitleOrder || b.Title != h.Title || b.SubTitle != h.SubTitle) {
+        Put(0, "GN", Utf8(Trim(h.TitleOrder + " " + h.Title + " " + h.SubTitle)));
+    }
+    const struct {
+        const char* Name;
+        const std::string TVRKHeader::*Field;
+    } texts[] = {{"PC", &TVRKHeader::Place}, {"CP", &TVRKHeader::Copyright}};
+    for (const auto& t : texts) {
+        if (b.*t.Field != h.*t.Field) {
+            Put(0, t.Name, Utf8(h.*t.Field));
+        }
+    }
+    const struct {
+        const char* Name;
+        int Person;
+        const std::string TPlayer::*Field;
+    } players[] = {{"PB", 1, &TPlayer::Name},
+                   {"BR", 1, &TPlayer::Rank},
+                   {"PW", 2, &TPlayer::Name},
+                   {"WR", 2, &TPlayer::Rank}};
+    for (const auto& p : players) {
+        if (b.Players[p.Person].*p.Field != h.Players[p.Person].*p.Field) {
+            Put(0, p.Name, Utf8(h.Players[p.Person].*p.Field));
+        }
+    }
+    if (b.Komi != h.Komi) {
+        Put(0, "KM", FormatShortest(h.Komi));
+    }
+    if (b.Date1 != h.Date1) {
+        Put(0, "DT",
+            h.Date1 == TDateTime()
+                ? std::string()
+                : Format("%04d-%02d-%02d", h.Date1.Year, h.Date1.Month, h.Date1.Day));
+    }
+    if (b.Winner != h.Winner || b.Reason != h.Reason || b.Score != h.Score) {
+        Put(0, "RE", ResultValue(h));
+    }
+    if (b.Handicap != h.Handicap) {
+        Put(0, "HA", h.Handicap == 0 ? std::string() : std::to_string(h.Handicap));
+    }
+    if (b.Size != h.Size) {
+        Put(0, "SZ", std::to_string(std::clamp(h.Size, 2, 19)));
+    }
+    for (const TGameInfoField& f : GameInfoFields()) {
+        if (b.GameInfo.*f.Field != h.GameInfo.*f.Field) {
+            Put(0, f.Id, Utf8(h.GameInfo.*f.Field));
+        }
+    }
+    if (b.GameInfo.Rules == h.GameInfo.Rules && b.Rule != h.Rule) {
+        Put(0, "RU", RulesValue(h).empty() ? Utf8(RulesOfCode(h.Rule)) : Utf8(RulesValue(h)));
+    }
+}
+
+void TTreeExporter::Setup(const std::vector<int>& segment)
+{
+    auto stones = [](const TMoveList& moves) {
+        std::vector<TMoveInfo> out;
+        for (const TMoveInfo& m : moves.SetupEntries()) {
+            if (m.Label.empty()) {
+                out.push_back(m);
+            }
+        }
+        return out;
+    };
+    const std::vector<TMoveInfo> now = stones(record_.Moves);
+    if (now == stones(base_.Moves)) {
+        return;
+    }
+    for (const int node : segment) {
+        for (const char* name : {"AB", "AW", "AE"}) {
+            tree_.Remove(node, name);
+        }
+    }
+    std::vector<std::string> black;
+    std::vector<std::string> white;
+    for (const TMoveInfo& m : now) {
+        const std::string point = plain_.Point(m.X, m.Y);
+        if (!point.empty() && StoneColor(m.Color) != 0) {
+            (StoneColor(m.Color) == 1 ? black : white).push_back(point);
+        }
+    }
+    if (!black.empty()) {
+        tree_.Set(0, "AB", black);
+    }
+    if (!white.empty()) {
+        tree_.Set(0, "AW", white);
+    }
+}
+
+std::vector<std::string> TTreeExporter::CommentLines(int keptNode) const
+{
+    const TSgfCollection& sgf = record_.SgfTree->Sgf();
+    const TSgfNode& n = sgf.Nodes[keptNode];
+    std::vector<std::string> lines;
+    for (int i = 0; i < n.PropertyCount; ++i) {
+        const TSgfProperty& p = sgf.Properties[n.FirstProperty + i];
+        if (p.Name == "C" && p.ValueCount > 0) {
+            const std::vector<std::string> more = SgfCommentLines(sgf.Value(p.FirstValue));
+            lines.insert(lines.end(), more.begin(), more.end());
+        }
+    }
+    return lines;
+}
+
+void TTreeExporter::SetComment(int node, const std::vector<std::string>& lines)
+{
+    tree_.Remove(node, "C");
+    if (lines.empty()) {
+        return;
+    }
+    std::string text;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        text += (k == 0 ? "" : "\n") + Utf8(lines[k]);
+    }
+    tree_.Set(node, "C", {text});
+}
+
+void TTreeExporter::ApplyNodeText(const std::vector<int>& segment,
+                                  const std::vector<std::string>& lines)
+{
+    // segment holds kept nodes. The blocks of lines each node gave, matched from the start
+    // and from the end of the new text; what is left between is the edit.
+    const size_t count = segment.size();
+    std::vector<std::vector<std::string>> blocks(count);
+    for (size_t k = 0; k < count; ++k) {
+        blocks[k] = CommentLines(segment[k]);
+    }
+    auto matches = [&](size_t at, const std::vector<std::string>& block) {
+        return at + block.size() <= lines.size() &&
+               std::equal(block.begin(), block.end(), lines.begin() + static_cast<long>(at));
+    };
+    size_t from = 0;
+    size_t a = 0;
+    while (a < count && matches(from, blocks[a])) {
+        from += blocks[a].size();
+        ++a;
+    }
+    size_t to = lines.size();
+    size_t b = count;  // nodes b.. matched from the end
+    while (b > a && blocks[b - 1].size() <= to - from &&
+           matches(to - blocks[b - 1].size(), blocks[b - 1])) {
+        to -= blocks[b - 1].size();
+        --b;
+    }
+    const std::vector<std::string> middle(lines.begin() + static_cast<long>(from),
+                                          lines.begin() + static_cast<long>(to));
+    if (a < b) {
+        SetComment(Edit(segment[a]), middle);
+        for (size_t k = a + 1; k < b; ++k) {
+            SetComment(Edit(segment[k]), {});
+        }
+    } else if (!middle.empty()) {
+        // Every node kept its lines: the new ones go after the node before the edit.
+        const size_t at = a > 0 ? a - 1 : 0;
+        std::vector<std::string> text = blocks[at];
+        text.insert(a > 0 ? text.end() : text.begin(), middle.begin(), middle.end());
+        SetComment(Edit(segment[at]), text);
+    }
+}
+
+void TTreeExporter::AddMarks(int node, const std::vector<TLabel>& labels)
+{
+    const struct {
+        const char* label;
+        const char* name;
+    } shapes[] = {
+        {TriangleLabel, "TR"}, {SquareLabel, "SQ"}, {CircleLabel, "CR"}, {CrossLabel, "MA"}};
+    std::map<std::string, std::vector<std::string>> values;
+    for (const TLabel& l : labels) {
+        const std::string point = plain_.Point(l.X, l.Y);
+        if (point.empty()) {
+            continue;
+        }
+        const char* name = "LB";
+        for (const auto& shape : shapes) {
+            if (l.Text == shape.label) {
+                name = shape.name;
+            }
+        }
+        values[name].push_back(std::string_view(name) == "LB" ? point + ":" + Utf8(l.Text)
+                                                              : point);
+    }
+    for (auto& [name, list] : values) {
+        tree_.Set(node, name, std::move(list));
+    }
+}
+
+void TTreeExporter::ApplyMarks(const std::vector<int>& segment, const std::vector<TLabel>& labels)
+{
+    for (const int kept : segment) {
+        for (const char* name : {"LB", "TR", "SQ", "CR", "MA"}) {
+            tree_.Remove(Edit(kept), name);
+        }
+    }
+    AddMarks(Edit(segment.front()), labels);
+}
+
+void TTreeExporter::ApplyLineText(const TSgfLineOrigin& origin, const TVRKFig& figure)
+{
+    const size_t count = origin.Nodes.size();
+    std::vector<std::vector<std::string>> parts(count);
+    size_t node = 0;
+    bool started = false;
+    for (const std::string& line : figure.TextLines) {
+        const int n = PrefixMoveno(line);
+        size_t to = count;
+        for (size_t k = started ? node + 1 : node; n >= 0 && k < count; ++k) {
+            if (origin.Nodes[k].second == n) {
+                to = k;
+                break;
+            }
+        }
+        if (to < count) {
+            node = to;
+            started = true;
+            parts[node].push_back(line.substr(line.find(": ") + 2));
+        } else {
+            parts[node].push_back(line);
+        }
+    }
+    for (size_t k = 0; k < count; ++k) {
+        if (parts[k] != CommentLines(origin.Nodes[k].first)) {
+            SetComment(Edit(origin.Nodes[k].first), parts[k]);
+        }
+    }
+}
+
+void TTreeExporter::AddVariation(int node, const TVRKFig& figure)
+{
+    if (tree_.Nodes[static_cast<size_t>(node)].Children.empty()) {
+        tree_.AddNode(node);  // the game goes on here, not in the new line
+    }
+    tree_.Graft(node, "(" + plain_.Variation(figure) + ")");
+}
+
+void TTreeExporter::MergeGroup(int n, const std::vector<int>& segment, const TFigureGroup* base,
+                               const TFigureGroup* record)
+{
+    static const TFigureGroup none;
+    const TFigureGroup& b = base != nullptr ? *base : none;
+    const TFigureGroup& r = record != nullptr ? *record : none;
+    if (b.Text() != r.Text()) {
+        ApplyNodeText(segment, r.Text());
+    }
+    if (b.Labels() != r.Labels()) {
+        ApplyMarks(segment, r.Labels());
+    }
+
+    // Lines: the same figure keeps its line; a figure of the same moves with another text
+    // has its text put into the line; a line whose figure is gone goes; a new figure is
+    // a new line.
+    std::vector<bool> used(b.Lines.size(), false);
+    std::vector<const TVRKFig*> fresh;
+    std::vector<std::pair<const TVRKFig*, const TVRKFig*>> kept;  // record, base
+    std::vector<const TVRKFig*> unmatched;
+    for (const TVRKFig* f : r.Lines) {
+        size_t k = 0;
+        while (k < b.Lines.size() && (used[k] || !SameFigure(*f, *b.Lines[k]))) {
+            ++k;
+        }
+        if (k < b.Lines.size()) {
+            used[k] = true;
+            kept.emplace_back(f, b.Lines[k]);
+        } else {
+            unmatched.push_back(f);
+        }
+    }
+    for (const TVRKFig* f : unmatched) {
+        size_t k = 0;
+        while (k < b.Lines.size() &&
+               (used[k] || f->Name != b.Lines[k]->Name || !SameMoves(f->Moves, b.Lines[k]->Moves))) {
+            ++k;
+        }
+        if (k < b.Lines.size()) {
+            used[k] = true;
+            kept.emplace_back(f, b.Lines[k]);
+            ApplyLineText(*origins_.at(b.Lines[k]), *f);
+            continue;
+        }
+        if (keptContinuation_ && n == branchMoveno_) {
+            // Make It the Game keeps the game's old moves as a diagram: the old line is
+            // in the tree already.
+            const auto& moves = f->Moves.Moves();
+            if (f->Moves.SetupEntries().empty() && moves.size() == continuation_.size() &&
+                std::equal(moves.begin(), moves.end(), continuation_.begin(),
+                           [](const TMoveInfo& x, const TMoveInfo& y) {
+                               return x.X == y.X && x.Y == y.Y && x.Color == y.Color &&
+                                      x.Moveno == y.Moveno;
+                           })) {
+                continue;
+            }
+        }
+        fresh.push_back(f);
+    }
+    std::vector<int> gone;
+    for (size_t k = 0; k < b.Lines.size(); ++k) {
+        if (!used[k]) {
+            const int start = Edit(origins_.at(b.Lines[k])->Start);
+            tree_.Detach(start);
+            gone.push_back(start);
+        }
+    }
+    if (!gone.empty()) {
+        // A kept line nested in a line that went is written anew.
+        for (const auto& [f, from] : kept) {
+            int top = Edit(origins_.at(from)->Start);
+            while (tree_.Nodes[static_cast<size_t>(top)].Parent >= 0) {
+                top = tree_.Nodes[static_cast<size_t>(top)].Parent;
+            }
+            if (top != 0) {
+                fresh.push_back(f);
+            }
+        }
+    }
+    for (const TVRKFig* f : fresh) {
+        AddVariation(Edit(segment.back()), *f);
+    }
+}
+
+void TTreeExporter::WriteNewGroup(int node, const TFigureGroup* base, const TFigureGroup& record)
+{
+    // Figures the import made of the old continuation, unchanged, stay there.
+    auto inBase = [&](const TVRKFig* f, const std::vector<const TVRKFig*> TFigureGroup::*list) {
+        if (!keptContinuation_ || base == nullptr) {
+            return false;
+        }
+        const auto& candidates = (*base).*list;
+        return std::any_of(candidates.begin(), candidates.end(),
+                           [&](const TVRKFig* b) { return SameFigure(*f, *b); });
+    };
+    TFigureGroup mine;
+    for (const TVRKFig* f : record.Nodes) {
+        if (!inBase(f, &TFigureGroup::Nodes)) {
+            mine.Nodes.push_back(f);
+        }
+    }
+    SetComment(node, mine.Text());
+    AddMarks(node, mine.Labels());
+    for (const TVRKFig* f : record.Lines) {
+        if (!inBase(f, &TFigureGroup::Lines)) {
+            AddVariation(node, *f);
+        }
+    }
+}
+
+std::string TTreeExporter::Run()
+{
+    const TSgfGameTree& kept = *record_.SgfTree;
+    ImportSgfTree(base_, kept, map_);
+    tree_ = TSgfEditTree(kept, &index_);
+    for (const TSgfLineOrigin& o : map_.Lines) {
+        origins_[o.Figure] = &o;
+    }
+    Header();
+
+    // The moves: the tree's main line up to the first move that differs; the record's
+    // moves after it are a new main line there, and the tree's old continuation stays as
+    // its first variation. Moves only taken back end the main line there.
+    const auto& was = base_.Moves.Moves();
+    const auto& now = record_.Moves.Moves();
+    size_t same = 0;
+    while (same < was.size() && same < now.size() && was[same] == now[same]) {
+        ++same;
+    }
+    const bool changed = same < was.size() || same < now.size();
+    const int p = same == 0 ? 0 : was[same - 1].Moveno;
+    const int lastBase = base_.Moves.LastMoveno();
+    const auto& mainLine = map_.MainLine;
+    size_t cut = mainLine.size();
+    if (changed) {
+        cut = 0;
+        while (cut < mainLine.size() && mainLine[cut].second <= p) {
+            ++cut;
+        }
+    }
+    std::map<int, int> newNodes;  // move number -> its new node
+    if (changed) {
+        const int branch = cut < mainLine.size()
+                               ? tree_.Nodes[static_cast<size_t>(Edit(mainLine[cut].first))].Parent
+                               : Edit(mainLine.back().first);
+        branchMoveno_ = p;
+        if (same < now.size()) {
+            int at = branch;
+            for (size_t k = same; k < now.size(); ++k) {
+                const TMoveInfo& m = now[k];
+                at = tree_.AddNode(at, at == branch ? 0 : -1);
+                tree_.Set(at, StoneColor(m.Color) == 2 ? "W" : "B", {plain_.Point(m.X, m.Y)});
+                newNodes[m.Moveno] = at;
+            }
+            keptContinuation_ = cut < mainLine.size();
+            continuation_.assign(was.begin() + static_cast<long>(same), was.end());
+        } else if (cut < mainLine.size()) {
+            tree_.Detach(Edit(mainLine[cut].first));
+            if (!tree_.Nodes[static_cast<size_t>(branch)].Children.empty()) {
+                tree_.AddNode(branch, 0);  // the variations there stay variations
+            }
+        }
+    }
+
+    // The main line's nodes by the move number they show (the passes that end the game go
+    // with the last move, as the import puts them).
+    std::map<int, std::vector<int>> segments;
+    for (size_t k = 0; k < cut; ++k) {
+        segments[std::min(mainLine[k].second, lastBase)].push_back(mainLine[k].first);
+    }
+    if (segments.count(0) != 0) {
+        std::vector<int> root;
+        for (const int node : segments[0]) {
+            root.push_back(Edit(node));
+        }
+        Setup(root);
+    }
+    const std::map<int, TFigureGroup> before = GroupFigures(base_);
+    const std::map<int, TFigureGroup> after = GroupFigures(record_);
+    auto find = [](const std::map<int, TFigureGroup>& groups, int n) -> const TFigureGroup* {
+        const auto it = groups.find(n);
+        return it == groups.end() ? nullptr : &it->second;
+    };
+    for (const auto& [n, segment] : segments) {
+        const TFigureGroup* b = find(before, n);
+        const TFigureGroup* r = find(after, n);
+        if (b != nullptr || r != nullptr) {
+            MergeGroup(n, segment, b, r);
+        }
+    }
+    for (const auto& [n, node] : newNodes) {
+        if (const TFigureGroup* r = find(after, n)) {
+            WriteNewGroup(node, find(before, n), *r);
+        }
+    }
+
+    std::string text = tree_.Text();
+    // The text is UTF-8: a file that named another set says so now.
+    const TSgfTreeProperty* ca = tree_.Find(0, "CA");
+    const bool utf8 = ca != nullptr && !ca->Values.empty() &&
+                      (Upper(ca->Values.front()) == "UTF-8" || Upper(ca->Values.front()) == "UTF8");
+    if ((ca != nullptr && !utf8) || (ca == nullptr && !IsAscii(text))) {
+        tree_.Set(0, "CA", {"UTF-8"});
+        text = tree_.Text();
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string ExportSgf(const TVRKFile& record)
 {
+    if (record.SgfTree) {
+        try {
+            return TTreeExporter(record).Run();
+        } catch (const TRecordError&) {
+            // A tree that does not read as a game (damaged lines of a native record): the
+            // record alone is written.
+        }
+    }
     return TExporter(record).Run();
 }

@@ -15,6 +15,7 @@
 #include "record/SgfParser.h"
 #include "record/RecordFileRead.h"
 #include "record/SgfText.h"
+#include "record/SgfTree.h"
 #include "record/SgfVariations.h"
 #include "record/VrkFiles.h"
 
@@ -49,6 +50,48 @@ size_t PlainRunEnd(std::string_view text, size_t i)
     return i;
 }
 
+// The lines of a comment, each converted by toCp932, without empty lines at its ends.
+template <class Convert>
+void AppendCommentLines(std::string_view utf8, std::vector<std::string>& lines, Convert toCp932)
+{
+    // Empty lines at the start are dropped, and those at the end: an empty line is kept
+    // back until a line with text follows it.
+    std::string line;
+    bool started = false;
+    size_t emptyLines = 0;
+    auto endLine = [&]() {
+        while (!line.empty() && line.back() == ' ') {
+            line.pop_back();
+        }
+        if (line.empty()) {
+            emptyLines += started ? 1 : 0;
+            return;
+        }
+        lines.insert(lines.end(), emptyLines, std::string());
+        emptyLines = 0;
+        lines.push_back(toCp932(std::move(line)));
+        line.clear();
+        started = true;
+    };
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t end = PlainRunEnd(utf8, i);
+        line.append(utf8, i, end - i);
+        if (end == utf8.size()) {
+            break;
+        }
+        // A line break of one or two characters ends the line; another control character
+        // becomes a blank.
+        if (const size_t br = LineBreakAt(utf8, end)) {
+            endLine();
+            i = end + br;
+        } else {
+            line += ' ';
+            i = end + 1;
+        }
+    }
+    endLine();
+}
+
 class TImporter {
 public:
     TImporter(TVRKFile& record, const std::string& fileName, const std::string& charset)
@@ -60,8 +103,11 @@ public:
     }
 
     void Run(const std::string& bytes);
+    // Imports the kept tree, telling map where each part came from; no warnings.
+    void RunOnTree(const TSgfGameTree& tree, TSgfImportMap& map);
 
 private:
+    void Import(int root);
     int ChooseGame() const;
     int ReadSize(int root) const;
     void ReadHeader(int root);
@@ -90,7 +136,8 @@ private:
     TVRKFile& record_;
     const std::string& fileName_;
     const std::string& charset_;  // chosen by the user; empty: the file's own or a guess
-    TSgfCollection sgf_;
+    const TSgfCollection* sgf_ = nullptr;
+    TSgfImportMap* map_ = nullptr;  // where the parts came from, when asked
     TSgfDecoding decoding_;
     int size_ = 19;
 
@@ -112,11 +159,32 @@ private:
 void TImporter::Run(const std::string& bytes)
 {
     const std::string text = DecodeSgfBytes(bytes, decoding_, charset_);
-    sgf_ = ParseSgf(text);
-    if (sgf_.Games.empty()) {
+    TSgfCollection parsed = ParseSgf(text);
+    sgf_ = &parsed;
+    if (sgf_->Games.empty()) {
         throw TRecordError(fileName_ + ": not an SGF game record");
     }
     const int root = ChooseGame();
+    Import(root);
+    AddWarnings(root);
+    // The tree is kept whole: the record's moves and figures are what the editor shows of
+    // it, and saving writes it back with the record's edits.
+    record_.SgfTree = std::make_unique<TSgfGameTree>(std::move(parsed), root);
+    sgf_ = &record_.SgfTree->Sgf();
+    // The saved text is made from the bytes when the modified test first needs it.
+    record_.SetSavedTextSource(bytes, fileName_, charset_);
+}
+
+void TImporter::RunOnTree(const TSgfGameTree& tree, TSgfImportMap& map)
+{
+    sgf_ = &tree.Sgf();
+    map_ = &map;
+    Import(tree.Root());
+    map.MainLine = mainLine_;
+}
+
+void TImporter::Import(int root)
+{
     size_ = ReadSize(root);
 
     TVRKHeader& h = record_.Header;
@@ -128,8 +196,8 @@ void TImporter::Run(const std::string& bytes)
         // then checked once, instead of a change noted per move.
         TMoveList::TBulkLoad load(record_.Moves);
         int moveno = 0;
-        mainLine_.reserve(sgf_.Nodes.size());
-        for (int node = root; node >= 0; node = sgf_.Nodes[node].FirstChild) {
+        mainLine_.reserve(sgf_->Nodes.size());
+        for (int node = root; node >= 0; node = sgf_->Nodes[node].FirstChild) {
             moveno = ReadNode(node, moveno);
             mainLine_.emplace_back(node, moveno);
         }
@@ -142,27 +210,24 @@ void TImporter::Run(const std::string& bytes)
     record_.TrimTrailingPasses();
     StoreComments();
     ReadVariations();
-    AddWarnings(root);
-    // The saved text is made from the bytes when the modified test first needs it.
-    record_.SetSavedTextSource(bytes, fileName_, charset_);
 }
 
 // The first game of Go in the file (GM 1 or no GM).
 int TImporter::ChooseGame() const
 {
-    for (int root : sgf_.Games) {
+    for (int root : sgf_->Games) {
         int game = 1;
-        if (!TryStrToInt(Trim(std::string(sgf_.FirstValue(root, "GM"))), game) || game == 1) {
+        if (!TryStrToInt(Trim(std::string(sgf_->FirstValue(root, "GM"))), game) || game == 1) {
             return root;
         }
     }
-    const std::string gm = Trim(std::string(sgf_.FirstValue(sgf_.Games.front(), "GM")));
+    const std::string gm = Trim(std::string(sgf_->FirstValue(sgf_->Games.front(), "GM")));
     throw TRecordError(fileName_ + ": not a game of Go (the SGF game type is " + gm + ")");
 }
 
 int TImporter::ReadSize(int root) const
 {
-    const std::string text = Trim(std::string(sgf_.FirstValue(root, "SZ")));
+    const std::string text = Trim(std::string(sgf_->FirstValue(root, "SZ")));
     int size = 19;
     const size_t colon = text.find(':');
     if (colon != std::string::npos) {
@@ -190,8 +255,8 @@ int TImporter::ReadSize(int root) const
 void TImporter::ReadHeader(int root)
 {
     TVRKHeader& h = record_.Header;
-    auto text = [&](const char* name) { return SimpleText(sgf_.FirstValue(root, name)); };
-    auto raw = [&](const char* name) { return Trim(std::string(sgf_.FirstValue(root, name))); };
+    auto text = [&](const char* name) { return SimpleText(sgf_->FirstValue(root, name)); };
+    auto raw = [&](const char* name) { return Trim(std::string(sgf_->FirstValue(root, name))); };
 
     h.Title = text("GN");
     h.Place = text("PC");
@@ -223,6 +288,27 @@ void TImporter::ReadHeader(int root)
     h.Players[2].Rank = text("WR");
     ReadResult(raw("RE"));
     h.Handicap = StrToIntDef(raw("HA"), 0);
+
+    // The game information the header has no key for.
+    for (const TGameInfoField& f : GameInfoFields()) {
+        const std::string_view id = f.Id;
+        if (id == "GC") {
+            std::vector<std::string> lines;
+            AppendLines(sgf_->FirstValue(root, "GC"), lines);
+            std::string text;
+            for (size_t k = 0; k < lines.size(); ++k) {
+                text += (k == 0 ? "" : "\n") + lines[k];
+            }
+            h.GameInfo.GameComment = text;
+        } else {
+            h.GameInfo.*f.Field = text(f.Id);
+        }
+    }
+    // Japanese and Chinese rules have codes of their own; any other rules are "others",
+    // their name kept as written.
+    if (sgf_->FindProperty(root, "RU") != nullptr) {
+        h.Rule = RuleCodeOf(h.GameInfo.Rules);
+    }
 }
 
 // One Chinese server writes the komi 7.5 and 6.5 as 375 and 325 (fifty times) or as 750
@@ -335,8 +421,8 @@ void TImporter::AddSetupStone(int x, int y, int color)
 // shows, follow in a second one when there are any.
 int TImporter::ReadNode(int node, int moveno)
 {
-    const TSgfNode& n = sgf_.Nodes[node];
-    const TSgfProperty* const properties = sgf_.Properties.data() + n.FirstProperty;
+    const TSgfNode& n = sgf_->Nodes[node];
+    const TSgfProperty* const properties = sgf_->Properties.data() + n.FirstProperty;
     const TSgfProperty* move = nullptr;
     bool comment = false;
     bool counted[3] = {false, false, false};  // AE, AB, AW after the first move
@@ -378,7 +464,7 @@ int TImporter::ReadNode(int node, int moveno)
 void TImporter::ReadSetup(const TSgfProperty& p, int color)
 {
     for (int k = 0; k < p.ValueCount; ++k) {
-        const std::string_view value = sgf_.Value(p.FirstValue + k);
+        const std::string_view value = sgf_->Value(p.FirstValue + k);
         if (TrimView(value).empty()) {
             continue;  // blank
         }
@@ -412,7 +498,7 @@ void TImporter::ReadMove(const TSgfProperty& p, int moveno)
     int x = 0;
     int y = 0;
     bool pass = false;
-    if (!ReadPoint(p.ValueCount > 0 ? sgf_.Value(p.FirstValue) : "", x, y, pass)) {
+    if (!ReadPoint(p.ValueCount > 0 ? sgf_->Value(p.FirstValue) : "", x, y, pass)) {
         // Some programs write "plays elsewhere" as a point off the board: a pass keeps
         // the numbers of the later moves those of every other program.
         ++offBoardMoves_;
@@ -424,9 +510,9 @@ void TImporter::ReadMove(const TSgfProperty& p, int moveno)
 
 void TImporter::ReadComments(int node, int moveno)
 {
-    const TSgfNode& n = sgf_.Nodes[node];
+    const TSgfNode& n = sgf_->Nodes[node];
     for (int i = 0; i < n.PropertyCount; ++i) {
-        const TSgfProperty& p = sgf_.Properties[n.FirstProperty + i];
+        const TSgfProperty& p = sgf_->Properties[n.FirstProperty + i];
         const std::string_view id = p.Name;
         if (id != "C" || p.ValueCount == 0) {
             continue;
@@ -434,7 +520,7 @@ void TImporter::ReadComments(int node, int moveno)
         if (comments_.empty() || comments_.back().first != moveno) {
             comments_.emplace_back(moveno, std::vector<std::string>());
         }
-        AppendLines(sgf_.Value(p.FirstValue), comments_.back().second);
+        AppendLines(sgf_->Value(p.FirstValue), comments_.back().second);
     }
 }
 
@@ -474,7 +560,8 @@ void TImporter::ReadVariations()
         AppendLines(v, lines);
     };
     reader.SimpleText = [this](std::string_view v) { return SimpleText(v); };
-    ImportSgfVariations(sgf_, mainLine_, reader, record_, fileName_ + ": ", record_.LoadWarnings);
+    ImportSgfVariations(*sgf_, mainLine_, reader, record_, fileName_ + ": ", record_.LoadWarnings,
+                        map_ != nullptr ? &map_->Lines : nullptr);
 }
 
 std::string TImporter::ToCp932(std::string utf8)
@@ -512,42 +599,7 @@ std::string TImporter::SimpleText(std::string_view utf8)
 
 void TImporter::AppendLines(std::string_view utf8, std::vector<std::string>& lines)
 {
-    // Empty lines at the start are dropped, and those at the end: an empty line is kept
-    // back until a line with text follows it.
-    std::string line;
-    bool started = false;
-    size_t emptyLines = 0;
-    auto endLine = [&]() {
-        while (!line.empty() && line.back() == ' ') {
-            line.pop_back();
-        }
-        if (line.empty()) {
-            emptyLines += started ? 1 : 0;
-            return;
-        }
-        lines.insert(lines.end(), emptyLines, std::string());
-        emptyLines = 0;
-        lines.push_back(ToCp932(std::move(line)));
-        line.clear();
-        started = true;
-    };
-    for (size_t i = 0; i < utf8.size();) {
-        const size_t end = PlainRunEnd(utf8, i);
-        line.append(utf8, i, end - i);
-        if (end == utf8.size()) {
-            break;
-        }
-        // A line break of one or two characters ends the line; another control character
-        // becomes a blank.
-        if (const size_t br = LineBreakAt(utf8, end)) {
-            endLine();
-            i = end + br;
-        } else {
-            line += ' ';
-            i = end + 1;
-        }
-    }
-    endLine();
+    AppendCommentLines(utf8, lines, [this](std::string line) { return ToCp932(std::move(line)); });
 }
 
 void TImporter::AddWarnings(int)
@@ -581,13 +633,29 @@ void TImporter::AddWarnings(int)
     }
     counted(lateSetup_, "stone", "stones", " placed after the first move left out");
     counted(lateEmpty_, "point", "points", " emptied after the first move (AE) left out");
-    if (sgf_.Games.size() > 1) {
-        w.push_back(prefix + "the file holds " + std::to_string(sgf_.Games.size()) +
+    if (sgf_->Games.size() > 1) {
+        w.push_back(prefix + "the file holds " + std::to_string(sgf_->Games.size()) +
                     " games: only one is imported");
     }
 }
 
 }  // namespace
+
+std::vector<std::string> SgfCommentLines(std::string_view utf8)
+{
+    std::vector<std::string> lines;
+    AppendCommentLines(utf8, lines, [](std::string line) {
+        return IsAscii(line) ? line : Utf8ToCp932(line);
+    });
+    return lines;
+}
+
+void ImportSgfTree(TVRKFile& record, const TSgfGameTree& tree, TSgfImportMap& map)
+{
+    const std::string fileName;
+    const std::string charset;
+    TImporter(record, fileName, charset).RunOnTree(tree, map);
+}
 
 void ImportSgfBytes(TVRKFile& record, const std::string& bytes, const std::string& fileName,
                     const std::string& charset)

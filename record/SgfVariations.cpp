@@ -5,6 +5,7 @@
 
 #include "engine/movelist.h"
 #include "record/SgfParser.h"
+#include "record/SgfImport.h"
 #include "record/SgfText.h"
 #include "record/VrkFiles.h"
 
@@ -15,6 +16,8 @@ struct TNewFigure {
     int Moveno = 0;
     int Rank = 0;  // 0 markup, 1 diagram
     std::unique_ptr<TVRKFig> Figure;
+    int Start = -1;  // the first node of the line of a diagram
+    std::vector<std::pair<int, int>> Nodes;  // its own nodes and the move each shows
 };
 
 // A line of play still to be read: its first node, the move it leaves the main line
@@ -32,8 +35,12 @@ public:
     {}
 
     void Run(const std::vector<std::pair<int, int>>& mainLine);
-    void Merge();
-    int LeftOut() const { return leftOut_; }
+    void Merge(std::vector<TSgfLineOrigin>* origins);
+    // Lines not shown because the figures of a record ran out, or the entries of its
+    // diagrams; marked moves not shown because the figures ran out.
+    int LinesOverFigures() const { return linesOverFigures_; }
+    int LinesOverEntries() const { return linesOverEntries_; }
+    int MarksOverFigures() const { return marksOverFigures_; }
 
 private:
     bool Room() const
@@ -55,6 +62,8 @@ private:
         return false;
     }
     void ReadLine(TPendingLine line, std::vector<TPendingLine>& pending);
+    // The lines that start at node: the line itself and every line nested in it.
+    int LinesFrom(int node) const;
     void AddMarkup(int moveno, std::vector<TMoveInfo> labels);
 
     const TSgfCollection& sgf_;
@@ -62,7 +71,9 @@ private:
     TVRKFile& record_;
     int size_;
     int variations_ = 0;
-    int leftOut_ = 0;
+    int linesOverFigures_ = 0;
+    int linesOverEntries_ = 0;
+    int marksOverFigures_ = 0;
     long long entries_ = 0;  // in the diagrams made and the lines waiting to be read
     std::vector<TNewFigure> made_;
 };
@@ -147,8 +158,8 @@ void TVariationReader::Run(const std::vector<std::pair<int, int>>& mainLine)
 void TVariationReader::ReadLine(TPendingLine line, std::vector<TPendingLine>& pending)
 {
     if (!Room()) {
-        ++leftOut_;
         // The lines nested in it are left out too, without reading them.
+        linesOverFigures_ += LinesFrom(line.Node);
         return;
     }
     auto figure = std::make_unique<TVRKFig>(0, line.Moveno, size_);
@@ -158,8 +169,11 @@ void TVariationReader::ReadLine(TPendingLine line, std::vector<TPendingLine>& pe
     std::vector<TMoveInfo> setup;
     std::vector<TPendingLine> nested;
     int moveno = line.Moveno + static_cast<int>(moves.size());
+    std::vector<std::pair<int, int>> own;
     for (int node = line.Node; node >= 0; node = sgf_.Nodes[node].FirstChild) {
         const TSgfNode& n = sgf_.Nodes[node];
+        const size_t ownAt = own.size();
+        own.emplace_back(node, moveno);
         for (int i = 0; i < n.PropertyCount; ++i) {
             const TSgfProperty& p = sgf_.Properties[n.FirstProperty + i];
             const std::string_view id = p.Name;
@@ -170,6 +184,7 @@ void TVariationReader::ReadLine(TPendingLine line, std::vector<TPendingLine>& pe
                 if (reader_.ReadPoint(p.ValueCount > 0 ? sgf_.Value(p.FirstValue) : "", x, y,
                                       pass)) {
                     ++moveno;
+                    own[ownAt].second = moveno;
                     moves.push_back(pass ? MakePass(color, moveno, 0)
                                          : MakeMove(x, y, color, moveno, 0));
                 }
@@ -211,7 +226,7 @@ void TVariationReader::ReadLine(TPendingLine line, std::vector<TPendingLine>& pe
         for (int c = first < 0 ? -1 : sgf_.Nodes[first].NextSibling; c >= 0;
              c = sgf_.Nodes[c].NextSibling) {
             if (entries_ + static_cast<long long>(moves.size()) > MaxImportedDiagramEntries) {
-                ++leftOut_;
+                linesOverEntries_ += LinesFrom(c);
                 continue;
             }
             entries_ += static_cast<long long>(moves.size());
@@ -232,7 +247,7 @@ void TVariationReader::ReadLine(TPendingLine line, std::vector<TPendingLine>& pe
     if (figure->Moves.Empty() && figure->TextLines.empty()) {
         --variations_;
     } else {
-        made_.push_back(TNewFigure{line.Moveno, 1, std::move(figure)});
+        made_.push_back(TNewFigure{line.Moveno, 1, std::move(figure), line.Node, std::move(own)});
     }
     for (auto at = nested.rbegin(); at != nested.rend(); ++at) {
         pending.push_back(std::move(*at));
@@ -255,13 +270,13 @@ void TVariationReader::AddMarkup(int moveno, std::vector<TMoveInfo> labels)
     }
     if (target == nullptr) {
         if (!Room()) {
-            ++leftOut_;
+            ++marksOverFigures_;
             return;
         }
         auto figure = std::make_unique<TVRKFig>(0, moveno, size_);
         figure->Name = "(no name)";
         target = figure.get();
-        made_.push_back(TNewFigure{moveno, 0, std::move(figure)});
+        made_.push_back(TNewFigure{moveno, 0, std::move(figure), -1, {}});
     }
     for (const TMoveInfo& m : labels) {
         target->Moves.SetMove(0, m);
@@ -270,8 +285,36 @@ void TVariationReader::AddMarkup(int moveno, std::vector<TMoveInfo> labels)
 
 // The new figures join the store: after the figures of their move that were there, markup
 // before diagrams, each kind in the order made. Both lists are in order of move numbers.
-void TVariationReader::Merge()
+int TVariationReader::LinesFrom(int node) const
 {
+    // Every node of the subtree that is not the first child of its parent starts a line.
+    int lines = 1;
+    std::vector<int> stack;
+    for (int c = sgf_.Nodes[node].FirstChild; c >= 0; c = sgf_.Nodes[c].NextSibling) {
+        stack.push_back(c);
+    }
+    while (!stack.empty()) {
+        const int n = stack.back();
+        stack.pop_back();
+        if (sgf_.Nodes[sgf_.Nodes[n].Parent].FirstChild != n) {
+            ++lines;
+        }
+        for (int c = sgf_.Nodes[n].FirstChild; c >= 0; c = sgf_.Nodes[c].NextSibling) {
+            stack.push_back(c);
+        }
+    }
+    return lines;
+}
+
+void TVariationReader::Merge(std::vector<TSgfLineOrigin>* origins)
+{
+    if (origins != nullptr) {
+        for (TNewFigure& f : made_) {
+            if (f.Start >= 0) {
+                origins->push_back(TSgfLineOrigin{f.Figure.get(), f.Start, std::move(f.Nodes)});
+            }
+        }
+    }
     std::stable_sort(made_.begin(), made_.end(), [](const TNewFigure& a, const TNewFigure& b) {
         return a.Moveno != b.Moveno ? a.Moveno < b.Moveno : a.Rank < b.Rank;
     });
@@ -301,15 +344,33 @@ void TVariationReader::Merge()
 void ImportSgfVariations(const TSgfCollection& sgf,
                          const std::vector<std::pair<int, int>>& mainLine,
                          const TSgfTextReader& reader, TVRKFile& record,
-                         const std::string& warningPrefix, std::vector<std::string>& warnings)
+                         const std::string& warningPrefix, std::vector<std::string>& warnings,
+                         std::vector<TSgfLineOrigin>* origins)
 {
     TVariationReader variations(sgf, reader, record);
     variations.Run(mainLine);
-    variations.Merge();
-    if (variations.LeftOut() > 0) {
+    variations.Merge(origins);
+    // The tree keeps them all: only the editor's view of them is short.
+    const std::string kept = "; the file keeps them, and saving keeps them";
+    if (variations.LinesOverFigures() > 0) {
+        warnings.push_back(warningPrefix +
+                           Plural(variations.LinesOverFigures(), "variation is", "variations are") +
+                           " not shown: the editor shows at most " +
+                           std::to_string(MaxImportedFigures) + " figures of a record" + kept);
+    }
+    if (variations.MarksOverFigures() > 0) {
         warnings.push_back(
             warningPrefix +
-            Plural(variations.LeftOut(), "variation or marked move", "variations or marked moves") +
-            " left out: a record holds at most " + std::to_string(MaxImportedFigures) + " figures");
+            Plural(variations.MarksOverFigures(), "move's marks are", "moves' marks are") +
+            " not shown: the editor shows at most " + std::to_string(MaxImportedFigures) +
+            " figures of a record" + kept);
+    }
+    if (variations.LinesOverEntries() > 0) {
+        warnings.push_back(
+            warningPrefix +
+            Plural(variations.LinesOverEntries(), "variation is", "variations are") +
+            " not shown: nested variations repeat the moves of the lines around them, and the "
+            "diagrams of a record hold at most " +
+            std::to_string(MaxImportedDiagramEntries) + " stones and moves" + kept);
     }
 }

@@ -14,7 +14,8 @@
 // The walk uses no recursion and visits every node once, so deep and wide trees cost
 // time linear in the file (a nested line copies the moves of the lines around it).
 // At most MaxImportedFigures figures and MaxImportedDiagramEntries diagram entries come
-// out of one file; the lines beyond are left out with a warning.
+// out of one file; the lines beyond are not shown, with a warning that names the limit and
+// counts them (nested lines included). The record's kept tree holds them all.
 
 #include <functional>
 #include <string>
@@ -24,6 +25,7 @@
 
 class TSgfCollection;
 class TVRKFile;
+struct TSgfLineOrigin;
 
 inline constexpr int MaxImportedFigures = 10000;
 // Nested lines copy the moves of the lines around them, so a file of n nodes could ask for
@@ -46,8 +48,10 @@ struct TSgfTextReader {
 
 // Adds the diagrams and markup of the game to record, whose main line, comments and
 // figures the import has already stored. mainLine lists the main line's nodes with the
-// move number each shows. Warnings (figures left out) go to warnings, prefixed.
+// move number each shows. Warnings (lines and marks not shown, with the reason and the
+// count) go to warnings, prefixed. origins, when given, receives the line of each diagram.
 void ImportSgfVariations(const TSgfCollection& sgf,
                          const std::vector<std::pair<int, int>>& mainLine,
                          const TSgfTextReader& reader, TVRKFile& record,
-                         const std::string& warningPrefix, std::vector<std::string>& warnings);
+                         const std::string& warningPrefix, std::vector<std::string>& warnings,
+                         std::vector<TSgfLineOrigin>* origins = nullptr);

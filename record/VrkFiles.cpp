@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "record/SgfImport.h"
+#include "record/SgfTree.h"
 
 namespace {
 
@@ -32,7 +33,56 @@ bool TVRKHeader::operator==(const TVRKHeader& o) const
            Komi == o.Komi && Times == o.Times && Winner == o.Winner && Reason == o.Reason &&
            Score == o.Score && MoveCount == o.MoveCount && Players == o.Players &&
            Writer == o.Writer && Copyright == o.Copyright && Comment == o.Comment &&
-           CoordinateType == o.CoordinateType;
+           CoordinateType == o.CoordinateType && GameInfo == o.GameInfo;
+}
+
+bool TGameInfo::operator==(const TGameInfo& o) const
+{
+    for (const TGameInfoField& f : GameInfoFields()) {
+        if (this->*f.Field != o.*f.Field) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const std::vector<TGameInfoField>& GameInfoFields()
+{
+    static const std::vector<TGameInfoField> fields{
+        {"EV", &TGameInfo::Event},     {"RO", &TGameInfo::Round},
+        {"GC", &TGameInfo::GameComment}, {"RU", &TGameInfo::Rules},
+        {"TM", &TGameInfo::TimeLimit}, {"OT", &TGameInfo::Overtime},
+        {"SO", &TGameInfo::Source},    {"AN", &TGameInfo::Annotator},
+        {"US", &TGameInfo::User},      {"PL", &TGameInfo::ToPlay}};
+    return fields;
+}
+
+std::string RuleCodeOf(const std::string& rules)
+{
+    std::string r = Trim(rules);
+    for (char& c : r) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    if (r == "japanese" || r == "jp" || r == "jpn" || r == "japan") {
+        return "JPN";
+    }
+    if (r == "chinese" || r == "cn" || r == "chn" || r == "china") {
+        return "CHN";
+    }
+    return std::string();
+}
+
+std::string RulesOfCode(const std::string& code)
+{
+    if (code == "JPN") {
+        return "Japanese";
+    }
+    if (code == "CHN") {
+        return "Chinese";
+    }
+    return std::string();
 }
 
 bool TRect::operator==(const TRect& o) const
@@ -54,6 +104,10 @@ TVRKFile::TVRKFile() : workFigure_(std::make_unique<TVRKFig>(-1, 0, 19))
     NewRecord();
     MarkSaved();
 }
+
+TVRKFile::TVRKFile(TVRKFile&&) noexcept = default;
+TVRKFile& TVRKFile::operator=(TVRKFile&&) noexcept = default;
+TVRKFile::~TVRKFile() = default;
 
 void TVRKFile::NewRecord()
 {
@@ -77,6 +131,7 @@ void TVRKFile::NewRecord()
 
     MiscLines.clear();
     FilesLines.clear();
+    SgfTree.reset();
     Remote = TVRKRemoteFiles();
     Article = TVRKArticle();
     LoadWarnings.clear();

@@ -19,6 +19,7 @@
 #include "record/TextFingerprint.h"
 
 class TCrypt;
+class TSgfGameTree;
 class TRecordTextSink;
 class TSectionLines;
 
@@ -53,6 +54,37 @@ struct TPlayer {
 // Persons: 0 commentator, 1 black, 2 white, 3 black's and 4 white's pair-go partner.
 using TPlayers = std::array<TPlayer, 5>;
 
+// Game information that the native header has no key for, as SGF gives it (texts in CP932;
+// the game comment's lines joined by LF). A native record carries it in "[Misc]" lines
+// "SgfInfo.ID=text" (ID the SGF property), older programs keep them as they are.
+struct TGameInfo {
+    std::string Event;        // EV
+    std::string Round;        // RO
+    std::string GameComment;  // GC
+    std::string Rules;        // RU, as written ("Japanese", "AGA", "NZ" ...)
+    std::string TimeLimit;    // TM, seconds
+    std::string Overtime;     // OT
+    std::string Source;       // SO
+    std::string Annotator;    // AN
+    std::string User;         // US
+    std::string ToPlay;       // PL: "B", "W" or empty
+
+    bool operator==(const TGameInfo& o) const;
+    bool operator!=(const TGameInfo& o) const { return !(*this == o); }
+};
+
+// The fields of TGameInfo with their SGF property names, in the order they are written.
+struct TGameInfoField {
+    const char* Id;
+    std::string TGameInfo::*Field;
+};
+const std::vector<TGameInfoField>& GameInfoFields();
+
+// The rule code of the header ("JPN", "CHN", or empty for others) that an SGF RU value
+// names, and the RU value of a code ("Japanese", "Chinese", empty for others).
+std::string RuleCodeOf(const std::string& rules);
+std::string RulesOfCode(const std::string& code);
+
 struct TVRKHeader {
     int CodeNo = 0;  // leading number of Code, derived on reading
     std::string Code = "0";
@@ -80,6 +112,7 @@ struct TVRKHeader {
     std::string Copyright;
     std::string Comment;
     std::string CoordinateType = "JPN";
+    TGameInfo GameInfo;  // not a header key: "[Misc]" lines
 
     bool operator==(const TVRKHeader& o) const;
     bool operator!=(const TVRKHeader& o) const { return !(*this == o); }
@@ -132,6 +165,9 @@ class TVRKFile {
 public:
     // A new record; its text counts as saved, so it does not count as modified.
     TVRKFile();
+    TVRKFile(TVRKFile&&) noexcept;
+    TVRKFile& operator=(TVRKFile&&) noexcept;
+    ~TVRKFile();
 
     std::string FileName;  // empty for a new record
     int CryptNo = 0;
@@ -143,8 +179,11 @@ public:
     TVRKHeader Header;
     TVRKRemoteFiles Remote;
     TVRKArticle Article;
-    std::vector<std::string> MiscLines;
+    std::vector<std::string> MiscLines;  // without the lines of the game info and the tree
     std::vector<std::string> FilesLines;
+    // The SGF game tree the record came from, kept whole (see SgfTree.h); null for a record
+    // that did not come from SGF. The moves and figures are the editor's view of it.
+    std::unique_ptr<TSgfGameTree> SgfTree;
     // Problems of the last load that lost something without failing it (for example
     // characters of an SGF file that CP932 cannot hold). Texts in UTF-8, for the user.
     std::vector<std::string> LoadWarnings;
@@ -154,7 +193,7 @@ public:
     void NewRecord();
 
     // Resets, then reads a native record (".vrk", ".vrj") or imports an SGF file (any
-    // other extension). False when the file does not exist (the document is then a new,
+    // other extension; FileName stays the file's own name, so Save writes SGF there). False when the file does not exist (the document is then a new,
     // unnamed record). Throws TRecordError when the file cannot be read or an import finds
     // no game in it; the document is then a new, unnamed, unmodified record. sgfCharset,
     // when not empty, is the character set to read an SGF file in, chosen by the user.
@@ -163,7 +202,8 @@ public:
     // LoadRecord reads a ".vrk" file once it has its bytes. FileName stays empty.
     void ReadRecordText(const std::string& bytes);
     // Writes the record under fileName (through a temporary file, renamed over the
-    // target) and makes FileName that name. Throws TRecordError when it cannot be written;
+    // target) and makes FileName that name: as SGF when the name ends in ".sgf" or ".mgt"
+    // (the kept tree with the record's edits, see SgfExport.h), else as a native record. Throws TRecordError when it cannot be written;
     // FileName has changed, the saved text not, so the record still counts as modified.
     bool SaveRecord(const std::string& fileName);
 
@@ -221,12 +261,15 @@ private:
     void ReadFigures(const TSectionLines& lines, TCrypt& crypt);
     void ReadRemote(const std::vector<std::string_view>& lines);
     void ReadArticle(const std::vector<std::string_view>& lines);
+    // Takes the lines of the game info and of the kept tree out of MiscLines.
+    void ReadMiscExtras();
     // The steps of RecordText and PlainText: each appends its lines.
     void BuildText(TRecordTextSink& out);
     void WriteHeader(TRecordTextSink& lines);
     void WriteRemote(TRecordTextSink& lines) const;
     void WriteData(TRecordTextSink& lines) const;
     void WriteFigures(TRecordTextSink& lines) const;
+    void WriteMiscExtras(TRecordTextSink& lines) const;
 
     // The saved text is now the text with this fingerprint.
     void SetSavedFingerprint(const TTextFingerprint& fingerprint);
@@ -244,6 +287,9 @@ private:
     // that a file of a million figures in any order loads in linear time.
     bool deferFigureOrder_ = false;
 };
+
+// The name ends in ".sgf" or ".mgt" (any case): the record is saved as SGF there.
+bool IsSgfFileName(const std::string& fileName);
 
 // The text after "[code]" in a code table such as "[B]Black[W]White", up to the next "[";
 // empty when the table has no such code.

@@ -265,3 +265,36 @@ std::string UnprotectRawLine(std::string_view line)
     }
     return std::string(line);
 }
+
+std::string EscapeMiscText(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string UnescapeMiscText(std::string_view value)
+{
+    std::string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 >= value.size()) {
+            out += value[i];
+            continue;
+        }
+        const char e = value[++i];
+        out += e == 'n' ? '\n' : e == 'r' ? '\r' : e;
+    }
+    return out;
+}

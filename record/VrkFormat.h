@@ -75,3 +75,8 @@ std::string UnprotectTextLine(std::string_view trimmed);
 // without leading blanks, gets one more leading blank; the reader removes it again.
 std::string ProtectRawLine(const std::string& line);
 std::string UnprotectRawLine(std::string_view line);
+
+// A text as the value of one "[Misc]" line: "\" as "\\", LF as "\n", CR as "\r" (byte by
+// byte, the same both ways, so a CP932 byte 0x5C comes back as it was).
+std::string EscapeMiscText(const std::string& text);
+std::string UnescapeMiscText(std::string_view value);

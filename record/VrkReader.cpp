@@ -15,6 +15,7 @@
 #include "record/Crypt.h"
 #include "record/RecordFileRead.h"
 #include "record/SgfImport.h"
+#include "record/SgfTree.h"
 #include "record/VrkEncoding.h"
 #include "record/VrkFormat.h"
 
@@ -152,12 +153,13 @@ std::string LowerAscii(std::string text)
     return text;
 }
 
-// The name a loaded file is saved under: a name whose extension does not start with ".vr"
-// gets ".vrk" instead (an imported SGF file is saved beside it as a native record).
-std::string NativeFileName(const std::string& fileName)
+// The name a loaded file is saved under: its own for a native record and for an SGF file
+// (".sgf", ".mgt"), which is saved as SGF; any other name gets ".vrk" instead, so that a
+// file imported from an unknown kind is saved as a native record beside it.
+std::string SaveFileName(const std::string& fileName)
 {
     const std::string ext = Extension(fileName);
-    if (ext.compare(0, 3, ".vr") == 0 && ext.size() >= 3) {
+    if ((ext.compare(0, 3, ".vr") == 0 && ext.size() >= 3) || IsSgfFileName(fileName)) {
         return fileName;
     }
     return fileName.substr(0, fileName.size() - ext.size()) + ".vrk";
@@ -181,7 +183,7 @@ bool TVRKFile::LoadRecord(const std::string& fileName, const std::string& sgfCha
         MarkSaved();
         return false;
     }
-    FileName = NativeFileName(fileName);
+    FileName = SaveFileName(fileName);
     try {
         const std::string ext = LowerAscii(Extension(fileName));
         if (ext != ".vrk" && ext != ".vrj") {
@@ -260,7 +262,41 @@ bool TVRKFile::ReadNative(std::string_view bytes)
     ReadFigures(sections[FigureSection], crypt);
     ReadRemote(sections[RemoteSection].Lines());
     ReadArticle(sections[ArticleSection].Lines());
+    ReadMiscExtras();
     return sectionFound;
+}
+
+void TVRKFile::ReadMiscExtras()
+{
+    const std::string infoKey = "SgfInfo.";
+    std::vector<std::string> kept;
+    std::vector<std::string> tree;
+    for (std::string& line : MiscLines) {
+        if (TSgfGameTree::IsTreeLine(line)) {
+            tree.push_back(std::move(line));
+            continue;
+        }
+        if (line.compare(0, infoKey.size(), infoKey) == 0) {
+            const size_t equals = line.find('=');
+            const std::string id = line.substr(infoKey.size(), equals - infoKey.size());
+            const auto& fields = GameInfoFields();
+            const auto field = std::find_if(fields.begin(), fields.end(),
+                                            [&](const TGameInfoField& f) { return id == f.Id; });
+            if (equals != std::string::npos && field != fields.end()) {
+                Header.GameInfo.*(field->Field) = UnescapeMiscText(line.substr(equals + 1));
+                continue;
+            }
+        }
+        kept.push_back(std::move(line));
+    }
+    MiscLines = std::move(kept);
+    if (!tree.empty()) {
+        SgfTree = TSgfGameTree::FromMiscLines(tree);
+        if (!SgfTree) {
+            // Not a tree this version can read: the lines stay as they are.
+            MiscLines.insert(MiscLines.end(), tree.begin(), tree.end());
+        }
+    }
 }
 
 void TVRKFile::ReadHeader(const std::vector<std::string_view>& lines, TCrypt& crypt)
@@ -435,7 +471,14 @@ void TVRKFile::ReadFigures(const TSectionLines& lines, TCrypt& crypt)
             w->Bounds = TRect{StrToIntDef(fields.GetArg(3), 1), StrToIntDef(fields.GetArg(4), 1),
                               StrToIntDef(fields.GetArg(5), Header.Size),
                               StrToIntDef(fields.GetArg(6), Header.Size)};
-            w->Name = fields.GetArg(7);
+            // The name is the rest of the line: the writer puts it there as it is, commas
+            // and all.
+            size_t at = 0;
+            for (int comma = 0; comma < 6 && at != std::string_view::npos; ++comma) {
+                at = trimmed.find(',', at == 0 ? 0 : at + 1);
+            }
+            w->Name = at == std::string_view::npos ? std::string()
+                                                   : std::string(trimmed.substr(at + 1));
             inFigure = true;
         } else if (keyword == ".EndFig") {
             inFigure = false;

@@ -1,5 +1,7 @@
 // The writer of record files: the document as the lines of a "VRK3" file in plain text.
 #include "record/VrkFiles.h"
+#include "record/SgfExport.h"
+#include "record/SgfTree.h"
 
 #include <algorithm>
 #include <functional>
@@ -198,15 +200,31 @@ void TVRKFile::BuildText(TRecordTextSink& out)
         out.Line("[Files]");
         AddRawLines(out, FilesLines);
     }
-    if (!MiscLines.empty()) {
+    if (!MiscLines.empty() || SgfTree || Header.GameInfo != TGameInfo()) {
         out.Line("[Misc]");
         AddRawLines(out, MiscLines);
+        WriteMiscExtras(out);
     }
     out.Line("[Data]");
     WriteData(out);
     if (!Figures.empty()) {
         out.Line("[Figure]");
         WriteFigures(out);
+    }
+}
+
+void TVRKFile::WriteMiscExtras(TRecordTextSink& out) const
+{
+    for (const TGameInfoField& f : GameInfoFields()) {
+        const std::string& text = Header.GameInfo.*f.Field;
+        if (!text.empty()) {
+            out.Line("SgfInfo." + std::string(f.Id) + "=" + EscapeMiscText(text));
+        }
+    }
+    if (SgfTree) {
+        for (const std::string& line : SgfTree->MiscLines()) {
+            out.Line(line);
+        }
     }
 }
 
@@ -302,7 +320,10 @@ void TVRKFile::WriteFigures(TRecordTextSink& lines) const
     for (const auto& figure : Figures) {
         const TVRKFig& f = *figure;
         const bool hasText = !f.TextLines.empty() || !f.HashLines.empty();
-        if (!f.Moves.Empty()) {
+        // A figure with a name of its own keeps it in a figure block, also without stones
+        // (a line of only a comment); a text block has no place for a name.
+        const bool named = !f.Name.empty() && f.Name != "(no name)";
+        if (!f.Moves.Empty() || (named && hasText)) {
             lines.Line(SingleLine(Format(".Fig,%d,%d,%d,%d,%d,", f.Moveno, f.Bounds.Left,
                                          f.Bounds.Top, f.Bounds.Right, f.Bounds.Bottom) +
                                   f.Name));
@@ -323,9 +344,36 @@ void TVRKFile::WriteFigures(TRecordTextSink& lines) const
     }
 }
 
+bool IsSgfFileName(const std::string& fileName)
+{
+    const size_t slash = fileName.find_last_of('/');
+    const size_t dot = fileName.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return false;
+    }
+    std::string ext = fileName.substr(dot);
+    for (char& c : ext) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return ext == ".sgf" || ext == ".mgt";
+}
+
 bool TVRKFile::SaveRecord(const std::string& fileName)
 {
     FileName = fileName;
+    if (IsSgfFileName(fileName)) {
+        // The kept tree with the record's edits (or the record alone), through the same
+        // safe writer.
+        try {
+            WriteFileSafely(fileName, ExportSgf(*this));
+        } catch (const TWriteError& e) {
+            throw TRecordError(e.what());
+        }
+        MarkSaved();
+        return true;
+    }
     // The text goes to the file a block at a time, and its fingerprint is made on the way.
     TFingerprinter fingerprinter;
     try {

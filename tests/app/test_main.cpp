@@ -28,8 +28,12 @@
 #include "app/Ref.h"
 #include "app/UsrUtils.h"
 #include "board/Goboard.h"
+#include "record/Figures.h"
+#include "record/SgfParser.h"
+#include "record/SgfTree.h"
 #include "record/VrkFiles.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/record/SgfTreeCompare.h"
 #include "tests/app/ScriptedPrompter.h"
 
 namespace {
@@ -205,24 +209,73 @@ TEST_F(MainWindowTest, StartsWithARecordInViewModeShowingItsJapaneseTexts)
     EXPECT_FALSE(Child<QAction>("mnClearMoves")->isEnabled());
 }
 
-TEST_F(MainWindowTest, StartsWithAnSgfFileAndSavesBesideItWithoutTouchingIt)
+TEST_F(MainWindowTest, AnSgfFileSavedGetsOnlyTheCommentTypedAndExportSuggestsANewName)
 {
     const QString sgf = Path("complex.sgf");
     ASSERT_TRUE(QFile::copy(QStringLiteral(VRK_TEST_DATA "/sgf/sabaki/complex.sgf"), sgf));
-    const QByteArray before = FileBytes(sgf);
     TFormMain& form = Start(sgf);
     EXPECT_TRUE(form.IsViewMode());
-    EXPECT_EQ(FileName(), Path("complex.vrk"));
-    EXPECT_GT(Board().LastMoveno(), 0);
-    // Whatever the import had to drop was shown after opening.
+    EXPECT_EQ(FileName(), sgf.toStdString());
+    // Whatever the import had to tell was shown after opening.
     for (const QString& asked : prompter_->Asked) {
         EXPECT_TRUE(asked.startsWith("information: ")) << asked.toStdString();
     }
+    TVRKFile original;
+    original.LoadRecord(sgf.toStdString());
+    ASSERT_TRUE(original.SgfTree);
 
+    // A move of the main line without a comment, a figure or a branch.
+    TSgfEditTree expected(*original.SgfTree);
+    int node = 0;
+    int moveno = 0;
+    for (;;) {
+        node = expected.Nodes[static_cast<size_t>(node)].Children.front();
+        moveno += expected.Find(node, "B") || expected.Find(node, "W") ? 1 : 0;
+        if (moveno > 10 && !expected.Find(node, "C") &&
+            expected.Nodes[static_cast<size_t>(node)].Children.size() == 1 &&
+            FiguresAt(original, moveno).empty()) {
+            break;
+        }
+    }
+    Trigger("mnEditMode");
+    Board().GotoMoveno(moveno);
+    Child<QPlainTextEdit>("mmFigText")->setPlainText("A comment of mine");
     Trigger("mnSave");
-    EXPECT_TRUE(QFile::exists(Path("complex.vrk")));
+    EXPECT_TRUE(prompter_->Asked.filter("error").isEmpty());
+    EXPECT_FALSE(form.isWindowModified());
+    EXPECT_FALSE(QFile::exists(Path("complex.vrk"))) << "saved as SGF, in its own file";
+
+    // The file is the tree it was, with that one comment.
+    expected.Set(node, "C", {"A comment of mine"});
+    const TSgfCollection saved = ParseSgf(FileBytes(sgf).toStdString());
+    const TSgfCollection wanted = ParseSgf(expected.Text());
+    ASSERT_EQ(saved.Games.size(), 1u);
+    EXPECT_EQ(sgftree::Difference(wanted, wanted.Games.front(), saved, saved.Games.front()), "");
+
+    // Export suggests a new name, never the open file.
+    prompter_->FileNames = {QString()};
+    Trigger("mnExportSgf");
+    EXPECT_EQ(prompter_->Presets.back(), Path("complex-1.sgf"));
+}
+
+TEST_F(MainWindowTest, SavingOneGameOverAFileOfSeveralAsksFirst)
+{
+    const QString sgf = Path("two.sgf");
+    {
+        QFile f(sgf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("(;SZ[9];B[aa])(;SZ[9];B[bb])");
+    }
+    const QByteArray before = FileBytes(sgf);
+    Start(sgf);
+    Trigger("mnEditMode");
+    Child<QPlainTextEdit>("mmFigText")->setPlainText("note");
+    prompter_->Asked.clear();
+    prompter_->Confirmations = {false};
+    Trigger("mnSave");
+    ASSERT_EQ(prompter_->Asked.size(), 1);
+    EXPECT_TRUE(prompter_->Asked[0].contains("holds 2 games")) << prompter_->Asked[0].toStdString();
     EXPECT_EQ(FileBytes(sgf), before);
-    EXPECT_EQ(ReadRecord(Path("complex.vrk"))->Moves.LastMoveno(), Board().LastMoveno());
 }
 
 TEST_F(MainWindowTest, ADeviceOrAFifoIsReportedAtOnceAndANewRecordShown)

@@ -101,6 +101,18 @@ TEST_F(VrktoolLibrary, IndexSummarisesAndSearchPrintsOneLinePerGame)
     EXPECT_NE(all.Out.find("\tnot loaded: "), std::string::npos);
 }
 
+TEST_F(VrktoolLibrary, TheEventAndGameCommentOfAnSgfFileAreFound)
+{
+    WriteBytes(lib_ / "event.sgf",
+               "(;SZ[9]PB[Kuro]PW[Shiro]EV[Oteai spring]RO[3]GC[played by mail];B[ee])");
+    const TRun index = Vrktool(dir_, {"index", Lib(), "--db", db_});
+    ASSERT_EQ(index.ExitCode, 0) << index.Err;
+    for (const std::string words : {"oteai", "Spring", "mail"}) {
+        const TRun run = Vrktool(dir_, {"search", "--db", db_, "--text", words});
+        EXPECT_EQ(run.Out, Lib() + "/event.sgf\t\tKuro - Shiro\t \n") << words;
+    }
+}
+
 TEST_F(VrktoolLibrary, SearchPrintsJson)
 {
     Vrktool(dir_, {"index", Lib(), "--db", db_});

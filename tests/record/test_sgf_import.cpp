@@ -728,7 +728,7 @@ TEST(SgfImport, OpensFilesFromOtherPrograms)
         TVRKFile r;
         const std::string path = SgfData + "sabaki/" + c.File;
         ASSERT_TRUE(r.LoadRecord(path));
-        EXPECT_EQ(r.FileName, path.substr(0, path.size() - 4) + ".vrk");
+        EXPECT_EQ(r.FileName, path) << "saved as SGF under its own name";
         EXPECT_FALSE(r.IsModified());
         if (c.Black != nullptr) {
             EXPECT_EQ(U(r.Header.Players[1].Name), c.Black);

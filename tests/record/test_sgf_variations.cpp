@@ -82,6 +82,8 @@ TEST(SgfVariations, ExportThenImportGivesTheSameFigures)
 {
     TVRKFile r;
     Import(r, Nested);
+    // The figures alone, as a record that did not come from SGF has them.
+    r.SgfTree.reset();
     const std::string sgf = ExportSgf(r);
     TVRKFile back;
     Import(back, sgf);
@@ -136,8 +138,9 @@ TEST(SgfVariations, AFileOfTooManyLinesKeepsTheFirstTenThousandWithAWarning)
     EXPECT_EQ(static_cast<int>(r.Figures.size()), MaxImportedFigures);
     EXPECT_EQ(r.Figures.back()->Name, "Variation 10000");
     EXPECT_EQ(r.LoadWarnings,
-              (std::vector<std::string>{"game.sgf: 1 variation or marked move left out: a record "
-                                        "holds at most 10000 figures"}));
+              (std::vector<std::string>{"game.sgf: 1 variation is not shown: the editor shows at "
+                                        "most 10000 figures of a record; the file keeps them, "
+                                        "and saving keeps them"}));
 }
 
 TEST(SgfVariations, LinesNestedAtEveryMoveStopAtTheBudgetOfEntries)
@@ -163,5 +166,6 @@ TEST(SgfVariations, LinesNestedAtEveryMoveStopAtTheBudgetOfEntries)
     EXPECT_LE(entries, MaxImportedDiagramEntries + 2 * length);
     EXPECT_GT(entries, MaxImportedDiagramEntries / 2);
     ASSERT_EQ(r.LoadWarnings.size(), 1u);
-    EXPECT_NE(r.LoadWarnings[0].find("left out"), std::string::npos);
+    EXPECT_NE(r.LoadWarnings[0].find("diagrams of a record hold at most 500000"),
+              std::string::npos);
 }
