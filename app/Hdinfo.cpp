@@ -19,7 +19,7 @@
 #include <cmath>
 
 #include "app/GameInfoPage.h"
-#include "app/Prompter.h"
+#include "prompt/Prompter.h"
 
 const char* const TFormHeaderInfo::RuleCodes = "JPN CHN PAR";
 const char* const TFormHeaderInfo::WinnerCodes = "BWDPANOE";

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 
 namespace {
 

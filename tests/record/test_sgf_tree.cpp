@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "record/Figures.h"
 #include "record/SgfExport.h"
 #include "record/SgfImport.h"
