@@ -6,6 +6,7 @@
 #include "record/Figures.h"
 #include "record/SgfExport.h"
 #include "record/SgfImport.h"
+#include "record/SgfTree.h"
 #include "record/SgfVariations.h"
 #include "record/VrkFiles.h"
 

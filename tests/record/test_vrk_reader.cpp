@@ -441,11 +441,14 @@ TEST(LoadRecord, FileNamesAndTheHandOverToTheImport)
         const std::string* bytes;
         const char* savedAs;  // the name FileName gets, in the same folder
     };
+    // An SGF file is saved as SGF under its own name; a file of another name is saved as
+    // a native record beside it.
     const Case cases[] = {
         {"a.vrk", &native, "a.vrk"},   {"b.vrj", &native, "b.vrj"},
         {"c.VRK", &native, "c.vrk"},   {"d.Vrj", &native, "d.vrk"},
-        {"e.sgf", &sgf, "e.vrk"},      {"f", &sgf, "f.vrk"},
-        {"g.mgt", &sgf, "g.vrk"},      {"h.x.sgf", &sgf, "h.x.vrk"},
+        {"e.sgf", &sgf, "e.sgf"},      {"f", &sgf, "f.vrk"},
+        {"g.mgt", &sgf, "g.mgt"},      {"h.x.sgf", &sgf, "h.x.sgf"},
+        {"i.SGF", &sgf, "i.SGF"},      {"j.txt", &sgf, "j.vrk"},
     };
     for (const Case& c : cases) {
         const std::string path = dir.File(c.name, *c.bytes);
