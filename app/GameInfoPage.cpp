@@ -63,9 +63,9 @@ TGameInfoPage::TGameInfoPage(QWidget* parent) : QWidget(parent)
     auto* grid = new QGridLayout(this);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(5);
-    const QString captions[] = {tr("&Event"),    tr("R&ound"),     tr("R&ules"),
-                                tr("Time &limit"), tr("O&vertime"), tr("&Source"),
-                                tr("A&nnotator"), tr("&User")};
+    const QString captions[] = {tr("&Event"),     tr("Rou&nd"),  tr("&Rules"),
+                                tr("Time &limit"), tr("Overti&me"), tr("&Source"),
+                                tr("&Annotator"), tr("&User")};
     int row = 0;
     for (size_t k = 0; k < edits_.size(); ++k, ++row) {
         auto* label = new QLabel(captions[k], this);
@@ -77,7 +77,7 @@ TGameInfoPage::TGameInfoPage(QWidget* parent) : QWidget(parent)
     turn->setBuddy(cbToPlay);
     grid->addWidget(turn, row, 0);
     grid->addWidget(cbToPlay, row++, 1, Qt::AlignLeft);
-    auto* comment = new QLabel(tr("&Game comment"), this);
+    auto* comment = new QLabel(tr("Game &comment"), this);
     comment->setBuddy(mmGameComment);
     grid->addWidget(comment, row, 0, Qt::AlignTop);
     grid->addWidget(mmGameComment, row, 1);

@@ -305,10 +305,10 @@ void TFormHeaderInfo::BuildControls()
 
     // The keyboard follows the rows, top to bottom, left to right.
     QList<QWidget*> order = {
-        tabPages,    edTOrder,     edTitle,      edSubTitle,   edSDate,      edPlace,
-        edMin,       edUBMin,      edUWMin,      edKomi,       cbRule,       spinBoardSize,
-        cbWinner,    cbWinReason,  edDiff,       edMoves,      edWriter,     edCopyright,
-        edComment,   tabPlayers,   edPlayerName, edPlayerRank, edPlayerInfo};
+        edTOrder,    edTitle,      edSubTitle,   edSDate,      edPlace,       edMin,
+        edUBMin,     edUWMin,      edKomi,       cbRule,       spinBoardSize, cbWinner,
+        cbWinReason, edDiff,       edMoves,      edWriter,     edCopyright,   edComment,
+        tabPlayers,  edPlayerName, edPlayerRank, edPlayerInfo};
     order << infoPage->Order() << btnOk << btnCancel;
     for (int k = 1; k < order.size(); ++k) {
         setTabOrder(order[k - 1], order[k]);

@@ -71,7 +71,7 @@ void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset)
     if (error.isEmpty() && !gameFile_->FileName.empty()) {
         AddRecent(path);
     }
-    // An imported record is saved as the native record beside its file.
+    // The file the record was imported from, for Reopen with Encoding and the save message.
     NoteOpenedFile(path, error.isEmpty() && !gameFile_->FileName.empty(), sgfCharset);
     if (error.isEmpty() && !path.isEmpty() && gameFile_->FileName.empty()) {
         error = tr("The file \"%1\" does not exist. A new record is shown instead.").arg(path);
@@ -168,13 +168,17 @@ TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
     }
     AddRecent(name);
     const QString saved = QFileInfo(name).fileName();
-    if (!sgfSource_.isEmpty()) {
+    if (!sgfSource_.isEmpty() && QFileInfo(name) != QFileInfo(sgfSource_)) {
         statusBar()->showMessage(tr("Saved as %1 beside %2, which is not changed.")
                                      .arg(saved, QFileInfo(sgfSource_).fileName()),
                                  StatusMessageTime);
         NoteOpenedFile(QString(), false, std::string());
     } else {
         statusBar()->showMessage(tr("Saved %1.").arg(saved), StatusMessageTime);
+        if (!sgfSource_.isEmpty()) {
+            // The file is now the UTF-8 text just written.
+            NoteOpenedFile(name, true, std::string());
+        }
     }
     setWindowTitle(CaptionText());
     recordChanged_ = true;

@@ -206,6 +206,14 @@
         <source>Rule (Others)</source>
         <translation>反則 (その他)</translation>
     </message>
+    <message>
+        <source>&amp;Game</source>
+        <translation>対局(&amp;G)</translation>
+    </message>
+    <message>
+        <source>E&amp;vent and Rules</source>
+        <translation>棋戦とルール(&amp;V)</translation>
+    </message>
 </context>
 <context>
     <name>TFormLibrary</name>
@@ -525,10 +533,6 @@
         <translation>%2 手目より後の %1 手を削除しますか?</translation>
     </message>
     <message>
-        <source>VRK Files (*.vrk);;All Files (*)</source>
-        <translation>VRK ファイル (*.vrk);;すべてのファイル (*)</translation>
-    </message>
-    <message>
         <source>Komi: %1</source>
         <translation>コミ: %1</translation>
     </message>
@@ -729,6 +733,20 @@ The settings of this session are not kept.</source>
     <message>
         <source>Trying moves after move %1: click to play, Ctrl+U takes back, T or Escape ends.</source>
         <translation>%1 手目の後を試し打ち中: クリックで打ち、Ctrl+U で一手戻し、T または Escape で終わります。</translation>
+    </message>
+    <message>
+        <source>VRK Files (*.vrk);;SGF Files (*.sgf);;All Files (*)</source>
+        <translation>VRK ファイル (*.vrk);;SGF ファイル (*.sgf);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>SGF Files (*.sgf);;VRK Files (*.vrk);;All Files (*)</source>
+        <translation>SGF ファイル (*.sgf);;VRK ファイル (*.vrk);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 games, and this record is one of them. Saved as SGF there, the file keeps this game only: the other games are lost.
+Save anyway? (Save As writes another file and leaves this one as it is.)</source>
+        <translation>%1 には %2 局の棋譜があり、この棋譜はそのうちの1局です。そこへ SGF として保存すると、ファイルにはこの1局だけが残り、ほかの棋譜は失われます。
+それでも保存しますか? (名前を付けて保存なら別のファイルに書き、このファイルはそのまま残ります。)</translation>
     </message>
 </context>
 <context>
@@ -1039,6 +1057,69 @@ The settings of this session are not kept.</source>
     <message>
         <source>back to the game</source>
         <translation>本譜に戻る</translation>
+    </message>
+</context>
+<context>
+    <name>TGameInfoPage</name>
+    <message>
+        <source>The rules as the file names them (Japanese, Chinese, AGA, Korean, NZ, Ing ...)</source>
+        <translation>ファイルに書かれたルール名 (Japanese, Chinese, AGA, Korean, NZ, Ing など)</translation>
+    </message>
+    <message>
+        <source>The time limit of each player in seconds</source>
+        <translation>各対局者の持ち時間 (秒)</translation>
+    </message>
+    <message>
+        <source>Not given</source>
+        <translation>指定なし</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黒</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白</translation>
+    </message>
+    <message>
+        <source>&amp;Event</source>
+        <translation>棋戦(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Rou&amp;nd</source>
+        <translation>回戦(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Rules</source>
+        <translation>ルール(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Time &amp;limit</source>
+        <translation>持ち時間(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Overti&amp;me</source>
+        <translation>秒読み(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Source</source>
+        <translation>出典(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Annotator</source>
+        <translation>解説者(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;User</source>
+        <translation>入力者(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;To play first</source>
+        <translation>手番(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Game &amp;comment</source>
+        <translation>対局コメント(&amp;C)</translation>
     </message>
 </context>
 <context>

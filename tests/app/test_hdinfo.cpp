@@ -3,6 +3,8 @@
 // and the main window's command that opens it.
 #include "app/Hdinfo.h"
 
+#include "app/GameInfoPage.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +18,8 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTimer>
 #include <climits>
 #include <functional>
@@ -106,6 +110,42 @@ protected:
     TFormHeaderInfo form;
 };
 
+TEST_F(HeaderInfoTest, TheSecondPageEditsTheGameInformationBeyondTheHeader)
+{
+    TVRKHeader h;
+    h.GameInfo.Event = "Honinbo";
+    h.GameInfo.GameComment = "line 1\nline 2";
+    h.GameInfo.Rules = "Japanese";
+    h.GameInfo.ToPlay = "W";
+    const TGameInfo before = h.GameInfo;
+    RunDialog(form, h, false, false, [&] {
+        EXPECT_EQ(form.infoPage->edEvent->text(), "Honinbo");
+        EXPECT_EQ(form.infoPage->mmGameComment->toPlainText(), "line 1\nline 2");
+        EXPECT_EQ(form.infoPage->cbToPlay->currentIndex(), 2);
+        form.tabPages->setCurrentIndex(1);
+        form.infoPage->edRound->setText(QString::fromUtf8("第3局"));
+        form.infoPage->edRules->setText("Chinese");
+        form.infoPage->cbToPlay->setCurrentIndex(1);
+        form.btnOk->click();
+    });
+    EXPECT_EQ(h.GameInfo.Event, "Honinbo") << "untouched";
+    EXPECT_EQ(h.GameInfo.Round, Utf8ToCp932("第3局"));
+    EXPECT_EQ(h.GameInfo.Rules, "Chinese");
+    EXPECT_EQ(h.Rule, "CHN") << "rules typed by name choose the code";
+    EXPECT_EQ(h.GameInfo.ToPlay, "B");
+    EXPECT_EQ(h.GameInfo.GameComment, before.GameComment);
+
+    // Cancel leaves it as it was; view mode makes the page read-only.
+    TVRKHeader again = h;
+    RunDialog(form, again, true, false, [&] {
+        EXPECT_TRUE(form.infoPage->edEvent->isReadOnly());
+        EXPECT_TRUE(form.infoPage->mmGameComment->isReadOnly());
+        EXPECT_FALSE(form.infoPage->cbToPlay->isEnabled());
+        form.btnCancel->click();
+    });
+    EXPECT_EQ(again, h);
+}
+
 TEST_F(HeaderInfoTest, HasTheControlsInKeyboardOrder)
 {
     EXPECT_EQ(form.windowTitle(), "Game Information");
@@ -114,7 +154,10 @@ TEST_F(HeaderInfoTest, HasTheControlsInKeyboardOrder)
                            "edKomi",      "cbRule",       "spinBoardSize", "cbWinner",
                            "cbWinReason", "edDiff",       "edMoves",       "edWriter",
                            "edCopyright", "edComment",    "tabPlayers",    "edPlayerName",
-                           "edPlayerRank", "edPlayerInfo", "btnOk",        "btnCancel"};
+                           "edPlayerRank", "edPlayerInfo", "edEvent",      "edRound",
+                           "edRules",     "edTimeLimit",  "edOvertime",    "edSource",
+                           "edAnnotator", "edUser",       "cbToPlay",      "mmGameComment",
+                           "btnOk",       "btnCancel"};
     const std::set<std::string> names(std::begin(order), std::end(order));
     QWidget* w = form.findChild<QWidget*>(order[0]);
     ASSERT_NE(w, nullptr);

@@ -28,7 +28,6 @@
 #include "base/Ref.h"
 #include "base/UsrUtils.h"
 #include "board/Goboard.h"
-#include "record/Figures.h"
 #include "record/SgfParser.h"
 #include "record/SgfTree.h"
 #include "record/VrkFiles.h"
@@ -215,7 +214,7 @@ TEST_F(MainWindowTest, AnSgfFileSavedGetsOnlyTheCommentTypedAndExportSuggestsANe
     ASSERT_TRUE(QFile::copy(QStringLiteral(VRK_TEST_DATA "/sgf/sabaki/complex.sgf"), sgf));
     TFormMain& form = Start(sgf);
     EXPECT_TRUE(form.IsViewMode());
-    EXPECT_EQ(FileName(), sgf.toStdString());
+    EXPECT_EQ(FileName(), sgf);
     // Whatever the import had to tell was shown after opening.
     for (const QString& asked : prompter_->Asked) {
         EXPECT_TRUE(asked.startsWith("information: ")) << asked.toStdString();
@@ -233,7 +232,7 @@ TEST_F(MainWindowTest, AnSgfFileSavedGetsOnlyTheCommentTypedAndExportSuggestsANe
         moveno += expected.Find(node, "B") || expected.Find(node, "W") ? 1 : 0;
         if (moveno > 10 && !expected.Find(node, "C") &&
             expected.Nodes[static_cast<size_t>(node)].Children.size() == 1 &&
-            FiguresAt(original, moveno).empty()) {
+            FiguresAt(original, moveno) == 0) {
             break;
         }
     }
