@@ -335,7 +335,7 @@ TEST_F(ComfortTest, ADroppedRecordIsOpenedAfterTheSaveQuestion)
                       QUrl::fromLocalFile(Path("third.sgf"))}));
     EXPECT_EQ(prompter_->Asked.filter("question:"),
               QStringList({"question: Save?", "question: Save?"}));
-    EXPECT_EQ(FileName(), Path("third.vrk"));
+    EXPECT_EQ(FileName(), Path("third.sgf"));
     EXPECT_TRUE(form.IsViewMode());
     EXPECT_FALSE(Child<QPlainTextEdit>("mmFigText")->toPlainText().contains("third"));
 
@@ -343,7 +343,7 @@ TEST_F(ComfortTest, ADroppedRecordIsOpenedAfterTheSaveQuestion)
     QFile::copy(first, Path("notes.txt"));
     EXPECT_FALSE(Drop(&form, {QUrl::fromLocalFile(Path("notes.txt"))}));
     EXPECT_FALSE(Drop(&form, {QUrl(QStringLiteral("https://example.invalid/a.vrk"))}));
-    EXPECT_EQ(FileName(), Path("third.vrk"));
+    EXPECT_EQ(FileName(), Path("third.sgf"));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -163,7 +163,7 @@ TEST_F(ViewTest, TheCaptionNamesTheFileAndMarksChangesUntilSaved)
         return f.readAll();
     }();
     TFormMain& form = Start(sgf);
-    EXPECT_TRUE(form.windowTitle().startsWith("game.vrk[*]")) << form.windowTitle().toStdString();
+    EXPECT_TRUE(form.windowTitle().startsWith("game.sgf[*]")) << form.windowTitle().toStdString();
     EXPECT_TRUE(form.windowTitle().endsWith(QString::fromUtf8(" — VRK Editor")));
     EXPECT_FALSE(form.isWindowModified());
 
@@ -174,16 +174,17 @@ TEST_F(ViewTest, TheCaptionNamesTheFileAndMarksChangesUntilSaved)
     ASSERT_EQ(Board().LastMoveno(), 3);
     EXPECT_TRUE(form.isWindowModified());
 
-    // Saving the import writes the native record beside it and says so.
+    // Saving writes the SGF file itself and says so.
     Trigger("mnSave");
     EXPECT_FALSE(form.isWindowModified());
     const QString message = form.statusBar()->currentMessage();
-    EXPECT_TRUE(message.contains("game.vrk") && message.contains("game.sgf"))
-        << message.toStdString();
-    EXPECT_TRUE(QFile::exists(Path("game.vrk")));
+    EXPECT_EQ(message, "Saved game.sgf.");
+    EXPECT_FALSE(QFile::exists(Path("game.vrk")));
     QFile f(sgf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), before);
+    const QByteArray after = f.readAll();
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after.contains("GN[Final]")) << after.toStdString();
 
     // Typing a comment marks it again.
     QTest::keyClicks(Child<QPlainTextEdit>("mmFigText"), "good move");

@@ -232,15 +232,20 @@ TEST(MoveText, ReadsEveryForm)
     }
 }
 
-TEST(MoveText, LabelsThatCannotRoundTrip)
+TEST(MoveText, LabelsThatLookLikeNumbersOrQuotesAreQuoted)
 {
-    // A label that is a whole number reads back as a move number; one with a comma breaks
-    // the four fields. Both are written bare.
+    // A label that is a whole number would read back as a move number, one that starts
+    // with a quote would lose its first and last characters: both are written in quotes.
+    for (const char* label : {"12", "0", "\"q", "\"x\""}) {
+        TMoveInfo m;
+        const std::string text = MoveToText(Labelled(1, 1, 0, label));
+        ASSERT_TRUE(TextToMove(text, m)) << text;
+        EXPECT_EQ(m.Label, label) << text;
+        EXPECT_EQ(m.Moveno, 0) << text;
+    }
+    EXPECT_EQ(MoveToText(Labelled(1, 1, 0, "A")), "AA,MK,A,0") << "other labels stay bare";
+    // One with a comma still breaks the four fields.
     TMoveInfo m;
-    EXPECT_TRUE(TextToMove(MoveToText(Labelled(1, 1, 0, "12")), m));
-    EXPECT_EQ(m.Label, "");
-    EXPECT_EQ(m.Moveno, 12);
-    m = ClearMove();
     EXPECT_FALSE(TextToMove(MoveToText(Labelled(1, 1, 0, "a,b")), m));
 }
 

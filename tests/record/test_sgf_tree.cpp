@@ -125,6 +125,7 @@ TEST(TreeKeptSamples, EverySampleKeepsItsTreeOnBothPaths)
         ASSERT_TRUE(record.SgfTree) << name;
         if (ParseSgf(ReadFile(file.string())).Games.size() > 1) {
             ++collections;
+            std::cout << "collection " << name << ": one game of several kept\n";
             const bool warned =
                 std::any_of(record.LoadWarnings.begin(), record.LoadWarnings.end(),
                             [](const std::string& w) { return w.find(" games") != w.npos; });
