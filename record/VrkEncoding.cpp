@@ -69,8 +69,7 @@ TNativeText NativeRecordText(std::string bytes)
     return t;
 }
 
-std::vector<std::string> NativeTextWarnings(const std::string& fileName, const TNativeText& text,
-                                            bool sectionFound)
+std::vector<std::string> NativeTextWarnings(const std::string& fileName, const TNativeText& text)
 {
     std::vector<std::string> w;
     const std::string name = "'" + fileName + "'";
@@ -84,10 +83,14 @@ std::vector<std::string> NativeTextWarnings(const std::string& fileName, const T
                     " that CP932 has no place for " + (text.Referenced == 1 ? "is" : "are") +
                     " kept; older programs show them as references such as " + text.Example);
     }
-    if (!sectionFound) {
-        w.push_back(name +
-                    " holds no section of a record ([Header], [Data], ...): it is not a "
-                    "record, or not CP932 text, and opens as an empty record");
-    }
     return w;
+}
+
+std::string NotARecordMessage(const std::string& fileName, const TNativeText& text)
+{
+    const std::string name = "'" + fileName + "'";
+    if (text.Text.empty()) {
+        return name + " is empty: it is not a game record";
+    }
+    return name + " is not a game record: it holds no [Header] section and no moves";
 }

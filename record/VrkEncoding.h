@@ -21,6 +21,8 @@ struct TNativeText {
 TNativeText NativeRecordText(std::string bytes);
 
 // What the user should hear about loading fileName (shown as given): the conversion of
-// another character set, and a file in which no section was found. Texts in UTF-8.
-std::vector<std::string> NativeTextWarnings(const std::string& fileName, const TNativeText& text,
-                                            bool sectionFound);
+// another character set, and characters kept as references. Texts in UTF-8.
+std::vector<std::string> NativeTextWarnings(const std::string& fileName, const TNativeText& text);
+// Why fileName, whose text is text, is no record: it is empty, or it holds neither a
+// [Header] section nor a move.
+std::string NotARecordMessage(const std::string& fileName, const TNativeText& text);

@@ -155,8 +155,9 @@ public:
 
     // Resets, then reads a native record (".vrk", ".vrj") or imports an SGF file (any
     // other extension). False when the file does not exist (the document is then a new,
-    // unnamed record). Throws TRecordError when the file cannot be read or an import finds
-    // no game in it; the document is then a new, unnamed, unmodified record. sgfCharset,
+    // unnamed record). Throws TRecordError when the file cannot be read, when a native file
+    // is no record (empty, or without a [Header] section and without moves) or an import
+    // finds no game in it; the document is then a new, unnamed, unmodified record. sgfCharset,
     // when not empty, is the character set to read an SGF file in, chosen by the user.
     bool LoadRecord(const std::string& fileName, const std::string& sgfCharset = std::string());
     // Resets, then reads bytes as the content of a native record file, exactly as
@@ -213,7 +214,8 @@ public:
 
 private:
     // The steps of reading: each takes the lines of its section.
-    // Reads the text of a native record; false when it holds no section line at all.
+    // Reads the text of a native record; false when it is no record: neither a [Header]
+    // section nor a move or setup entry was found.
     // The text is read where it is: its lines are views into it, never copies.
     bool ReadNative(std::string_view bytes);
     void ReadHeader(const std::vector<std::string_view>& lines, TCrypt& crypt);
@@ -244,6 +246,10 @@ private:
     // that a file of a million figures in any order loads in linear time.
     bool deferFigureOrder_ = false;
 };
+
+// Whether a title (CP932) is the placeholder a new record gets, "(NoName)" or its Japanese
+// form: it names nothing, and is neither shown as a title nor exported.
+bool IsPlaceholderTitle(const std::string& cp932);
 
 // The text after "[code]" in a code table such as "[B]Black[W]White", up to the next "[";
 // empty when the table has no such code.
