@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Message.h"
 #include "app/UsrUtils.h"
 #include "engine/movelist.h"
 #include "record/TextFingerprint.h"
@@ -23,10 +24,17 @@ class TRecordTextSink;
 class TSectionLines;
 
 // A file that cannot be read or written, or a file that is not a game record at all.
-// The message names the file and the reason, ready to be shown to the user.
+// The message names the file and the reason; what() is its English text.
 class TRecordError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit TRecordError(const TMessage& message)
+        : std::runtime_error(message.English()), Message(message)
+    {
+    }
+    // A message that has no translation of its own (a system's reason as it stands).
+    explicit TRecordError(const std::string& text) : TRecordError(TMessage(text)) {}
+
+    TMessage Message;
 };
 
 // One side's time setting and time used.
@@ -145,9 +153,10 @@ public:
     TVRKArticle Article;
     std::vector<std::string> MiscLines;
     std::vector<std::string> FilesLines;
-    // Problems of the last load that lost something without failing it (for example
-    // characters of an SGF file that CP932 cannot hold). Texts in UTF-8, for the user.
-    std::vector<std::string> LoadWarnings;
+    // What the user should hear about the last load, when it did not fail: notes (a
+    // character set converted or guessed, characters kept as references) and losses
+    // (parts of the file left out or changed). The place %1 of each is the file's name.
+    std::vector<TMessage> LoadWarnings;
 
     // Resets everything to a new record (English or Japanese title by the Language
     // variable). The saved text and the work figure are not touched.

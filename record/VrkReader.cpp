@@ -193,7 +193,7 @@ bool TVRKFile::LoadRecord(const std::string& fileName, const std::string& sgfCha
             // converted or indexed, it would pass for an empty game.
             throw TRecordError(NotARecordMessage(fileName, text));
         }
-        for (std::string& w : NativeTextWarnings(fileName, text)) {
+        for (TMessage& w : NativeTextWarnings(fileName, text)) {
             LoadWarnings.push_back(std::move(w));
         }
         // The text as the writer makes it from what was just read: only its fingerprint

@@ -81,8 +81,8 @@ void LoadForTool(const std::string& fileName, TVRKFile& record)
     } catch (const TRecordError& e) {
         throw TToolFailure(e.what());
     }
-    for (const std::string& w : record.LoadWarnings) {
-        std::cerr << "vrktool: warning: " << w << "\n";
+    for (const TMessage& w : record.LoadWarnings) {
+        std::cerr << "vrktool: warning: " << w.English() << "\n";
     }
 }
 

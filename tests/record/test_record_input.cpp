@@ -177,8 +177,8 @@ std::vector<TCharsetCase> CharsetCases()
         {"Utf16LeNoMark", Utf16Le(ascii), "Honinbo", {"is UTF-16LE text, not CP932"}},
         {"Utf8MarkReferenced",
          "\xEF\xBB\xBF" + Crlf({"[Header]", "Title=1,a😀b,", "[Data]", "CC,B1,1,0"}), "a😀b",
-         {"is UTF-8 text", "1 character that CP932 has no place for is kept; older programs "
-                           "show them as references such as &#x1F600;"}},
+         {"is UTF-8 text", "a character in this game is kept in a form that older programs "
+                           "show as a code (&#x1F600;)"}},
     };
 }
 
@@ -202,8 +202,8 @@ TEST_P(NativeCharsets, AreReadAsTextAndWhatWasDoneIsSaid)
     }
     ASSERT_EQ(record.LoadWarnings.size(), c.Warnings.size());
     for (size_t i = 0; i < c.Warnings.size(); ++i) {
-        const std::string& w = record.LoadWarnings[i];
-        EXPECT_NE(w.find("'" + file + "'"), std::string::npos) << w;
+        const std::string w = record.LoadWarnings[i].English();
+        EXPECT_NE(w.find(file), std::string::npos) << w;
         EXPECT_NE(w.find(c.Warnings[i]), std::string::npos) << w;
     }
 }
