@@ -99,8 +99,8 @@ void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset)
 
     // The warnings name the file themselves.
     QStringList warnings;
-    for (const std::string& w : gameFile_->LoadWarnings) {
-        warnings << QString::fromStdString(w);
+    for (const TMessage& w : gameFile_->LoadWarnings) {
+        warnings << QString::fromStdString(w.English());
     }
     auto report = [this, error, warnings] {
         if (!error.isEmpty()) {

@@ -94,6 +94,11 @@ TLibraryError CannotOpen(const std::string& path, const TLibraryError& e)
 
 }  // namespace
 
+std::string LibraryIndexPath(const std::string& dataFolder)
+{
+    return dataFolder + TLibraryDb::FileName;
+}
+
 void CheckNoLinks(const std::string& path)
 {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {

@@ -21,6 +21,10 @@ struct TFileStamp {
     std::int64_t MTime = 0;
 };
 
+// The index of the library kept in a data folder ("DIR/" gives "DIR/library.db"): the one
+// place where the editor and vrktool name it.
+std::string LibraryIndexPath(const std::string& dataFolder);
+
 class TLibraryDb {
 public:
     // The layout this build writes. A later build migrates older layouts forward step by
