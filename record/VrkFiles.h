@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/Message.h"
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "engine/movelist.h"
 #include "record/TextFingerprint.h"
 

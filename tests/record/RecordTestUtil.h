@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "base/Message.h"
-
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "record/VrkFiles.h"
 
 // The lines joined with CR LF after every line, as a record file holds them.
