@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QMenu>
+#include <QScreen>
+#include <algorithm>
 
 #include "app/LibraryWindow.h"
 #include "app/Main.h"
@@ -27,11 +29,29 @@ void TFormMain::mnLibraryClick()
         // A window of its own at first: the table wants more room than the side of the
         // board leaves; dragging it to an edge docks it.
         dkLibrary->setFloating(true);
-        dkLibrary->resize(1000, 620);
+        PlaceLibraryWindow();
         connect(formLibrary_, &TFormLibrary::OpenRequested, this, &TFormMain::OpenAfterSave);
     }
     dkLibrary->show();
     dkLibrary->raise();
     dkLibrary->activateWindow();
     formLibrary_->setFocus();
+}
+
+void TFormMain::PlaceLibraryWindow()
+{
+    // Beside the main window where the screen has room, else against the screen's right
+    // edge, over the side panel rather than the board; never at the top left over the
+    // board.
+    const QRect screen = this->screen()->availableGeometry();
+    const QRect main = frameGeometry();
+    const int width = std::min(1100, screen.width());
+    const int height = std::min(std::max(620, main.height()), screen.height());
+    dkLibrary->resize(width, height);
+    int left = main.right() + 1;
+    if (left + width > screen.right() + 1) {
+        left = std::max(screen.left(), screen.right() + 1 - width);
+    }
+    const int top = std::clamp(main.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - height));
+    dkLibrary->move(left, top);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ProgramFolders.h"
 #include "base/Ref.h"
 #include "base/UsrUtils.h"
 #include "library/LibraryDb.h"

@@ -24,20 +24,63 @@ TEST(Language, ChoiceAndSystemDecideTheLanguage)
 {
     const struct {
         const char* stored;
-        QLocale::Language system;
+        const char* locale;  // of the environment's messages
         bool japanese;
     } cases[] = {
-        {"English", QLocale::Japanese, false},  {"Japanese", QLocale::English, true},
-        {"System", QLocale::Japanese, true},    {"System", QLocale::German, false},
-        {"", QLocale::Japanese, true},          {"japanese", QLocale::English, false},
+        {"English", "ja_JP.UTF-8", false}, {"Japanese", "en_US.UTF-8", true},
+        {"System", "ja_JP.UTF-8", true},   {"System", "ja", true},
+        {"System", "ja_JP@euro", true},    {"System", "de_DE.UTF-8", false},
+        {"System", "C", false},            {"System", "", false},
+        {"System", "jam_JM", false},       {"", "ja_JP.eucJP", true},
+        {"japanese", "en_US", false},
     };
     for (const auto& c : cases) {
         const TLanguageChoice choice = LanguageChoiceFromText(c.stored);
-        EXPECT_EQ(SpeaksJapanese(choice, QLocale(c.system)), c.japanese) << c.stored;
+        EXPECT_EQ(SpeaksJapanese(choice, c.locale), c.japanese) << c.stored << " " << c.locale;
     }
     for (TLanguageChoice choice :
          {TLanguageChoice::System, TLanguageChoice::English, TLanguageChoice::Japanese}) {
         EXPECT_EQ(LanguageChoiceFromText(LanguageChoiceText(choice)), choice);
+    }
+}
+
+// The environment's language for messages, in the order the C library reads it: LC_ALL
+// overrides LC_MESSAGES, which overrides LANG.
+TEST(Language, TheMessagesLocaleFollowsTheCLibrarysOrder)
+{
+    struct TSaved {
+        const char* Name;
+        std::string Value;
+        bool Set;
+    };
+    std::vector<TSaved> saved;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? v : "", v != nullptr});
+    }
+    const struct {
+        const char* All;
+        const char* Messages;
+        const char* Lang;
+        const char* Expected;
+    } cases[] = {
+        {"en_GB.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", "en_GB.UTF-8"},
+        {"", "ja_JP.UTF-8", "en_US.UTF-8", "ja_JP.UTF-8"},
+        {"", "", "ja_JP.UTF-8", "ja_JP.UTF-8"},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        setenv("LC_ALL", c.All, 1);
+        setenv("LC_MESSAGES", c.Messages, 1);
+        setenv("LANG", c.Lang, 1);
+        EXPECT_EQ(MessagesLocale(), c.Expected);
+    }
+    for (const TSaved& s : saved) {
+        if (s.Set) {
+            setenv(s.Name, s.Value.c_str(), 1);
+        } else {
+            unsetenv(s.Name);
+        }
     }
 }
 
