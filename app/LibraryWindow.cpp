@@ -164,8 +164,8 @@ void TFormLibrary::CreateComponents()
     // and the file's format fit the table's share of the window without scrolling.
     const QFontMetrics fm = tvGames->fontMetrics();
     const auto chars = [&fm](int count) { return fm.horizontalAdvance(QLatin1Char('M')) * count; };
-    const int widths[lcColumnCount] = {chars(11), chars(3),  chars(11), chars(3),
-                                       chars(7),  chars(11), chars(4),  chars(14),
+    const int widths[lcColumnCount] = {chars(10), chars(3),  chars(10), chars(3),
+                                       chars(9),  chars(13), chars(4),  chars(14),
                                        chars(10), chars(8),  chars(5),  chars(4),
                                        chars(3),  chars(4),  chars(25), chars(18)};
     for (int c = 0; c < lcColumnCount; ++c) {

@@ -196,6 +196,14 @@ void TFormMain::CreateComponents()
     mmFigText->setObjectName(QStringLiteral("mmFigText"));
     mmFigText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     panelLayout->addWidget(mmFigText, 1);
+    // A line under the comment for what opening a file noted without losing anything
+    // (characters kept as codes, a character set guessed): said once, quietly.
+    auto* note = new QLabel(Panel1);
+    note->setObjectName(QStringLiteral("lbNote"));
+    note->setWordWrap(true);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    note->hide();
+    panelLayout->addWidget(note);
     connect(mmFigText, &QPlainTextEdit::textChanged, this, [this] {
         if (mmFigText->toPlainText() != figTextShown_) {
             setWindowModified(true);

@@ -36,7 +36,6 @@ QString RecordText(const std::string& cp932)
 }
 
 constexpr int StatusMessageTime = 10000;  // milliseconds a message stays in the status bar
-constexpr int NoteMessageTime = 30000;    // the same for what opening a file noted
 
 }  // namespace
 
@@ -101,7 +100,7 @@ void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset)
     board_->setFocus();
 
     // Notes (a character set guessed, characters kept as references: nothing is lost) go
-    // to the status bar; what was left out or changed is worth a box. They name the file
+    // under the comment; what was left out or changed is worth a box. They name the file
     // by its name alone.
     QStringList notes;
     QStringList losses;
@@ -111,8 +110,10 @@ void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset)
         }
         (w.Kind == TMessage::Note ? notes : losses) << MessageText(w);
     }
-    if (!notes.isEmpty()) {
-        statusBar()->showMessage(notes.join(QStringLiteral("  ")), NoteMessageTime);
+    // The line under the comment says them until the next file is opened.
+    if (auto* note = Panel1->findChild<QLabel*>(QStringLiteral("lbNote"))) {
+        note->setText(notes.join(QLatin1Char('\n')));
+        note->setVisible(!notes.isEmpty());
     }
     auto report = [this, error, losses] {
         if (!error.isEmpty()) {

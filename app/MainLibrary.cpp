@@ -40,18 +40,23 @@ void TFormMain::mnLibraryClick()
 
 void TFormMain::PlaceLibraryWindow()
 {
-    // Beside the main window where the screen has room, else against the screen's right
-    // edge, over the side panel rather than the board; never at the top left over the
-    // board.
+    // Beside the main window where the screen has room for a table, else against the
+    // screen's right edge, over the side panel rather than the board; never at the top
+    // left over the board.
+    constexpr int Widest = 1100;
+    constexpr int Narrowest = 640;
     const QRect screen = this->screen()->availableGeometry();
     const QRect main = frameGeometry();
-    const int width = std::min(1100, screen.width());
     const int height = std::min(std::max(620, main.height()), screen.height());
-    dkLibrary->resize(width, height);
-    int left = main.right() + 1;
-    if (left + width > screen.right() + 1) {
-        left = std::max(screen.left(), screen.right() + 1 - width);
+    const int room = screen.right() - main.right();
+    int width = std::min(Widest, screen.width());
+    int left = std::max(screen.left(), screen.right() + 1 - width);
+    if (room >= Narrowest) {
+        width = std::min(Widest, room);
+        left = main.right() + 1;
     }
-    const int top = std::clamp(main.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - height));
+    dkLibrary->resize(width, height);
+    const int top =
+        std::clamp(main.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - height));
     dkLibrary->move(left, top);
 }

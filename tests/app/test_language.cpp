@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTableWidget>
+#include <QApplication>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -117,6 +119,35 @@ TEST_F(LanguageWindowTest, JapaneseChoiceTranslatesTheWindowAndTheResult)
     EXPECT_TRUE(form.StatusText(1).endsWith(QString::fromUtf8("黒6目半")))
         << form.StatusText(1).toStdString();
     EXPECT_TRUE(Child<QAction>("mnLanguageJapanese")->isChecked());
+}
+
+// The messages of the record code speak the user's language too, and the Japanese
+// shortcuts table shows its last row whole.
+TEST_F(LanguageWindowTest, MessagesAndTheShortcutsTableAreJapanese)
+{
+    const QString record = Prepare("Japanese");
+    QObject translators;
+    ASSERT_TRUE(InstallTranslations(translators, true, QStringLiteral(VRK_TRANSLATIONS)));
+    Start(record);
+    const QString empty = Program() + "/empty.vrk";
+    QFile(empty).open(QIODevice::WriteOnly);
+    prompter_->FileNames = {empty};
+    Trigger("mnOpen");
+    ASSERT_FALSE(prompter_->Asked.isEmpty());
+    EXPECT_TRUE(prompter_->Asked.last().contains(QString::fromUtf8("空のファイルです")))
+        << prompter_->Asked.last().toStdString();
+    EXPECT_TRUE(prompter_->Asked.last().contains("empty.vrk"));
+
+    Trigger("mnShortcuts");
+    auto* window = form_->findChild<QWidget*>(QStringLiteral("FormShortcuts"));
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    const auto* table = window->findChild<QTableWidget*>(QStringLiteral("tblShortcuts"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->item(0, 2)->text(), QString::fromUtf8("一手戻る / 進む"));
+    const QRect last = table->visualItemRect(table->item(table->rowCount() - 1, 2));
+    EXPECT_TRUE(table->viewport()->rect().contains(last))
+        << last.bottom() << " below " << table->viewport()->height();
 }
 
 TEST_F(LanguageWindowTest, EnglishChoiceKeepsEnglishTexts)

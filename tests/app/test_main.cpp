@@ -304,7 +304,8 @@ TEST_F(MainWindowTest, AFailedOpenKeepsTheShownGame)
 }
 
 // Characters that the record's code page lacks are kept as codes: nothing is lost, so the
-// player hears of it in the status bar, in a player's words, and no box stops them.
+// player hears of it in a line under the comment, in a player's words, and no box stops
+// them. The next file without such characters clears the line.
 TEST_F(MainWindowTest, CharactersKeptAsCodesAreNotedQuietly)
 {
     const QString sgf = Path("korean.sgf");
@@ -316,11 +317,19 @@ TEST_F(MainWindowTest, CharactersKeptAsCodesAreNotedQuietly)
     TFormMain& form = Start(sgf);
     QApplication::processEvents();
     EXPECT_TRUE(prompter_->Asked.isEmpty()) << prompter_->Asked.join('|').toStdString();
-    const QString note = form.statusBar()->currentMessage();
+    QLabel* line = Child<QLabel>("lbNote");
+    EXPECT_TRUE(line->isVisibleTo(&form));
+    const QString note = line->text();
     EXPECT_TRUE(note.contains("kept in a form that older programs show as codes"))
         << note.toStdString();
     EXPECT_FALSE(note.contains("CP932")) << note.toStdString();
     EXPECT_EQ(Child<QLabel>("lbBName")->text(), QString::fromUtf8("이세돌"));
+
+    TRecordPlan plan;
+    prompter_->FileNames = {Record("plain.vrk", plan)};
+    Trigger("mnOpen");
+    EXPECT_FALSE(line->isVisibleTo(&form));
+    EXPECT_TRUE(line->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, AFailedSaveKeepsTheRecordModifiedAndTheWindowOpen)

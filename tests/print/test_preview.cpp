@@ -132,14 +132,17 @@ TEST_F(PrintTest, HeaderFieldsFitTheirRoomAndEmptyOnesAreLeftOut)
 {
     TVRKFile record;  // a new record: "(NoName)", no date, no time, no writer, no place
     TVRKHeader& h = record.Header;
-    const std::string longName =
+    // White's name is too long for the header font but fits a smaller one; Black's does not
+    // fit even the smallest.
+    const std::string longName = Utf8ToCp932("Guénaïzia Ferdinand-Alexandre");
+    const std::string longerName =
         Utf8ToCp932("Guénaïzia Ferdinand-Alexandre de la Montagne-Sainte-Geneviève");
     h.Players[2].Name = longName;
-    h.Players[1].Name = longName + longName;
+    h.Players[1].Name = longerName;
     h.Players[1].Rank = "9p";
     h.Komi = 6.5;
     const std::vector<std::string> expected = {
-        "[White]  " + Cp932ToUtf8(longName), "[Black]  " + Cp932ToUtf8(longName + longName) + " 9p",
+        "[White]  " + Cp932ToUtf8(longName), "[Black]  " + Cp932ToUtf8(longerName) + " 9p",
         "[Result] Unknown result", "[Komi] 6.5"};
     EXPECT_EQ(HeaderLines(record), expected);
 
@@ -164,10 +167,11 @@ TEST_F(PrintTest, HeaderFieldsFitTheirRoomAndEmptyOnesAreLeftOut)
         EXPECT_NEAR(drawn->Baseline.x(), area.left(), 1) << f.Text;
         EXPECT_LE(right, area.right() + 1) << f.Text;
     }
-    // White's name is only made smaller; Black's, twice as long, is cut at its end.
+    // White's name is only made smaller; Black's is cut at its end.
     const auto white = std::find_if(device.Engine.Texts.begin(), device.Engine.Texts.end(),
                                     [](const TRecordedText& t) { return t.Text.startsWith("[White]"); });
     EXPECT_EQ(white->Text.toStdString(), expected[0]);
+    EXPECT_LT(QFontMetricsF(white->Font).height(), 139) << "drawn smaller";
     const auto black = std::find_if(device.Engine.Texts.begin(), device.Engine.Texts.end(),
                                     [](const TRecordedText& t) { return t.Text.startsWith("[Black]"); });
     EXPECT_TRUE(black->Text.endsWith(QChar(0x2026))) << black->Text.toStdString();

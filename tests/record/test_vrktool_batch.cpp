@@ -75,6 +75,7 @@ TEST(VrktoolBatch, AFileThatIsNoRecordIsAFailureNotAnEmptyGame)
 {
     TLanguage english("English");
     TScratchDir dir;
+    fs::create_directories(dir / "in");
     dir.File("in/empty.vrk", "");
     static const char elf[] = "\x7f" "ELF\x02\x01\x01\0\0\0 garbage";
     dir.File("in/garbage.vrk", std::string(elf, sizeof elf - 1));
