@@ -74,6 +74,10 @@ private:
     void AddSetupStone(int x, int y, int color);
     void ReadMove(const TSgfProperty& p, int moveno);
     void ReadComments(int node, int moveno);
+    // An engine's review kept by the editor: "VRKE" on the root names the engine, "VRKR"
+    // on the node of a position holds it; both become the record's "[Misc]" lines
+    // "Review=1,ENGINE" and "ReviewPos=MOVENO,TEXT".
+    void ReadReview(int root);
     void StoreComments();
     // The lines that leave the main line and the marks of its nodes, as figures.
     void ReadVariations();
@@ -140,6 +144,7 @@ void TImporter::Run(const std::string& bytes)
         }
     }
     record_.TrimTrailingPasses();
+    ReadReview(root);
     StoreComments();
     ReadVariations();
     AddWarnings(root);
@@ -420,6 +425,22 @@ void TImporter::ReadMove(const TSgfProperty& p, int moveno)
     }
     record_.Moves.SetMove(moveno,
                           pass ? MakePass(color, moveno, 0) : MakeMove(x, y, color, moveno, 0));
+}
+
+void TImporter::ReadReview(int root)
+{
+    const TSgfProperty* engine = sgf_.FindProperty(root, "VRKE");
+    if (engine == nullptr) {
+        return;
+    }
+    std::vector<std::string>& misc = record_.MiscLines;
+    misc.push_back("Review=1," + ToCp932(std::string(sgf_.FirstValue(root, "VRKE"))));
+    for (const auto& [node, moveno] : mainLine_) {
+        const std::string_view value = sgf_.FirstValue(node, "VRKR");
+        if (!value.empty()) {
+            misc.push_back("ReviewPos=" + std::to_string(moveno) + "," + std::string(value));
+        }
+    }
 }
 
 void TImporter::ReadComments(int node, int moveno)

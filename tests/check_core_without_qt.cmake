@@ -4,7 +4,7 @@ if(LIBS MATCHES "Qt")
     message(FATAL_ERROR "vrkcore links Qt: ${LIBS}")
 endif()
 file(GLOB_RECURSE files "${ROOT}/engine/*" "${ROOT}/record/*" "${ROOT}/library/*"
-    "${ROOT}/gtp/*")
+    "${ROOT}/gtp/*" "${ROOT}/review/*")
 foreach(source IN LISTS SOURCES)
     string(REGEX REPLACE "\\.cpp$" ".h" header "${source}")
     list(APPEND files "${source}")
