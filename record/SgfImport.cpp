@@ -433,11 +433,17 @@ void TImporter::ReadReview(int root)
     if (engine == nullptr) {
         return;
     }
+    // Each becomes one line: a name with line breaks would break the record's lines.
+    std::string name = ToCp932(std::string(sgf_.FirstValue(root, "VRKE")));
+    std::replace_if(name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     std::vector<std::string>& misc = record_.MiscLines;
-    misc.push_back("Review=1," + ToCp932(std::string(sgf_.FirstValue(root, "VRKE"))));
+    misc.push_back("Review=1," + name);
     for (const auto& [node, moveno] : mainLine_) {
         const std::string_view value = sgf_.FirstValue(node, "VRKR");
-        if (!value.empty()) {
+        // A position's text is printable ASCII; anything else is not one of ours.
+        const bool plain = std::all_of(value.begin(), value.end(),
+                                       [](char c) { return c >= ' ' && c <= '~'; });
+        if (!value.empty() && plain) {
             misc.push_back("ReviewPos=" + std::to_string(moveno) + "," + std::string(value));
         }
     }

@@ -277,7 +277,9 @@ void WriteReview(TVRKFile& record, const TReview& review)
     if (review.Empty()) {
         return;
     }
-    lines.push_back(ReviewKey + "1," + review.Engine);
+    std::string name = review.Engine;
+    std::replace_if(name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    lines.push_back(ReviewKey + "1," + name);
     for (size_t k = 0; k < review.Positions.size(); ++k) {
         if (review.Positions[k].Done) {
             lines.push_back(PositionKey + std::to_string(k) + "," +

@@ -208,6 +208,18 @@ TEST(ReviewInRecord, LinesThatCannotBeReadAreLeftOut)
     // Without the "Review=" line there is no review at all.
     record.MiscLines = {"ReviewPos=1,Q16,2.00,,"};
     EXPECT_TRUE(ReadReview(record).Empty());
+
+    // From SGF, a name with a line break stays one line, and a position's text that is not
+    // plain ASCII is not taken; what is kept writes and reads back as it was.
+    TTempFile odd(".sgf", "(;GM[1]SZ[19]VRKE[two\nlines]VRKR[,1.00,,]"
+                          ";B[pd]VRKR[Q16,2.00,,\xE2\x80\xA8]"
+                          ";W[dp]VRKR[D4,\n3.00,,])");
+    TVRKFile imported;
+    imported.LoadRecord(odd.Name());
+    EXPECT_EQ(imported.MiscLines, (std::vector<std::string>{"Review=1,two lines", "ReviewPos=0,,1.00,,"}));
+    TVRKFile native;
+    native.ReadRecordText(imported.PlainText());
+    EXPECT_EQ(native.MiscLines, imported.MiscLines);
 }
 
 }  // namespace
