@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "gtp/GtpEngine.h"
 #include "record/VrkFiles.h"
 #include "review/Review.h"

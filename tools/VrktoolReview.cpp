@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "gtp/CommandLine.h"
 #include "record/SgfExport.h"
 #include "record/VrkFiles.h"
