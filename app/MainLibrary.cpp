@@ -44,7 +44,7 @@ void TFormMain::PlaceLibraryWindow()
     // screen's right edge, over the side panel rather than the board; never at the top
     // left over the board.
     constexpr int Widest = 1100;
-    constexpr int Narrowest = 640;
+    constexpr int Narrowest = 980;  // the table with its players, date, result, moves and format
     const QRect screen = this->screen()->availableGeometry();
     const QRect main = frameGeometry();
     const int height = std::min(std::max(620, main.height()), screen.height());

@@ -673,8 +673,10 @@ TEST_F(MainWindowTest, ReopenWithEncodingReadsTheSgfFileAgainInTheChosenSet)
     TFormMain& form = Start(sgf);
     EXPECT_EQ(Child<QLabel>("lbBName")->text(), QString::fromUtf8("이세돌"));
     EXPECT_TRUE(Child<QAction>("mnReopenEncoding")->isEnabled());
-    ASSERT_EQ(prompter_->Asked.size(), 1);
-    EXPECT_TRUE(prompter_->Asked[0].contains("read as CP949"));
+    // The guess is said quietly, under the comment.
+    EXPECT_TRUE(prompter_->Asked.isEmpty()) << prompter_->Asked.join('|').toStdString();
+    EXPECT_TRUE(Child<QLabel>("lbNote")->text().contains("read as CP949"))
+        << Child<QLabel>("lbNote")->text().toStdString();
 
     // Cancelled: nothing happens.
     prompter_->Asked.clear();
@@ -696,10 +698,11 @@ TEST_F(MainWindowTest, ReopenWithEncodingReadsTheSgfFileAgainInTheChosenSet)
     prompter_->Answers = {TPrompter::No};
     prompter_->Asked.clear();
     Trigger("mnReopenEncoding");
-    ASSERT_EQ(prompter_->Asked.size(), 3);
+    ASSERT_EQ(prompter_->Asked.size(), 2) << prompter_->Asked.join('|').toStdString();
     EXPECT_EQ(prompter_->Asked[0], "choose: Character set of guess.sgf:");
     EXPECT_EQ(prompter_->Asked[1], "question: Save?");
-    EXPECT_TRUE(prompter_->Asked[2].startsWith("information: ")) << "what CP932 cannot hold";
+    EXPECT_TRUE(Child<QLabel>("lbNote")->text().contains("older programs show as"))
+        << "what CP932 cannot hold, said quietly";
     EXPECT_EQ(Child<QLabel>("lbBName")->text(), QString::fromUtf8("捞技倒"));
     EXPECT_EQ(Board().LastMoveno(), 2);
     EXPECT_FALSE(form.GameFile().IsModified());

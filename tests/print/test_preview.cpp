@@ -130,20 +130,21 @@ TEST_F(PrintTest, HeaderLinesAreDrawnAtTheirPoints)
 // out and the fields below move up.
 TEST_F(PrintTest, HeaderFieldsFitTheirRoomAndEmptyOnesAreLeftOut)
 {
-    TVRKFile record;  // a new record: "(NoName)", no date, no time, no writer, no place
+    TVRKFile record;  // a new record: "(NoName)", no date, no time, no writer
     TVRKHeader& h = record.Header;
     // White's name is too long for the header font but fits a smaller one; Black's does not
-    // fit even the smallest.
+    // fit even the smallest beside the right column (the place and the komi).
     const std::string longName = Utf8ToCp932("Guénaïzia Ferdinand-Alexandre");
     const std::string longerName =
         Utf8ToCp932("Guénaïzia Ferdinand-Alexandre de la Montagne-Sainte-Geneviève");
     h.Players[2].Name = longName;
     h.Players[1].Name = longerName;
     h.Players[1].Rank = "9p";
+    h.Place = "Tokyo";
     h.Komi = 6.5;
     const std::vector<std::string> expected = {
         "[White]  " + Cp932ToUtf8(longName), "[Black]  " + Cp932ToUtf8(longerName) + " 9p",
-        "[Result] Unknown result", "[Komi] 6.5"};
+        "[Result] Unknown result", "[Place] Tokyo", "[Komi] 6.5"};
     EXPECT_EQ(HeaderLines(record), expected);
 
     const TPrintDocument document(record, 1, 0);
@@ -152,7 +153,7 @@ TEST_F(PrintTest, HeaderFieldsFitTheirRoomAndEmptyOnesAreLeftOut)
     document.DrawPage(painter, PageWidth, PageHeight);
     painter.end();
     const std::vector<THeaderField> fields = HeaderFields(record);
-    ASSERT_EQ(fields.size(), 4u);
+    ASSERT_EQ(fields.size(), 5u);
     for (const THeaderField& f : fields) {
         const QRect area = HeaderFieldArea(fields, f);
         const QString label = QString::fromStdString(f.Text).section(QLatin1Char(']'), 0, 0);
@@ -175,7 +176,7 @@ TEST_F(PrintTest, HeaderFieldsFitTheirRoomAndEmptyOnesAreLeftOut)
     const auto black = std::find_if(device.Engine.Texts.begin(), device.Engine.Texts.end(),
                                     [](const TRecordedText& t) { return t.Text.startsWith("[Black]"); });
     EXPECT_TRUE(black->Text.endsWith(QChar(0x2026))) << black->Text.toStdString();
-    for (const char* absent : {"[Date]", "[Subject]", "[Writer]", "[Place]", "[Time]"}) {
+    for (const char* absent : {"[Date]", "[Subject]", "[Writer]", "[Time]"}) {
         for (const TRecordedText& t : device.Engine.Texts) {
             EXPECT_FALSE(t.Text.startsWith(QLatin1String(absent))) << t.Text.toStdString();
         }
