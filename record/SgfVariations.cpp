@@ -344,33 +344,40 @@ void TVariationReader::Merge(std::vector<TSgfLineOrigin>* origins)
 void ImportSgfVariations(const TSgfCollection& sgf,
                          const std::vector<std::pair<int, int>>& mainLine,
                          const TSgfTextReader& reader, TVRKFile& record,
-                         const std::string& warningPrefix, std::vector<std::string>& warnings,
+                         const std::string& fileName, std::vector<TMessage>& warnings,
                          std::vector<TSgfLineOrigin>* origins)
 {
     TVariationReader variations(sgf, reader, record);
     variations.Run(mainLine);
     variations.Merge(origins);
     // The tree keeps them all: only the editor's view of them is short.
-    const std::string kept = "; the file keeps them, and saving keeps them";
-    if (variations.LinesOverFigures() > 0) {
-        warnings.push_back(warningPrefix +
-                           Plural(variations.LinesOverFigures(), "variation is", "variations are") +
-                           " not shown: the editor shows at most " +
-                           std::to_string(MaxImportedFigures) + " figures of a record" + kept);
-    }
-    if (variations.MarksOverFigures() > 0) {
-        warnings.push_back(
-            warningPrefix +
-            Plural(variations.MarksOverFigures(), "move's marks are", "moves' marks are") +
-            " not shown: the editor shows at most " + std::to_string(MaxImportedFigures) +
-            " figures of a record" + kept);
-    }
-    if (variations.LinesOverEntries() > 0) {
-        warnings.push_back(
-            warningPrefix +
-            Plural(variations.LinesOverEntries(), "variation is", "variations are") +
-            " not shown: nested variations repeat the moves of the lines around them, and the "
-            "diagrams of a record hold at most " +
-            std::to_string(MaxImportedDiagramEntries) + " stones and moves" + kept);
+    auto add = [&](int count, const char* one, const char* many, int limit) {
+        if (count > 0) {
+            warnings.push_back(TMessage(count == 1 ? one : many,
+                                        {fileName, std::to_string(count), std::to_string(limit)}));
+        }
+    };
+    add(variations.LinesOverFigures(),
+        VRK_MESSAGE("Messages", "%1: 1 variation is not shown: the editor shows at most %3 "
+                                "figures of a record; the file keeps it, and saving keeps it"),
+        VRK_MESSAGE("Messages", "%1: %2 variations are not shown: the editor shows at most %3 "
+                                "figures of a record; the file keeps them, and saving keeps them"),
+        MaxImportedFigures);
+    add(variations.MarksOverFigures(),
+        VRK_MESSAGE("Messages", "%1: the marks of 1 move are not shown: the editor shows at most "
+                                "%3 figures of a record; the file keeps them, and saving keeps them"),
+        VRK_MESSAGE("Messages", "%1: the marks of %2 moves are not shown: the editor shows at "
+                                "most %3 figures of a record; the file keeps them, and saving "
+                                "keeps them"),
+        MaxImportedFigures);
+    add(variations.LinesOverEntries(),
+        VRK_MESSAGE("Messages", "%1: 1 variation is not shown: nested variations repeat the moves "
+                                "of the lines around them, and the diagrams of a record hold at "
+                                "most %3 stones and moves; the file keeps it, and saving keeps it"),
+        VRK_MESSAGE("Messages", "%1: %2 variations are not shown: nested variations repeat the "
+                                "moves of the lines around them, and the diagrams of a record "
+                                "hold at most %3 stones and moves; the file keeps them, and "
+                                "saving keeps them"),
+        static_cast<int>(MaxImportedDiagramEntries));
     }
 }

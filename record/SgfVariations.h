@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/Message.h"
+
 class TSgfCollection;
 class TVRKFile;
 struct TSgfLineOrigin;
@@ -48,10 +50,11 @@ struct TSgfTextReader {
 
 // Adds the diagrams and markup of the game to record, whose main line, comments and
 // figures the import has already stored. mainLine lists the main line's nodes with the
-// move number each shows. Warnings (lines and marks not shown, with the reason and the
-// count) go to warnings, prefixed. origins, when given, receives the line of each diagram.
+// move number each shows. Warnings (lines and marks not shown, with the limit and the
+// count) go to warnings, naming fileName. origins, when given, receives the line of each
+// diagram.
 void ImportSgfVariations(const TSgfCollection& sgf,
                          const std::vector<std::pair<int, int>>& mainLine,
                          const TSgfTextReader& reader, TVRKFile& record,
-                         const std::string& warningPrefix, std::vector<std::string>& warnings,
+                         const std::string& fileName, std::vector<TMessage>& warnings,
                          std::vector<TSgfLineOrigin>* origins = nullptr);

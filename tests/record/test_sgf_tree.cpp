@@ -128,7 +128,7 @@ TEST(TreeKeptSamples, EverySampleKeepsItsTreeOnBothPaths)
             std::cout << "collection " << name << ": one game of several kept\n";
             const bool warned =
                 std::any_of(record.LoadWarnings.begin(), record.LoadWarnings.end(),
-                            [](const std::string& w) { return w.find(" games") != w.npos; });
+                            [](const TMessage& w) { return w.English().find(" games") != w.npos; });
             EXPECT_TRUE(warned) << name << ": a collection is imported with a warning";
         }
         const std::string viaSgf = TreeDifference(record, ExportSgf(record));
@@ -441,16 +441,19 @@ TEST_P(LimitWarnings, NameTheRealReasonAndTheRealCount)
         expected = LinesInTree(record.SgfTree->Sgf(), record.SgfTree->Root()) - LineFigures(record);
     }
     ASSERT_GT(expected, 0);
+    std::vector<std::string> all;
     std::vector<std::string> matching;
-    for (const std::string& w : record.LoadWarnings) {
+    for (const TMessage& m : record.LoadWarnings) {
+        const std::string w = m.English();
+        all.push_back(w);
         if (w.find(c.Reason) != std::string::npos) {
             matching.push_back(w);
         }
     }
-    ASSERT_EQ(matching.size(), 1u) << ::testing::PrintToString(record.LoadWarnings);
-    EXPECT_EQ(matching.front().find("big.sgf: " + std::to_string(expected) + " "), 0u)
+    ASSERT_EQ(matching.size(), 1u) << ::testing::PrintToString(all);
+    EXPECT_NE(matching.front().find(" " + std::to_string(expected) + " "), std::string::npos)
         << matching.front();
-    EXPECT_EQ(record.LoadWarnings.size(), 1u) << ::testing::PrintToString(record.LoadWarnings);
+    EXPECT_EQ(all.size(), 1u) << ::testing::PrintToString(all);
     // Nothing is lost: the file written again holds every line.
     EXPECT_EQ(TreeDifference(record, ExportSgf(record)), "");
 }
@@ -461,7 +464,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLimitCase{"SiblingLinesBeyondTheFigures", SiblingLines(MaxImportedFigures + 7, 0),
                    "at most 10000 figures", false},
         TLimitCase{"MarksBeyondTheFigures", SiblingLines(MaxImportedFigures, 2),
-                   "moves' marks are not shown", true},
+                   "the marks of 2 moves are not shown", true},
         TLimitCase{"DeepNestingBeyondTheEntries", NestedLines(3000, 1),
                    "diagrams of a record hold at most 500000", false},
         TLimitCase{"LongNestedLinesBeyondTheEntries", NestedLines(40, 1000),

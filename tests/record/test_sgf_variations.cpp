@@ -9,6 +9,7 @@
 #include "record/SgfTree.h"
 #include "record/SgfVariations.h"
 #include "record/VrkFiles.h"
+#include "tests/record/RecordTestUtil.h"
 
 namespace {
 
@@ -138,10 +139,10 @@ TEST(SgfVariations, AFileOfTooManyLinesKeepsTheFirstTenThousandWithAWarning)
     Import(r, sgf);
     EXPECT_EQ(static_cast<int>(r.Figures.size()), MaxImportedFigures);
     EXPECT_EQ(r.Figures.back()->Name, "Variation 10000");
-    EXPECT_EQ(r.LoadWarnings,
+    EXPECT_EQ(English(r.LoadWarnings),
               (std::vector<std::string>{"game.sgf: 1 variation is not shown: the editor shows at "
-                                        "most 10000 figures of a record; the file keeps them, "
-                                        "and saving keeps them"}));
+                                        "most 10000 figures of a record; the file keeps it, "
+                                        "and saving keeps it"}));
 }
 
 TEST(SgfVariations, LinesNestedAtEveryMoveStopAtTheBudgetOfEntries)
@@ -167,6 +168,6 @@ TEST(SgfVariations, LinesNestedAtEveryMoveStopAtTheBudgetOfEntries)
     EXPECT_LE(entries, MaxImportedDiagramEntries + 2 * length);
     EXPECT_GT(entries, MaxImportedDiagramEntries / 2);
     ASSERT_EQ(r.LoadWarnings.size(), 1u);
-    EXPECT_NE(r.LoadWarnings[0].find("diagrams of a record hold at most 500000"),
+    EXPECT_NE(r.LoadWarnings[0].English().find("diagrams of a record hold at most 500000"),
               std::string::npos);
 }
