@@ -252,6 +252,7 @@ void TFormMain::CreateComponents()
     board_->OnScroll = [this](TGoBoard&) { BoardScroll(); };
     connect(btnAuto, &QPushButton::clicked, this, &TFormMain::btnAutoClick);
     CreateComfortComponents();
+    CreateReviewComponents();
 }
 
 void TFormMain::CreateMenus()
@@ -350,6 +351,7 @@ void TFormMain::CreateMenus()
         MenuEntry(option, QStringLiteral("mnGameInfomation"), tr("Game Information"));
     connect(mnGameInfomation, &QAction::triggered, this, &TFormMain::mnGameInfomationClick);
     CreateLanguageEntries(option);
+    CreateReviewEntries(bar, option);
 
     QMenu* help = bar->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("mnHelp"));
