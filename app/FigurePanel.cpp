@@ -117,6 +117,9 @@ void TFigurePanel::SetRecord(TVRKFile* record)
                 ApplyMarkup(cells, f->Moves);
             }
         }
+        if (ExtraMarks) {
+            ExtraMarks(cells, n);
+        }
     });
 }
 

@@ -56,6 +56,11 @@ public:
 
     // The record whose figures are listed; its markup is drawn on the game's positions.
     void SetRecord(TVRKFile* record);
+    // The game's move shown, or the move a shown diagram or the tried moves start from.
+    int GameMoveno() const;
+    // Marks of the owner's drawn on the game's position n after the record's (the engine's
+    // best moves of a review).
+    std::function<void(TMngMove& cells, int n)> ExtraMarks;
 
     // The figure the memo edits: the shown diagram, the figure chosen in the list, or else
     // the comment figure of the shown game move (its first figure that is no diagram, or
@@ -89,7 +94,6 @@ private:
     void ShowDiagram(TVRKFig& figure);
     void RowChosen(int row);
     TVRKFig* FindFigure(int id) const;
-    int GameMoveno() const;
 
     TGoBoard* board_;
     TBoardOverlay* overlay_;

@@ -265,6 +265,7 @@ void TFormMain::CreateComponents()
     board_->OnScroll = [this](TGoBoard&) { BoardScroll(); };
     connect(btnAuto, &QPushButton::clicked, this, &TFormMain::btnAutoClick);
     CreateComfortComponents();
+    CreateReviewComponents();
 }
 
 void TFormMain::CreateMenus()
@@ -363,6 +364,7 @@ void TFormMain::CreateMenus()
         MenuEntry(option, QStringLiteral("mnGameInfomation"), tr("Game Information"));
     connect(mnGameInfomation, &QAction::triggered, this, &TFormMain::mnGameInfomationClick);
     CreateLanguageEntries(option);
+    CreateReviewEntries(bar, option);
 
     QMenu* help = bar->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("mnHelp"));

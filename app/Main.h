@@ -36,7 +36,12 @@ class QStatusBar;
 class QTimer;
 class QWidget;
 class QBoxLayout;
+class QMenuBar;
 class TBoardOverlay;
+class TMistakesPanel;
+class TReviewController;
+class TScoreGraph;
+struct TEngineEntry;
 class TFigurePanel;
 class TFormLibrary;
 class TGoBoard;
@@ -214,6 +219,41 @@ private:
     bool VariationUndo();
     // The memo's figure: the shown diagram, the chosen figure or the shown move's comment.
     TVRKFig& ViewFigure();
+    // MainReview.cpp: the engine review. The graph and the mistakes as docks, the Review
+    // menu before Option (added to the bar) and Option > Engines...; the review of a record
+    // just opened; the graph, the mistakes and the engine's moves at the shown move.
+    void CreateReviewComponents();
+    void CreateReviewEntries(QMenuBar* bar, QMenu* option);
+    void ReviewRecordLoaded();
+    void ShowReviewAtMove();
+    // The review's positions or the game changed: out of date marks, graph, mistakes.
+    void RefreshReview();
+    // The engine the review uses: the one it was made with when the list has it, else
+    // the first of the list; false (reported) when the list is empty.
+    bool ReviewEngine(TEngineEntry& engine);
+    void StartReview(int from);
+    void GotoGameMove(int moveno);
+
+public:
+    TReviewController* ReviewControl() const { return reviewControl_; }
+    TScoreGraph* ScoreGraph() const { return scoreGraph_; }
+    TMistakesPanel* MistakesPanel() const { return mistakesPanel_; }
+    // Review menu: the whole main line, or from the shown move to the end.
+    void mnReviewGameClick();
+    void mnReviewFromHereClick();
+    // The next or previous mistake of the list after or before the shown move.
+    void mnNextMistakeClick();
+    void mnPreviousMistakeClick();
+    // The engine's line from the shown move (its best move and replies by genmove for both
+    // sides) kept as a diagram named after the engine, the loss of the game's move in its
+    // text. Off the window's thread; the figure appears when the engine is done.
+    void mnKeepEngineLineClick();
+    // The list of engines.
+    void mnEnginesClick();
+    // The print preview of the game figure and the biggest mistakes as diagrams.
+    void mnPrintReviewClick();
+
+private:
     // The additions of MainDesktop.cpp: Option > Language, Help > Keyboard Shortcuts.
     void CreateLanguageEntries(QMenu* option);
     void CreateHelpEntries(QMenu* help);
@@ -367,4 +407,19 @@ private:
     QAction* mnLanguageJapanese = nullptr;
     QAction* mnShortcuts = nullptr;
     QWidget* shortcutsWindow_ = nullptr;
+    TReviewController* reviewControl_ = nullptr;
+    TScoreGraph* scoreGraph_ = nullptr;
+    TMistakesPanel* mistakesPanel_ = nullptr;
+    QDockWidget* dkScoreGraph = nullptr;
+    QDockWidget* dkMistakes = nullptr;
+    QLabel* lbBestMoves = nullptr;
+    QAction* mnReviewGame = nullptr;
+    QAction* mnReviewFromHere = nullptr;
+    QAction* mnNextMistake = nullptr;
+    QAction* mnPreviousMistake = nullptr;
+    QAction* mnKeepEngineLine = nullptr;
+    QAction* mnShowBestMoves = nullptr;
+    QAction* mnEngines = nullptr;
+    QAction* mnPrintReview = nullptr;
+    uint64_t reviewedStamp_ = 0;  // the game's moves that the review was last checked against
 };

@@ -57,6 +57,7 @@ void TFormMain::BoardScroll()
     StoreFigureText(lost);
     LoadFigureText();
     figurePanel_->Refresh();
+    ShowReviewAtMove();
     UpdateModifiedMark();
     // Last, so that everything above is done when a message box lets timer ticks in.
     ReportLostCharacters(lost);

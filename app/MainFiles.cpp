@@ -99,6 +99,7 @@ void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset)
     // memo stored below) is compared.
     recordModified_ = false;
     recordChanged_ = false;
+    ReviewRecordLoaded();
     board_->GotoMoveno(0);
     UpdateModifiedMark();
     // The arrow keys work at once on the record just opened.

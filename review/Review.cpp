@@ -63,6 +63,7 @@ bool StartsWith(const std::string& line, const std::string& key)
 bool TReviewPosition::operator==(const TReviewPosition& o) const
 {
     return Done == o.Done && Score == o.Score && HasWinrate == o.HasWinrate &&
+           HasBestScore == o.HasBestScore && BestScore == o.BestScore &&
            Winrate == o.Winrate && Played == o.Played && Best == o.Best;
 }
 
@@ -93,7 +94,9 @@ std::vector<TMistake> FindMistakes(const TReview& review, const TMoveList& moves
         if (color == 0 || !review.Usable(k) || !review.Usable(k - 1)) {
             continue;
         }
-        const double drop = review.Positions[k - 1].Score - review.Positions[k].Score;
+        const TReviewPosition& before = review.Positions[k - 1];
+        const double drop =
+            (before.HasBestScore ? before.BestScore : before.Score) - review.Positions[k].Score;
         const double loss = color == 1 ? drop : -drop;
         if (loss >= threshold && loss > 0) {
             TMistake mistake;
@@ -189,13 +192,16 @@ std::string PositionText(const TReviewPosition& position)
     for (size_t i = 0; i < position.Best.size(); ++i) {
         text += (i == 0 ? "" : " ") + position.Best[i].Vertex + ":" + Number(position.Best[i].Value);
     }
+    if (position.HasBestScore) {
+        text += "," + Number(position.BestScore);
+    }
     return text;
 }
 
 bool ParsePositionText(const std::string& text, TReviewPosition& position)
 {
     std::vector<std::string> fields = Split(text, ',');
-    if (fields.size() != 4) {
+    if (fields.size() != 4 && fields.size() != 5) {
         return false;
     }
     TReviewPosition p;
@@ -221,6 +227,12 @@ bool ParsePositionText(const std::string& text, TReviewPosition& position)
             c.Vertex = pair.substr(0, colon);
             p.Best.push_back(c);
         }
+    }
+    if (fields.size() == 5) {
+        if (!ReadNumber(fields[4], p.BestScore)) {
+            return false;
+        }
+        p.HasBestScore = true;
     }
     position = std::move(p);
     return true;
@@ -290,16 +302,21 @@ void WriteReview(TVRKFile& record, const TReview& review)
 
 void MarkStale(TReview& review, const TVRKFile& record)
 {
+    MarkStale(review, record.Header, record.Moves);
+}
+
+void MarkStale(TReview& review, const TVRKHeader& header, const TMoveList& moves)
+{
     review.StaleFrom = -1;
-    const int last = record.Moves.LastMoveno();
+    const int last = moves.LastMoveno();
     for (size_t k = 1; k < review.Positions.size(); ++k) {
         const TReviewPosition& p = review.Positions[k];
         if (!p.Done) {
             continue;
         }
-        const TMoveInfo m = record.Moves.GetMove(static_cast<int>(k));
+        const TMoveInfo m = moves.GetMove(static_cast<int>(k));
         const bool present = static_cast<int>(k) <= last && m.X >= 1 && StoneColor(m.Color) != 0;
-        if (!present || VertexOf(record.Header, m) != p.Played) {
+        if (!present || VertexOf(header, m) != p.Played) {
             review.StaleFrom = static_cast<int>(k);
             return;
         }

@@ -35,6 +35,11 @@ struct TReviewPosition {
     bool HasWinrate = false;
     double Winrate = 0;  // Black's chance of winning, 0..1, when the engine gives one
     std::string Played;  // the vertex of move Moveno as reviewed ("" for position 0)
+    // Black's score after the engine's best move, for engines whose score does not look
+    // ahead (GNU Go's estimate counts the tempo for the player who just moved): the loss of
+    // the next move is measured against it.
+    bool HasBestScore = false;
+    double BestScore = 0;
     // The engine's moves for the player to move, best first.
     std::vector<TReviewCandidate> Best;
 
@@ -59,7 +64,10 @@ struct TReview {
 struct TMistake {
     int Moveno = 0;
     int Color = 0;         // 1 black, 2 white: who played it
-    double Loss = 0;       // points (or win-rate percent) lost by the move, > 0
+    // Points (or win-rate percent) lost by the move, > 0: the fall of the score from the
+    // position before it (from the score after the engine's best move, where the review
+    // has it) to the position after it, seen from its player.
+    double Loss = 0;
     std::string Played;    // the move's vertex
     std::string Engine;    // the engine's move in its place (the best move before it)
 };
@@ -90,9 +98,12 @@ void WriteReview(TVRKFile& record, const TReview& review);
 // Works out StaleFrom: the first k whose position is done and whose Played differs from the
 // record's move k, or that lies beyond the record's last move.
 void MarkStale(TReview& review, const TVRKFile& record);
+// The same against a header and moves (the editor's board holds moves not yet in the record).
+void MarkStale(TReview& review, const TVRKHeader& header, const TMoveList& moves);
 
 // The text of one position as the record keeps it: "played,score,winrate,V:value V:value"
-// (winrate empty when there is none; numbers with a point whatever the locale).
+// and ",bestscore" when there is one (winrate empty when there is none; numbers with a
+// point whatever the locale).
 std::string PositionText(const TReviewPosition& position);
 // Reads that text; false when it is not one.
 bool ParsePositionText(const std::string& text, TReviewPosition& position);

@@ -143,6 +143,24 @@ TReviewPosition AnalyzePosition(TGtpEngine& engine, TReviewMethod method, int co
                 }
             }
         }
+        // The estimate counts the tempo for the player who just moved; the score after the
+        // engine's own move is what the game's next move is measured against.
+        if (!p.Best.empty() && p.Best.front().Vertex != "PASS" && engine.Supports("undo")) {
+            try {
+                engine.Send(std::string("play ") + GtpColor(color) + " " + p.Best.front().Vertex,
+                            settings.CommandMs);
+                double after = 0;
+                if (ParseScoreText(engine.Send(command, settings.CommandMs), after)) {
+                    p.HasBestScore = true;
+                    p.BestScore = after;
+                }
+                engine.Send("undo", settings.CommandMs);
+            } catch (const TGtpError& e) {
+                if (e.Kind != TGtpFailure::Refused) {
+                    throw;
+                }
+            }
+        }
         p.Done = true;
     }
     return p;

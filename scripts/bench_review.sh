@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Times `vrktool review` of a 250-move 19x19 game with GNU Go at level 1, one engine per
-# core, and prints the wall time, the processor time and how busy the cores were.
+# core, and prints the wall time, the processor time and how busy the cores were; then the
+# editor's window reviews the same game (offscreen) and the longest gap of its event loop is
+# printed (bench/review_events).
 #
 #   scripts/bench_review.sh [JOBS]     JOBS engines at once (default: the number of cores)
 #
@@ -75,3 +77,7 @@ awk -v w="$wall" -v u="$user" -v s="$sys" -v j="$jobs" -v n="$reviewed" 'BEGIN {
     printf "wall %.1f s (goal: under 60 s), engines and tool %.1f s of processor time\n", w, u + s
     printf "cores busy: %.0f%% of %d; %.0f ms per position\n", 100 * (u + s) / w / j, j, 1000 * w / n
 }'
+
+# The editor's window during the same review: the longest time its event loop stood still.
+BUILD_DIR=$build "$top/scripts/setup.sh" review_events >/dev/null
+QT_QPA_PLATFORM=offscreen "$build/bench/review_events" "$game"

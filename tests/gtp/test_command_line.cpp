@@ -10,6 +10,12 @@ struct TSplitCase {
     std::vector<std::string> Words;
 };
 
+// The case's name in test listings (CTest's names), not its bytes.
+void PrintTo(const TSplitCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
 class SplitCommandLineTest : public testing::TestWithParam<TSplitCase> {};
 
 TEST_P(SplitCommandLineTest, SplitsLikeAShellWithoutExpanding)

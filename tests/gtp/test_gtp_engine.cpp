@@ -71,6 +71,11 @@ struct TBrokenCase {
     std::vector<std::string> MessageParts;
 };
 
+void PrintTo(const TBrokenCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
 class BrokenEngineTest : public testing::TestWithParam<TBrokenCase> {};
 
 TEST_P(BrokenEngineTest, StartFailsWithAClearMessageWithinItsLimit)

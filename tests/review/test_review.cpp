@@ -6,7 +6,9 @@
 
 #include "ReviewFixture.h"
 #include "record/SgfExport.h"
+#include "record/Figures.h"
 #include "record/VrkFiles.h"
+#include "review/ReviewPrint.h"
 
 namespace {
 
@@ -90,6 +92,12 @@ TEST(ReviewText, PositionsReadBackAsWrittenInAnyLocale)
     TReviewPosition first = Position("", 6.5);
     ASSERT_TRUE(ParsePositionText(PositionText(first), back));
     EXPECT_EQ(back, first);
+    // The score after the engine's best move, where there is one, comes last.
+    first.HasBestScore = true;
+    first.BestScore = -2.5;
+    EXPECT_EQ(PositionText(first), ",6.50,,,-2.50");
+    ASSERT_TRUE(ParsePositionText(PositionText(first), back));
+    EXPECT_EQ(back, first);
     for (const char* bad : {"", "Q16,x,,", "Q16,1,,D4", "Q16,1,,D4:", "Q16,1,,:3", "Q16,1,2",
                             "Q16,1,0.5,D4:1,extra", "Q16,1e999,,"}) {
         EXPECT_FALSE(ParsePositionText(bad, back)) << bad;
@@ -122,6 +130,15 @@ TEST(ReviewMistakes, TheMovesThatLostMostForTheirPlayer)
     EXPECT_EQ(biggest[1].Moveno, 3);
     EXPECT_EQ(biggest[2].Moveno, 5);  // Black -7 to -9
     EXPECT_DOUBLE_EQ(biggest[2].Loss, 2);
+
+    // Against the score after the engine's best move, where the review has it: Black's
+    // move 9 (2 to 2.5) loses 3 against the 5.5 that the engine's move would have given.
+    review.Positions[8].HasBestScore = true;
+    review.Positions[8].BestScore = 5.5;
+    mistakes = FindMistakes(review, record.Moves, 3);
+    ASSERT_EQ(mistakes.size(), 3u);
+    EXPECT_EQ(mistakes[2].Moveno, 9);
+    EXPECT_DOUBLE_EQ(mistakes[2].Loss, 3);
 
     // A position not reviewed, or out of date, makes no mistake of the moves around it.
     review.Positions[5].Done = false;
@@ -220,6 +237,36 @@ TEST(ReviewInRecord, LinesThatCannotBeReadAreLeftOut)
     TVRKFile native;
     native.ReadRecordText(imported.PlainText());
     EXPECT_EQ(native.MiscLines, imported.MiscLines);
+}
+
+TEST(ReviewPrint, TheBiggestMistakesBecomeDiagramsOfTheEnginesMove)
+{
+    TVRKFile record;
+    LoadReview20(record);
+    TReview review = MadeUpReview(record);
+    review.Positions[2].Best = {{"R17", 3}};  // the engine's move in place of move 3
+    TVRKFile print;
+    EXPECT_EQ(BuildReviewPrint(record, review, 2, print), 2u);
+    EXPECT_EQ(print.Moves.LastMoveno(), 20);
+    ASSERT_EQ(print.Figures.size(), 2u);
+    // In move order: move 3 (Black Q3, 8 points), then move 6 (White C14, 12.5 points).
+    const TVRKFig& first = *print.Figures[0];
+    EXPECT_EQ(first.Moveno, 2);
+    EXPECT_EQ(first.Name, "Move 3: Black Q3 loses 8.0");
+    EXPECT_TRUE(IsDiagram(first));
+    const TMoveInfo engine = first.Moves.GetMove(3);
+    EXPECT_EQ(VertexOf(record.Header, engine), "R17");
+    EXPECT_EQ(engine.Color, 1);
+    TMoveInfo mark;
+    ASSERT_TRUE(first.Moves.GetSetupMove(1, mark));
+    EXPECT_EQ(VertexOf(record.Header, mark), "Q3");
+    EXPECT_EQ(mark.Label, "X");
+    EXPECT_EQ(first.TextLines, std::vector<std::string>{"X: Black Q3 (move 3), Test Engine: R17"});
+    EXPECT_EQ(print.Figures[1]->Name, "Move 6: White C14 loses 12.5");
+    EXPECT_EQ(print.Figures[1]->Moveno, 5);
+    // An engine's pass shows nothing: left out.
+    review.Positions[5].Best = {{"pass", 0}};
+    EXPECT_EQ(BuildReviewPrint(record, review, 2, print), 1u);
 }
 
 }  // namespace

@@ -62,8 +62,10 @@ TEST_F(GnuGoReviewTest, EveryPositionGetsAScoreAndBestMovesFromTwoEngines)
                 EXPECT_EQ(position.GetCell(x, y).Color, 0) << c.Vertex << " at " << k;
             }
         }
-        // GNU Go's estimate stays within the board's points.
+        // GNU Go's estimate stays within the board's points; the score after its own best
+        // move is there to measure the next move against.
         EXPECT_LT(std::abs(p.Score), 361) << "position " << k;
+        EXPECT_TRUE(p.HasBestScore) << "position " << k;
     }
     // At the empty board White leads by the komi.
     EXPECT_DOUBLE_EQ(got[0].Score, -6.5);
