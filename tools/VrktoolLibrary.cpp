@@ -170,6 +170,10 @@ int RunSearch(const std::vector<std::string>& args)
                               "' (use YYYY, YYYY-MM or YYYY-MM-DD)");
         }
     }
+    const std::string problem = LibraryQueryProblem(query);
+    if (!problem.empty()) {
+        throw TUsageError("search: " + problem);
+    }
     std::unique_ptr<TLibraryDb> db = OpenIndex(dbPath);
     std::vector<TLibraryRow> rows;
     try {

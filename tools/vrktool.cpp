@@ -38,6 +38,12 @@ void PrintUsage(std::ostream& out)
     out << "usage: vrktool COMMAND [ARGS]\n\ncommands:\n";
     for (const TToolCommand& c : Commands()) {
         out << "  vrktool " << c.Usage << "\n";
+        for (const char* line = c.Details; line != nullptr && *line != '\0';) {
+            const char* end = std::strchr(line, '\n');
+            const size_t length = end != nullptr ? static_cast<size_t>(end - line) : std::strlen(line);
+            out << "      " << std::string(line, length) << "\n";
+            line = end != nullptr ? end + 1 : line + length;
+        }
     }
     out << "  vrktool --help\n  vrktool --version\n";
 }
@@ -64,6 +70,14 @@ const TToolCommand* FindCommand(const std::string& name, const std::vector<std::
 void RegisterCommand(const TToolCommand& command)
 {
     Commands().push_back(command);
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 void LoadForTool(const std::string& fileName, TVRKFile& record)

@@ -30,6 +30,8 @@ struct TToolCommand {
     // For a second form of a command name (convert IN OUT and the batch convert): whether
     // these arguments are meant for this form. nullptr: any arguments.
     bool (*Accepts)(const std::vector<std::string>& args) = nullptr;
+    // More about the command for --help: lines printed under the usage, or nullptr.
+    const char* Details = nullptr;
 };
 
 // Adds a command to the table; used through a static TRegisterCommand in each file.
@@ -42,6 +44,10 @@ struct TRegisterCommand {
 // Loads a record exactly as the editor opens it. Throws TToolFailure naming the file and
 // the reason when it does not exist or cannot be read. Import warnings go to stderr.
 void LoadForTool(const std::string& fileName, TVRKFile& record);
+
+// True when both paths name one existing file (the same device and inode: through links,
+// hard links and other spellings of a name too).
+bool SameFile(const std::string& a, const std::string& b);
 
 // A JSON string literal (quotes included) of a UTF-8 text.
 std::string JsonString(const std::string& utf8);
