@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/FileWriter.h"
+#include "base/FileWriter.h"
 #include "record/SgfExport.h"
 #include "record/VrkFiles.h"
 #include "tools/vrktool.h"
