@@ -31,10 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const Usage = "convert --to sgf|vrk IN... -o DIR [--force] [-j N]";
-const char* const Details =
-    "files, or folders of .vrk .vrj .sgf .mgt files read with their sub-folders, whose tree is\n"
-    "made again under DIR; an existing file is replaced only with --force, and never when it\n"
-    "is one of the inputs; nothing to convert is a failure (exit 1)";
 
 struct TBatchOptions {
     bool ToSgf = false;
@@ -366,6 +362,6 @@ bool IsBatchConvert(const std::vector<std::string>& args)
 }
 
 const TRegisterCommand batchCommand(
-    {"convert", Usage, false, RunBatchConvert, IsBatchConvert, Details});
+    {"convert", Usage, false, RunBatchConvert, IsBatchConvert});
 
 }  // namespace

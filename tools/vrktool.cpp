@@ -43,12 +43,6 @@ void PrintUsage(std::ostream& out)
     out << "usage: vrktool COMMAND [ARGS]\n\ncommands:\n";
     for (const TToolCommand& c : Commands()) {
         out << "  vrktool " << c.Usage << "\n";
-        for (const char* line = c.Details; line != nullptr && *line != '\0';) {
-            const char* end = std::strchr(line, '\n');
-            const size_t length = end != nullptr ? static_cast<size_t>(end - line) : std::strlen(line);
-            out << "      " << std::string(line, length) << "\n";
-            line = end != nullptr ? end + 1 : line + length;
-        }
     }
     out << "  vrktool --help\n  vrktool --version\n";
 }

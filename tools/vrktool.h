@@ -30,8 +30,6 @@ struct TToolCommand {
     // For a second form of a command name (convert IN OUT and the batch convert): whether
     // these arguments are meant for this form. nullptr: any arguments.
     bool (*Accepts)(const std::vector<std::string>& args) = nullptr;
-    // More about the command for --help: lines printed under the usage, or nullptr.
-    const char* Details = nullptr;
 };
 
 // The command's section of the command-line contract (docs/vrktool.md), headed

@@ -83,5 +83,5 @@ status=$?
 grep -q "nothing to convert" "$WORK/err" || fail "nothing to convert: not said: $(cat "$WORK/err")"
 [ ! -e "$WORK/nothing" ] || fail "nothing to convert: the output folder was made"
 
-"$VRKTOOL" --help | grep -q "sub-folders" || fail "--help does not say that sub-folders are read"
+"$VRKTOOL" convert --help | grep -q "sub-folders" || fail "--help does not say that sub-folders are read"
 finish
