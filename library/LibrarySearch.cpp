@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 #include "library/LibraryDb.h"
 #include "library/TextFold.h"
@@ -34,7 +35,7 @@ bool IsBlank(char c)
 std::vector<std::string> Words(const std::string& text)
 {
     std::vector<std::string> words;
-    std::vector<std::string> folded;
+    std::unordered_set<std::string> folded;
     size_t at = 0;
     while (at < text.size()) {
         if (IsBlank(text[at])) {
@@ -46,10 +47,8 @@ std::vector<std::string> Words(const std::string& text)
             ++end;
         }
         std::string word = text.substr(at, end - at);
-        std::string key = FoldCase(word);
-        if (std::find(folded.begin(), folded.end(), key) == folded.end()) {
+        if (folded.insert(FoldCase(word)).second) {
             words.push_back(std::move(word));
-            folded.push_back(std::move(key));
         }
         at = end;
     }

@@ -37,6 +37,11 @@ status=$?
 [ "$status" -eq 2 ] || fail "500 short words: exit $status, not 2 (a usage error)"
 grep -q "at most 100" "$WORK/err" || fail "500 short words: $(cat "$WORK/err")"
 grep -q "index" "$WORK/err" && fail "500 short words blamed on the index: $(cat "$WORK/err")"
+# 15,000 different words: refused as quickly.
+words=$(seq -f 'w%g' 1 15000 | tr '\n' ' ')
+timeout 20 "$VRKTOOL" search --text "$words" --db "$db" >/dev/null 2>"$WORK/err"
+status=$?
+[ "$status" -eq 2 ] || fail "15,000 different words: exit $status, not 2: $(cat "$WORK/err")"
 # 1,600 words that are 2 words in several cases count as 2.
 words=$(for n in $(seq 1 400); do printf 'LEE lee Sedol SEDOL '; done)
 timeout 20 "$VRKTOOL" search --text "$words" --db "$db" >"$WORK/out" 2>"$WORK/err" ||
