@@ -21,8 +21,8 @@ print: base engine record board prompt
 app: base engine record library prompt board print
 tools: base engine record library board print
 '
-# Folders that are not part of the layered program.
-skip='tests bench cmake desktop docs icons scripts translations'
+# Folders that are not part of the layered program (fuzz-out: what scripts/fuzz.sh finds).
+skip='tests bench cmake desktop docs icons scripts translations fuzz-out'
 
 folders=()
 for dir in */; do
