@@ -221,14 +221,15 @@ bool Digits(const std::string& text, size_t at, size_t count)
 
 }  // namespace
 
-std::string LibraryQueryProblem(const TLibraryQuery& query)
+TMessage LibraryQueryProblem(const TLibraryQuery& query)
 {
     const size_t count = Words(query.Text).size();
     if (count <= MaxSearchWords) {
-        return {};
+        return TMessage();
     }
-    return "the search has " + std::to_string(count) + " different words; at most " +
-           std::to_string(MaxSearchWords) + " are looked for at once";
+    return TMessage(VRK_MESSAGE("Messages", "the search has %1 different words; at most %2 are "
+                                            "looked for at once"),
+                    {std::to_string(count), std::to_string(MaxSearchWords)});
 }
 
 bool LibraryDateBound(const std::string& text, bool last, std::string& bound)
@@ -278,6 +279,16 @@ bool LibraryDateBound(const std::string& text, bool last, std::string& bound)
     return true;
 }
 
+namespace {
+
+TLibraryError NotADate(const std::string& text)
+{
+    return TLibraryError(TMessage(
+        VRK_MESSAGE("Messages", "not a date: '%1' (use yyyy, yyyy-mm or yyyy-mm-dd)"), {text}));
+}
+
+}  // namespace
+
 std::vector<std::int64_t> SearchGames(const TLibraryDb& db, const TLibraryQuery& query)
 {
     TWhere where;
@@ -285,14 +296,13 @@ std::vector<std::int64_t> SearchGames(const TLibraryDb& db, const TLibraryQuery&
     std::string bound;
     if (!query.From.empty()) {
         if (!LibraryDateBound(query.From, false, bound)) {
-            throw TLibraryError("not a date: '" + query.From +
-                                "' (use yyyy, yyyy-mm or yyyy-mm-dd)");
+            throw NotADate(query.From);
         }
         where.Add("date <> '' AND date >= " + where.Param(bound));
     }
     if (!query.To.empty()) {
         if (!LibraryDateBound(query.To, true, bound)) {
-            throw TLibraryError("not a date: '" + query.To + "' (use yyyy, yyyy-mm or yyyy-mm-dd)");
+            throw NotADate(query.To);
         }
         where.Add("date <> '' AND date <= " + where.Param(bound));
     }

@@ -3,11 +3,12 @@
 // turned into one SQL query whose every user text is a bound parameter.
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "base/Message.h"
 #include "library/LibraryGame.h"
+#include "library/Sqlite.h"
 
 class TLibraryDb;
 
@@ -68,13 +69,13 @@ constexpr size_t MaxSearchWords = 100;
 
 // A query that cannot be run as given (too many words): the user's to change, not a fault
 // of the index.
-class TLibraryQueryError : public std::invalid_argument {
+class TLibraryQueryError : public TLibraryError {
 public:
-    using std::invalid_argument::invalid_argument;
+    using TLibraryError::TLibraryError;
 };
 
-// Why query cannot be run (a sentence for the user), or empty when it can.
-std::string LibraryQueryProblem(const TLibraryQuery& query);
+// Why query cannot be run (a sentence for the user), or a message without text when it can.
+TMessage LibraryQueryProblem(const TLibraryQuery& query);
 
 // The ids of the matching games in the query's order (ties in the order indexed). A date that is not
 // one of the forms above throws TLibraryError naming it; too many words throw

@@ -244,7 +244,7 @@ std::string QueryFuzzProblem(const std::string& bytes)
     try {
         ids = SearchGames(*f.Db, query);
     } catch (const TLibraryQueryError& e) {
-        if (LibraryQueryProblem(query).empty()) {
+        if (LibraryQueryProblem(query).Text.empty()) {
             return std::string("refused as too many words, which it is not: ") + e.what();
         }
         return {};
@@ -257,7 +257,7 @@ std::string QueryFuzzProblem(const std::string& bytes)
     if (!datesValid) {
         return "a date that is none was accepted";
     }
-    if (!LibraryQueryProblem(query).empty()) {
+    if (!LibraryQueryProblem(query).Text.empty()) {
         return "a query of too many words was run";
     }
     const std::set<std::int64_t> found(ids.begin(), ids.end());
