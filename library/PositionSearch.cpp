@@ -625,7 +625,8 @@ TSearchResult SearchPosition(const TLibraryDb& db, const TPositionQuery& query,
     for (const auto& entry : found) {
         result.Hits.push_back(entry.second);
     }
-    TSqlStatement count(db.Handle(), "SELECT count(*) FROM game_moves");
+    // The games of the index, counted through the smallest index of the table.
+    TSqlStatement count(db.Handle(), "SELECT count(*) FROM games");
     result.Searched = query.Narrow ? static_cast<int>(within.size()) : (count.Step() ? count.Int(0) : searched);
     result.Continuations = CountContinuations(result.Hits);
     if (control.OnProgress) {

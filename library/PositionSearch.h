@@ -92,7 +92,7 @@ struct TContinuation {
 struct TSearchResult {
     std::vector<TSearchHit> Hits;  // in the order of the games' ids
     std::vector<TContinuation> Continuations;
-    int Searched = 0;  // games looked at
+    int Searched = 0;  // games looked at (a position search: the games of the index)
     bool Cancelled = false;
 };
 
