@@ -50,6 +50,7 @@ constexpr int PositionObjectCount = 8;
 // hash table it touches, and sorted rows touch each page once.
 constexpr int HashBatch = 16384;
 constexpr int DroppedBatch = 2048;
+constexpr int RowsPerInsert = 256;
 
 struct THashRow {
     std::int64_t Hash;
@@ -114,10 +115,30 @@ int HashSome(sqlite3* db)
         AddRows(games.back(), list.Blob(1), rows);
     }
     std::sort(rows.begin(), rows.end());
-    TSqlStatement insert(db, "INSERT OR IGNORE INTO position_hashes(hash, game, move) VALUES (?1, ?2, ?3)");
-    for (const THashRow& r : rows) {
-        insert.Reset();
-        insert.Bind(1, r.Hash).Bind(2, r.Game).Bind(3, r.Move).Run();
+    // A position that comes again in a game (after a pass) keeps its first move.
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                           [](const THashRow& a, const THashRow& b) { return a.Hash == b.Hash && a.Game == b.Game; }),
+               rows.end());
+    // Many rows a statement: the cost of a row is then its place in the tree, not the
+    // statement's round trip.
+    std::string many = "INSERT OR IGNORE INTO position_hashes(hash, game, move) VALUES ";
+    for (int i = 0; i < RowsPerInsert; ++i) {
+        many += i == 0 ? "(?, ?, ?)" : ", (?, ?, ?)";
+    }
+    TSqlStatement insertMany(db, many);
+    TSqlStatement insertOne(db, "INSERT OR IGNORE INTO position_hashes(hash, game, move) VALUES (?1, ?2, ?3)");
+    size_t at = 0;
+    for (; at + RowsPerInsert <= rows.size(); at += RowsPerInsert) {
+        insertMany.Reset();
+        for (int i = 0; i < RowsPerInsert; ++i) {
+            const THashRow& r = rows[at + static_cast<size_t>(i)];
+            insertMany.Bind(3 * i + 1, r.Hash).Bind(3 * i + 2, r.Game).Bind(3 * i + 3, r.Move);
+        }
+        insertMany.Run();
+    }
+    for (; at < rows.size(); ++at) {
+        insertOne.Reset();
+        insertOne.Bind(1, rows[at].Hash).Bind(2, rows[at].Game).Bind(3, rows[at].Move).Run();
     }
     TSqlStatement mark(db, "UPDATE game_moves SET hashed = 1 WHERE id = ?1");
     for (std::int64_t game : games) {
