@@ -1,6 +1,7 @@
 #include "record/SgfExport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -131,8 +132,10 @@ void TExporter::Root(std::string& out) const
     AddText(out, "BR", h.Players[1].Rank);
     AddText(out, "PW", h.Players[2].Name);
     AddText(out, "WR", h.Players[2].Rank);
-    // The title as the window caption shows it.
-    AddText(out, "GN", Trim(h.TitleOrder + " " + h.Title + " " + h.SubTitle));
+    // The title as the window caption shows it; a new record's placeholder is no title,
+    // and no title is no GN.
+    const std::string title = Trim(h.TitleOrder + " " + h.Title + " " + h.SubTitle);
+    AddText(out, "GN", IsPlaceholderTitle(title) ? std::string() : title);
     AddText(out, "PC", h.Place);
     if (h.Date1 != TDateTime()) {
         out += Format("DT[%04d-%02d-%02d]", h.Date1.Year, h.Date1.Month, h.Date1.Day);
@@ -296,6 +299,26 @@ std::string TExporter::Run()
         movenos.push_back(m.Moveno);
         nodes.push_back(std::string(color == 1 ? ";B[" : ";W[") + Point(m.X, m.Y) + "]");
         marks.emplace_back();
+    }
+
+    // An engine's review: its name on the root, each position on the node of its move
+    // (the "[Misc]" lines "Review=1,ENGINE" and "ReviewPos=MOVENO,TEXT").
+    std::vector<std::string> review(nodes.size());
+    for (const std::string& line : record_.MiscLines) {
+        if (line.rfind("Review=1,", 0) == 0) {
+            AddText(nodes[0], "VRKE", line.substr(9));
+        } else if (line.rfind("ReviewPos=", 0) == 0) {
+            const size_t comma = line.find(',');
+            const int moveno = comma == std::string::npos ? -1 : std::atoi(line.c_str() + 10);
+            auto at = std::lower_bound(movenos.begin(), movenos.end(), moveno);
+            if (at != movenos.end() && *at == moveno) {
+                review[static_cast<size_t>(at - movenos.begin())] =
+                    "VRKR[" + Escape(line.substr(comma + 1)) + "]";
+            }
+        }
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        nodes[i] += review[i];
     }
 
     // Figures go to the node of their move number; a number without a node of its own (no
