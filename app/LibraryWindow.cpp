@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "app/LibraryBoardSearch.h"
 #include "app/LibraryIndexing.h"
 #include "app/LibraryModel.h"
 #include "app/MessageText.h"
@@ -71,6 +72,7 @@ TFormLibrary::TFormLibrary(TRefs& refs, QWidget* parent) : QWidget(parent), refs
     // The index lives in the data folder that the settings store chose.
     const std::string path = LibraryIndexPath(refs_.DataFolder);
     indexPath_ = QFile::decodeName(path.c_str());
+    boardSearch_->SetIndexPath(path);
     QString problem;
     QString notice;
     try {
@@ -245,10 +247,20 @@ void TFormLibrary::CreateComponents()
     bottom->addWidget(pbIndex, 1);
     bottom->addWidget(btnCancel);
 
+    // The position and pattern search under the table, the border between them movable.
+    boardSearch_ = new TBoardSearchPanel(this);
+    auto* searches = new QSplitter(Qt::Vertical, this);
+    searches->setObjectName(QStringLiteral("spBoardSearch"));
+    searches->addWidget(splitter);
+    searches->addWidget(boardSearch_);
+    searches->setStretchFactor(0, 3);
+    searches->setStretchFactor(1, 2);
+    searches->setCollapsible(0, false);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(edSearch);
     layout->addLayout(filters);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(searches, 1);
     layout->addLayout(bottom);
 
     tmSearch = new QTimer(this);

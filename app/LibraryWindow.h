@@ -25,6 +25,7 @@ class QPushButton;
 class QTableView;
 class QThread;
 class QTimer;
+class TBoardSearchPanel;
 class TLibraryDb;
 class TLibraryModel;
 class TRefs;
@@ -46,6 +47,8 @@ public:
     ~TFormLibrary() override;
 
     TLibraryModel* Model() const { return model_; }
+    // The position and pattern search below the table.
+    TBoardSearchPanel* BoardSearch() const { return boardSearch_; }
     QStringList Folders() const { return folders_; }
     bool IsIndexing() const { return thread_ != nullptr; }
     // A search of the filters is running or waiting to run.
@@ -109,6 +112,7 @@ private:
     bool sortDescending_ = false;
 
     TLibraryModel* model_ = nullptr;
+    TBoardSearchPanel* boardSearch_ = nullptr;
     QTimer* tmSearch = nullptr;
     QLineEdit* edSearch = nullptr;
     QLineEdit* edPlayer = nullptr;

@@ -14,6 +14,8 @@
 
 #include "library/TextFold.h"
 
+#include "library/PositionIndex.h"
+
 namespace {
 
 constexpr int BusyTimeoutMs = 10000;
@@ -259,6 +261,7 @@ void TLibraryDb::PrepareSchemaOnce()
         }
         transaction.Commit();
     }
+    PreparePositionTables(db_);
     TSqlStatement kind(db_, "SELECT sql FROM sqlite_master WHERE name = 'game_text'");
     fullText_ = kind.Step() && kind.Text(0).find("fts5") != std::string::npos;
 }
@@ -356,6 +359,7 @@ void TLibraryDb::Store(const std::vector<TLibraryGame>& games)
                                   ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
                                   "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21)");
     TSqlStatement insertPosition(db_, "INSERT INTO positions(id, position) VALUES (?1, ?2)");
+    TSqlStatement insertMoves(db_, "INSERT INTO game_moves(id, moves) VALUES (?1, ?2)");
     TSqlStatement insertText(db_, std::string("INSERT INTO game_text(rowid, ") + TextColumns +
                                       ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     for (const TLibraryGame& g : games) {
@@ -380,6 +384,8 @@ void TLibraryDb::Store(const std::vector<TLibraryGame>& games)
             insertPosition.Bind(1, id).Bind(2, g.Position).Run();
         }
         if (g.Error.empty()) {
+            insertMoves.Reset();
+            insertMoves.Bind(1, id).BindBlob(2, g.MoveData).Run();
             insertText.Reset();
             insertText.Bind(1, id);
             insertText.Bind(2, g.Black).Bind(3, g.White).Bind(4, g.Title).Bind(5, g.Event);

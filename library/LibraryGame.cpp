@@ -6,6 +6,7 @@
 
 #include "base/UsrUtils.h"
 #include "engine/MngMove.h"
+#include "library/GamePositions.h"
 #include "record/VrkFiles.h"
 
 namespace {
@@ -143,6 +144,7 @@ TLibraryGame ReadLibraryGame(const std::string& path)
     game.BoardSize = h.Size;
     game.Comments = CommentTexts(record);
     game.Position = FinalPosition(record);
+    game.MoveData = EncodeGameMoves(GameMovesOf(h.Size, record.Moves));
     return game;
 }
 

@@ -35,6 +35,8 @@ struct TLibraryGame : TLibraryHeader {
     // The final position, row by row from the top: "." empty, "X" black, "O" white; size
     // times size characters.
     std::string Position;
+    // The moves as the position index keeps them (see GamePositions.h).
+    std::string MoveData;
 };
 
 // Loads path as Open does and fills a game from it; Size, MTime and Path are the caller's.

@@ -14,6 +14,7 @@
 
 #include "library/LibraryDb.h"
 #include "library/LibraryGame.h"
+#include "library/PositionIndex.h"
 
 namespace fs = std::filesystem;
 
@@ -168,6 +169,13 @@ TIndexSummary TLibraryIndexer::Index(const std::vector<std::string>& folders)
         }
         indexed.push_back(folder);
         std::unordered_map<std::string, TFileStamp> stamps = db_.Stamps(folder);
+        // Rows written before the index kept moves are read again, as changed files.
+        for (const std::string& path : PathsWithoutMoves(db_, folder)) {
+            auto row = stamps.find(path);
+            if (row != stamps.end()) {
+                row->second.Size = -1;
+            }
+        }
         summary.Found += static_cast<int>(files.size());
         for (TFoundFile& file : files) {
             auto row = stamps.find(file.Path);
@@ -241,6 +249,11 @@ TIndexSummary TLibraryIndexer::Index(const std::vector<std::string>& folders)
         }
     }
     summary.Cancelled = cancel_ && done < total;
+    if (!summary.Cancelled) {
+        // The hashes of the positions of the games stored (and of games left unhashed by
+        // an earlier run that was stopped).
+        UpdatePositionIndex(db_, &cancel_);
+    }
     if (!summary.Cancelled) {
         for (const std::string& folder : indexed) {
             db_.NoteFolder(folder);

@@ -36,6 +36,16 @@ TSqlStatement& TSqlStatement::Bind(int index, const std::string& text)
     return *this;
 }
 
+TSqlStatement& TSqlStatement::BindBlob(int index, const std::string& bytes)
+{
+    const int rc = sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()),
+                                     SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) {
+        Fail(db_, rc);
+    }
+    return *this;
+}
+
 TSqlStatement& TSqlStatement::Bind(int index, std::int64_t value)
 {
     const int rc = sqlite3_bind_int64(stmt_, index, value);
@@ -94,6 +104,15 @@ std::string TSqlStatement::Text(int column) const
         return std::string();
     }
     return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+std::string TSqlStatement::Blob(int column) const
+{
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+    if (bytes == nullptr) {
+        return std::string();
+    }
+    return std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
 std::int64_t TSqlStatement::Int64(int column) const

@@ -45,6 +45,8 @@ public:
         return Bind(index, static_cast<std::int64_t>(value));
     }
     TSqlStatement& Bind(int index, double value);
+    // Bytes as a BLOB (not text: no character set applies).
+    TSqlStatement& BindBlob(int index, const std::string& bytes);
     TSqlStatement& BindNull(int index);
 
     // The next row: true while there is one; throws on failure.
@@ -56,6 +58,7 @@ public:
 
     // Columns count from 0. NULL gives an empty text or 0.
     std::string Text(int column) const;
+    std::string Blob(int column) const;
     std::int64_t Int64(int column) const;
     int Int(int column) const { return static_cast<int>(Int64(column)); }
     double Real(int column) const;

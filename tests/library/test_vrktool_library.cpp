@@ -126,6 +126,54 @@ TEST_F(VrktoolLibrary, SearchPrintsJson)
                            "\"error\": \"\"}]}\n");
 }
 
+// Both games of the fixture play the same moves (the SGF one stored with its rows from the
+// bottom): a position or a corner of one is found in both, at the same move.
+TEST_F(VrktoolLibrary, PositionAndPatternSearchPrintGamesAndContinuations)
+{
+    Vrktool(dir_, {"index", Lib(), "--db", db_});
+    const std::string shusaku = Lib() + "/shusaku.vrk";
+    const TRun position = Vrktool(dir_, {"search", "--position", shusaku, "--move", "10", "--db", db_});
+    EXPECT_EQ(position.ExitCode, 0) << position.Err;
+    EXPECT_EQ(position.Out, shusaku + "\t10\tHoninbo Shusaku - Gennan Inseki\tBlack won by resign\n" + Lib() +
+                                "/sub/go.sgf\t10\tGo Seigen - Kitani Minoru\tWhite won by resign\n"
+                                "next\tA\tB8\tBlack\t2 games\tBlack won 1 of 2 (50%)\n");
+
+    // The corner A1:G7 after move 12 is as it was after move 9, the last move played there;
+    // move 14 is the next one in it.
+    const TRun pattern = Vrktool(dir_, {"search", "--pattern", shusaku, "--move", "12", "--area", "a1:g7",
+                                        "--json", "--db", db_});
+    EXPECT_EQ(pattern.ExitCode, 0) << pattern.Err;
+    EXPECT_NE(pattern.Out.find("{\"count\": 2, \"searched\": 2, \"games\": [{\"path\": "), std::string::npos)
+        << pattern.Out;
+    EXPECT_EQ(std::count(pattern.Out.begin(), pattern.Out.end() - 1, '\n'), 0) << pattern.Out;
+    EXPECT_NE(pattern.Out.find("\"move\": 9, \"swapped\": false, \"next\": \"D3\", \"nextMove\": 14}, "),
+              std::string::npos)
+        << pattern.Out;
+    EXPECT_NE(pattern.Out.find("\"continuations\": [{\"letter\": \"A\", \"point\": \"D3\", \"color\": \"W\", "
+                               "\"count\": 2, \"blackWins\": 1, \"whiteWins\": 1}]}\n"),
+              std::string::npos)
+        << pattern.Out;
+
+    struct {
+        std::vector<std::string> Args;
+        std::string ErrPart;
+    } wrong[] = {
+        {{"--pattern", shusaku}, "needs --area"},
+        {{"--pattern", shusaku, "--area", "A1-F6"}, "not an area"},
+        {{"--pattern", shusaku, "--area", "A1:Z6"}, "not an area"},
+        {{"--pattern", shusaku, "--area", "A1:F6", "--any", "Q99"}, "not a point"},
+        {{"--position", shusaku, "--area", "A1:F6"}, "belong to --pattern"},
+        {{"--position", shusaku, "--move", "41"}, "no move 41"},
+    };
+    for (const auto& c : wrong) {
+        std::vector<std::string> args = {"search", "--db", db_};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        const TRun run = Vrktool(dir_, args);
+        EXPECT_EQ(run.ExitCode, 2) << c.Args.back();
+        EXPECT_NE(run.Err.find(c.ErrPart), std::string::npos) << run.Err;
+    }
+}
+
 TEST_F(VrktoolLibrary, WrongUseAndMissingFoldersAreReported)
 {
     struct {
