@@ -509,7 +509,8 @@ void TFormMain::mnPrintClick()
     gameFile_->Moves.Assign(GameMoves());
     recordChanged_ = true;
     TFormPreview preview(this);
-    preview.SetOrientation(board_->Cells().MapAngle, board_->Cells().MapMirror);
+    preview.SetOrientation(board_->Cells().MapAngle, board_->Cells().MapMirror,
+                           board_->Cells().RowNumbering);
     preview.ShowPreview(*gameFile_, 1, GameMoves().LastMoveno());
 }
 

@@ -196,6 +196,7 @@ int RunRender(const std::vector<std::string>& args)
     TGoBoard board;
     board.SetImageFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/bmp256/"));
     board.LangCode = "US";
+    board.BackColor = TGoBoard::AutoBackColor;
     board.PrintCoordinate = a.Coordinates;
     board.Cells().PrintNumber = a.Numbers;
     board.SetBoardSize(record.Header.Size);
