@@ -57,6 +57,8 @@ public:
     int PageCount() const { return diagrams_.PageCount(overlap_.PageCount); }
     // Moves on taken points beyond the overlap list's limit, left out of the print.
     int LeftOut() const { return overlap_.LeftOut; }
+    // The overlap list as printed: its entries and their places.
+    const TOverlapLayout& Overlap() const { return overlap_; }
 
     // Draws every page onto a paged device (a printer or a PDF writer) that painter has
     // begun: each page fills the top-left nine tenths of the device's page area.
