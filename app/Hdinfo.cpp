@@ -17,7 +17,7 @@
 #include <climits>
 #include <cmath>
 
-#include "app/Prompter.h"
+#include "prompt/Prompter.h"
 
 const char* const TFormHeaderInfo::RuleCodes = "JPN CHN PAR";
 const char* const TFormHeaderInfo::WinnerCodes = "BWDPANOE";

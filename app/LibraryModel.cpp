@@ -4,15 +4,11 @@
 #include <QFile>
 #include <algorithm>
 
+#include "app/QtPaths.h"
 #include "library/LibraryDb.h"
 #include "library/LibraryGame.h"
 
 namespace {
-
-QString Utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString Rank(const std::string& rank)
 {

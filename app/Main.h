@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Prompter.h"
-#include "app/RecentFiles.h"
+#include "prompt/Prompter.h"
+#include "base/RecentFiles.h"
 #include "engine/MngMove.h"
 #include "engine/PointNames.h"
 
@@ -282,10 +282,10 @@ private:
     TVRKFig* curFig_ = nullptr;
     QString figTextShown_;    // the memo's text as loaded, to tell whether it was edited
     QString openDialogName_;  // where the open dialog starts
-    QString importedFrom_;    // the SGF file the record was imported from, until saved
     bool starting_ = true;    // FormCreate has not finished
-    // The SGF file the record was imported from (empty for a native record or a new one),
-    // and the character set the user chose to read it in (empty: the file's own or a guess).
+    // The SGF file the record was imported from, until it is saved as a native record (empty
+    // for a native record or a new one), and the character set the user chose to read it in
+    // (empty: the file's own or a guess).
     QString sgfSource_;
     std::string sgfCharset_;
     QAction* mnReopenEncoding = nullptr;

@@ -12,7 +12,7 @@
 
 #include "app/FigurePanel.h"
 #include "app/TryMode.h"
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "board/Goboard.h"
 #include "record/VrkFiles.h"
 

@@ -27,8 +27,9 @@
 #include <cmath>
 #include <sys/stat.h>
 
-#include "app/FileWriter.h"
-#include "app/Ref.h"
+#include "app/QtPaths.h"
+#include "base/FileWriter.h"
+#include "base/Ref.h"
 #include "board/Goboard.h"
 #include "record/SgfExport.h"
 #include "record/VrkFiles.h"
@@ -42,11 +43,6 @@ constexpr int RecentEntryWidth = 480;  // pixels of the menu a recent path may t
 
 const char* const SgfFilter = QT_TRANSLATE_NOOP("TFormMain", "SGF Files (*.sgf);;All Files (*)");
 const char* const PngFilter = QT_TRANSLATE_NOOP("TFormMain", "PNG Images (*.png);;All Files (*)");
-
-std::string LocalPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 }  // namespace
 

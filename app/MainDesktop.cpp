@@ -15,9 +15,9 @@
 #include <QtGlobal>
 #include <iterator>
 
-#include "app/Ref.h"
+#include "base/Ref.h"
 #include "app/Startup.h"
-#include "app/Version.h"
+#include "base/Version.h"
 
 namespace {
 

@@ -11,8 +11,9 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "app/Ref.h"
-#include "app/UsrUtils.h"
+#include "app/QtPaths.h"
+#include "base/Ref.h"
+#include "base/UsrUtils.h"
 #include "board/Goboard.h"
 #include "record/VrkFiles.h"
 
@@ -34,16 +35,6 @@ QString RecordText(const std::string& cp932)
 }
 
 constexpr int StatusMessageTime = 10000;  // milliseconds a message stays in the status bar
-
-std::string LocalPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QString DisplayPath(const std::string& path)
-{
-    return QFile::decodeName(path.c_str());
-}
 
 }  // namespace
 
@@ -75,11 +66,9 @@ void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset)
     if (error.isEmpty() && !gameFile_->FileName.empty()) {
         AddRecent(path);
     }
+    // An imported record is saved as the native record beside its file.
     NoteOpenedFile(path, error.isEmpty() && !gameFile_->FileName.empty(), sgfCharset);
-    importedFrom_.clear();
-    if (error.isEmpty() && !gameFile_->FileName.empty() && LocalPath(path) != gameFile_->FileName) {
-        importedFrom_ = path;  // saved as the native record beside it
-    } else if (error.isEmpty() && !path.isEmpty() && gameFile_->FileName.empty()) {
+    if (error.isEmpty() && !path.isEmpty() && gameFile_->FileName.empty()) {
         error = tr("The file \"%1\" does not exist. A new record is shown instead.").arg(path);
     }
     ShowHeader();
@@ -159,11 +148,11 @@ TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
     }
     AddRecent(name);
     const QString saved = QFileInfo(name).fileName();
-    if (!importedFrom_.isEmpty()) {
+    if (!sgfSource_.isEmpty()) {
         statusBar()->showMessage(tr("Saved as %1 beside %2, which is not changed.")
-                                     .arg(saved, QFileInfo(importedFrom_).fileName()),
+                                     .arg(saved, QFileInfo(sgfSource_).fileName()),
                                  StatusMessageTime);
-        importedFrom_.clear();
+        NoteOpenedFile(QString(), false, std::string());
     } else {
         statusBar()->showMessage(tr("Saved %1.").arg(saved), StatusMessageTime);
     }

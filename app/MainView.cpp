@@ -11,8 +11,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
-#include "app/Ref.h"
-#include "app/UsrUtils.h"
+#include "base/Ref.h"
+#include "base/UsrUtils.h"
 #include "board/Goboard.h"
 #include "engine/PointNames.h"
 #include "record/ShownOrientation.h"

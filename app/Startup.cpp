@@ -9,7 +9,7 @@
 #include <QTranslator>
 #include <QUrl>
 
-#include "app/Ref.h"
+#include "base/Ref.h"
 
 TLanguageChoice LanguageChoiceFromText(const std::string& text)
 {

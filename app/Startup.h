@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <string>
 
-#include "app/ProgramFolders.h"
+#include "base/ProgramFolders.h"
 
 class QObject;
 class QLocale;

@@ -3,8 +3,8 @@
 #include <QStringList>
 
 #include "app/FigurePanel.h"
-#include "app/Prompter.h"
-#include "app/UsrUtils.h"
+#include "prompt/Prompter.h"
+#include "base/UsrUtils.h"
 #include "board/Goboard.h"
 #include "record/Figures.h"
 #include "record/VrkFiles.h"

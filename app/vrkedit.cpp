@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "app/Main.h"
-#include "app/Ref.h"
+#include "base/Ref.h"
 #include "app/Startup.h"
 #include "board/Goboard.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "record/SgfExport.h"
 #include "record/VrkFiles.h"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/FileWriter.h"
+#include "base/FileWriter.h"
 
 namespace {
 

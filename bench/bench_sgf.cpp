@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "record/SgfExport.h"
 #include "record/SgfImport.h"
 #include "record/SgfParser.h"

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "board/BoardImages.h"
 
 namespace {

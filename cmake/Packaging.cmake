@@ -1,6 +1,6 @@
 # The Debian package, made by CPack (scripts/package.sh): the install tree under /usr.
-# Its version is the program's own, from app/Version.h.
-file(STRINGS ${CMAKE_SOURCE_DIR}/app/Version.h version_line REGEX "VrkVersion\\[\\]")
+# Its version is the program's own, from base/Version.h.
+file(STRINGS ${CMAKE_SOURCE_DIR}/base/Version.h version_line REGEX "VrkVersion\\[\\]")
 string(REGEX MATCH "\"([^\"]+)\"" version_match "${version_line}")
 set(VRK_PACKAGE_VERSION ${CMAKE_MATCH_1})
 

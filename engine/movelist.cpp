@@ -5,7 +5,7 @@
 #include <string_view>
 #include <limits>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 
 namespace {
 

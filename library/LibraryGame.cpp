@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "engine/MngMove.h"
 #include "record/VrkFiles.h"
 

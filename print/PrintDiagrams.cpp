@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "engine/PointNames.h"
 #include "print/PrintFigure.h"
 #include "record/Figures.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <map>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "board/Goboard.h"
 #include "engine/PointNames.h"
 

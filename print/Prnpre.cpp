@@ -20,9 +20,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/FileWriter.h"
-#include "app/Prompter.h"
-#include "app/UsrUtils.h"
+#include "base/FileWriter.h"
+#include "prompt/Prompter.h"
+#include "base/UsrUtils.h"
 #include "board/Goboard.h"
 #include "record/Figures.h"
 #include "record/VrkFiles.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <unordered_set>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "record/SgfCharset.h"
 #include "record/SgfText.h"
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <vector>
 
-#include "app/UsrUtils.h"
-#include "app/Version.h"
+#include "base/UsrUtils.h"
+#include "base/Version.h"
 #include "engine/movelist.h"
 #include "record/Figures.h"
 #include "record/SgfVariations.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "engine/movelist.h"
 #include "record/SgfDecode.h"
 #include "record/SgfParser.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "engine/movelist.h"
 #include "record/TextFingerprint.h"
 

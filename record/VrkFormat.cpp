@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 
 namespace {
 

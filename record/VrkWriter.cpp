@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/FileWriter.h"
+#include "base/FileWriter.h"
 #include "record/VrkFormat.h"
 
 // The text of a record as it is built: either one string with CR LF after every line

@@ -3,7 +3,7 @@
 if(LIBS MATCHES "Qt")
     message(FATAL_ERROR "vrkcore links Qt: ${LIBS}")
 endif()
-file(GLOB_RECURSE files "${ROOT}/engine/*" "${ROOT}/record/*" "${ROOT}/library/*")
+file(GLOB_RECURSE files "${ROOT}/base/*" "${ROOT}/engine/*" "${ROOT}/record/*" "${ROOT}/library/*")
 foreach(source IN LISTS SOURCES)
     string(REGEX REPLACE "\\.cpp$" ".h" header "${source}")
     list(APPEND files "${source}")

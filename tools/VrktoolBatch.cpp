@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/FileWriter.h"
+#include "base/FileWriter.h"
 #include "record/SgfExport.h"
 #include "record/VrkFiles.h"
 #include "tools/vrktool.h"

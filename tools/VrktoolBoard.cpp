@@ -8,7 +8,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "board/Goboard.h"
 #include "engine/Diagram.h"
 #include "engine/MngMove.h"

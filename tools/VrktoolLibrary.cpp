@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Ref.h"
-#include "app/UsrUtils.h"
+#include "base/Ref.h"
+#include "base/UsrUtils.h"
 #include "library/LibraryDb.h"
 #include "library/LibraryIndexer.h"
 #include "library/LibrarySearch.h"

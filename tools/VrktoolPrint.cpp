@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/Version.h"
+#include "base/Version.h"
 #include "board/Goboard.h"
 #include "print/Prnpre.h"
 #include "record/ShownOrientation.h"

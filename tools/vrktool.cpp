@@ -1,7 +1,9 @@
-// vrktool: the record code of the editor for scripts. See the README for the commands.
+// vrktool: the record code of the editor for scripts. docs/vrktool.md is its contract, and
+// `vrktool COMMAND --help` prints the command's part of it.
 #include "tools/vrktool.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -11,10 +13,13 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "app/FileWriter.h"
-#include "app/UsrUtils.h"
-#include "app/Version.h"
+#include "base/FileWriter.h"
+#include "base/UsrUtils.h"
+#include "base/Version.h"
 #include "record/VrkFiles.h"
+
+// The text of docs/vrktool.md, built into the program.
+extern const char VrktoolContract[];
 
 namespace {
 
@@ -41,6 +46,33 @@ void PrintUsage(std::ostream& out)
     }
     out << "  vrktool --help\n  vrktool --version\n";
 }
+
+}  // namespace
+
+std::string CommandHelp(const std::string& name)
+{
+    const std::string_view contract(VrktoolContract);
+    const std::string heading = "\n## " + name + "\n";
+    const size_t at = contract.find(heading);
+    if (at == std::string_view::npos) {
+        return std::string();
+    }
+    const size_t start = at + heading.size();
+    size_t end = contract.find("\n## ", start);
+    if (end == std::string_view::npos) {
+        end = contract.size();
+    }
+    std::string_view body = contract.substr(start, end - start);
+    while (!body.empty() && body.front() == '\n') {
+        body.remove_prefix(1);
+    }
+    while (!body.empty() && body.back() == '\n') {
+        body.remove_suffix(1);
+    }
+    return "vrktool " + name + "\n\n" + std::string(body) + "\n";
+}
+
+namespace {
 
 // The command of that name; of two forms of one name, the one that accepts the arguments.
 const TToolCommand* FindCommand(const std::string& name, const std::vector<std::string>& args)
@@ -185,6 +217,15 @@ int main(int argc, char** argv)
     }
     if (args[0] == "--version") {
         std::cout << "vrktool " << VrkVersion << "\n";
+        return 0;
+    }
+    const bool help = std::find_if(args.begin() + 1, args.end(), [](const std::string& a) {
+                          return a == "--help" || a == "-h";
+                      }) != args.end();
+    const bool known = std::any_of(Commands().begin(), Commands().end(),
+                                   [&args](const TToolCommand& c) { return args[0] == c.Name; });
+    if (help && known) {
+        std::cout << CommandHelp(args[0]);
         return 0;
     }
     const TToolCommand* command =

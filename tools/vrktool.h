@@ -32,6 +32,10 @@ struct TToolCommand {
     bool (*Accepts)(const std::vector<std::string>& args) = nullptr;
 };
 
+// The command's section of the command-line contract (docs/vrktool.md), headed
+// "vrktool NAME"; empty when the contract has no section of that name.
+std::string CommandHelp(const std::string& name);
+
 // Adds a command to the table; used through a static TRegisterCommand in each file.
 void RegisterCommand(const TToolCommand& command);
 
@@ -53,7 +57,7 @@ void AppendJsonCp932(std::string& out, const std::string& cp932);
 // A JSON number of a real: the shortest form that reads back as the same value.
 std::string JsonNumber(double value);
 
-// Writes bytes to fileName with WriteFileSafely (app/FileWriter): the old file or the whole
+// Writes bytes to fileName with WriteFileSafely (base/FileWriter): the old file or the whole
 // new one, never a partial file. Throws TToolFailure with the writer's message.
 void WriteFileAtomically(const std::string& fileName, const std::string& bytes);
 

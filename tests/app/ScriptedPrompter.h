@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Prompter.h"
+#include "prompt/Prompter.h"
 
 class TScriptedPrompter : public TPrompter {
 public:

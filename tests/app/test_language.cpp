@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Main.h"
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "record/VrkFiles.h"
 #include "tests/app/MainWindowFixture.h"
 

@@ -13,7 +13,7 @@
 
 #include "app/LibraryModel.h"
 #include "app/LibraryWindow.h"
-#include "app/Ref.h"
+#include "base/Ref.h"
 #include "library/LibraryDb.h"
 #include "tests/library/LibraryFixture.h"
 #include "tests/app/MainWindowFixture.h"

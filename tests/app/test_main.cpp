@@ -25,8 +25,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Ref.h"
-#include "app/UsrUtils.h"
+#include "base/Ref.h"
+#include "base/UsrUtils.h"
 #include "board/Goboard.h"
 #include "record/VrkFiles.h"
 #include "tests/app/MainWindowFixture.h"

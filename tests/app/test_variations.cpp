@@ -14,7 +14,7 @@
 #include "app/FigurePanel.h"
 #include "app/Main.h"
 #include "app/TryMode.h"
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "board/Goboard.h"
 #include "record/Figures.h"
 #include "record/VrkFiles.h"

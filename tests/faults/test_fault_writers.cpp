@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FileWriter.h"
-#include "app/Ref.h"
+#include "base/FileWriter.h"
+#include "base/Ref.h"
 #include "record/SgfExport.h"
 #include "record/VrkFiles.h"
 

@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Main.h"
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "board/Goboard.h"
 #include "print/Prnpre.h"
 #include "record/VrkFiles.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "board/Goboard.h"
 #include "print/PrintDiagrams.h"
 #include "print/Prnpre.h"

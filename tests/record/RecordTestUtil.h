@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "record/VrkFiles.h"
 
 // The lines joined with CR LF after every line, as a record file holds them.

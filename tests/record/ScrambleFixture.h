@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "record/Crypt.h"
 
 // The scrambled file of lines. Its "Crypt" line must read "Crypt=N,MARKER,READ_WRITE"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/UsrUtils.h"
-#include "app/Version.h"
+#include "base/UsrUtils.h"
+#include "base/Version.h"
 #include "engine/movelist.h"
 #include "record/SgfImport.h"
 #include "record/SgfParser.h"

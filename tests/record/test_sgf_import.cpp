@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "engine/movelist.h"
 #include "record/SgfText.h"
 #include "record/VrkFiles.h"

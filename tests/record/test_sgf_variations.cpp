@@ -2,7 +2,7 @@
 // exported as variations and marks, and imported back as the same figures.
 #include <gtest/gtest.h>
 
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 #include "record/Figures.h"
 #include "record/SgfExport.h"
 #include "record/SgfImport.h"

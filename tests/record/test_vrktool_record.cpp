@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,34 @@ TEST(VrktoolRecord, ErrorsAndUsage)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),
               2);
+}
+
+// Every command's --help is its section of the command-line contract, and that section
+// shows every form the program itself lists for the command.
+TEST(VrktoolRecord, EveryCommandHelpIsItsPartOfTheContract)
+{
+    TScratchDir dir;
+    const TRun overview = Vrktool(dir, "--help");
+    ASSERT_EQ(overview.exitCode, 0);
+    std::istringstream lines(overview.out);
+    std::string line;
+    int commands = 0;
+    while (std::getline(lines, line)) {
+        const std::string prefix = "  vrktool ";
+        if (line.rfind(prefix, 0) != 0 || line.compare(prefix.size(), 1, "-") == 0) {
+            continue;
+        }
+        const std::string usage = line.substr(prefix.size());
+        const std::string name = usage.substr(0, usage.find(' '));
+        const TRun help = Vrktool(dir, name + " --help");
+        EXPECT_EQ(help.exitCode, 0) << name;
+        EXPECT_EQ(help.err, "") << name;
+        EXPECT_EQ(help.out.rfind("vrktool " + name + "\n", 0), 0u) << help.out;
+        EXPECT_NE(help.out.find("vrktool " + usage), std::string::npos)
+            << "the contract's section of " << name << " lacks the form: " << usage;
+        ++commands;
+    }
+    EXPECT_GE(commands, 8);
 }
 
 TEST(VrktoolRecord, DevicesAndFifosAreRefusedWithoutWaiting)

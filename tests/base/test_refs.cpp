@@ -1,6 +1,6 @@
 // The settings store: reading OAK.INI with the profile-file rules, writing back only its
 // own keys, the placements and the folders.
-#include "app/Ref.h"
+#include "base/Ref.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/ProgramFolder.h"
+#include "tests/base/ProgramFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramFolders.h"
+#include "base/ProgramFolders.h"
 
 // The lines of a profile file, with reads and writes by section and key. Texts are bytes
 // (CP932 where they are not ASCII); names compare without regard to ASCII case.

@@ -1,13 +1,13 @@
 // The recent files: order, limit, one entry per path, and the keys of the settings file.
-#include "app/RecentFiles.h"
+#include "base/RecentFiles.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
-#include "app/Ref.h"
-#include "tests/app/ProgramFolder.h"
+#include "base/Ref.h"
+#include "tests/base/ProgramFolder.h"
 
 namespace fs = std::filesystem;
 

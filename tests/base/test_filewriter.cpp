@@ -1,6 +1,6 @@
 // The one writer of files: links, refusals, permissions, the system's reasons, failures
 // that leave the old file and nothing else, and the removal of killed writes' leftovers.
-#include "app/FileWriter.h"
+#include "base/FileWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Where the settings, the data, the images and the translations are: beside a program
 // whose folder can be written, in the user's folders and the install's share folder for
 // an installed one.
-#include "app/ProgramFolders.h"
+#include "base/ProgramFolders.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Ref.h"
-#include "tests/app/ProgramFolder.h"
+#include "base/Ref.h"
+#include "tests/base/ProgramFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
 // The one converter between the record's CP932 bytes and Unicode (UTF-8), through iconv.
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "app/Ref.h"
+#include "base/Ref.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,8 +11,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/FileWriter.h"
-#include "app/UsrUtils.h"
+#include "base/FileWriter.h"
+#include "base/UsrUtils.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // The splitter, the forgiving conversions, the CP932-aware text helpers and the character
 // set converter.
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 
 #include <clocale>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/ProgramFolders.h"
+#include "base/ProgramFolders.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,9 +1,9 @@
-#include "app/RecentFiles.h"
+#include "base/RecentFiles.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "app/Ref.h"
+#include "base/Ref.h"
 
 namespace {
 

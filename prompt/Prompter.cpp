@@ -1,4 +1,4 @@
-#include "app/Prompter.h"
+#include "prompt/Prompter.h"
 
 #include <QApplication>
 #include <QFileDialog>

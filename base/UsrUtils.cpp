@@ -1,4 +1,4 @@
-#include "app/UsrUtils.h"
+#include "base/UsrUtils.h"
 
 #include <charconv>
 #include <climits>

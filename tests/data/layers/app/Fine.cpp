@@ -1,0 +1,2 @@
+// A window that uses the engine below it: allowed.
+#include "engine/MngMove.h"
