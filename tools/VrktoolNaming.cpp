@@ -2,8 +2,8 @@
 // the command line chooses one.
 #include <filesystem>
 
-#include "app/ProgramFolders.h"
-#include "app/Ref.h"
+#include "base/ProgramFolders.h"
+#include "base/Ref.h"
 #include "engine/PointNames.h"
 #include "tools/vrktool.h"
 

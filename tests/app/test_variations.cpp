@@ -192,6 +192,8 @@ TEST_F(VariationsTest, TriedLineKeptAsDiagramIsSavedReopenedAndShownAgain)
     List()->setCurrentRow(1);
     EXPECT_TRUE(form_->FigurePanel()->DiagramShown());
     EXPECT_EQ(ColorAt(10, 10), 1);
+    EXPECT_EQ(ColorAt(11, 11), 0) << "the diagram opens at its first move";
+    Key(Qt::Key_Right);
     EXPECT_EQ(ColorAt(11, 11), 2);
     EXPECT_EQ(Board().Cells().GetCell(11, 11).Moveno, 4);
 }

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Main.h"
-include "board/Goboard.h"
+#include "board/Goboard.h"
 #include "print/Prnpre.h"
 #include "record/VrkFiles.h"
 #include "tests/app/MainWindowFixture.h"
