@@ -64,8 +64,7 @@ protected:
 
 // The players' labels, in the platform's font and colours; the name a step larger.
 QLabel* PlayerLabel(const QString& name, const QString& text, QWidget* parent,
-                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
-                    bool larger = false)
+                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, bool larger = false)
 {
     auto* label = new TElidedLabel(text, parent);
     label->setObjectName(name);
@@ -170,8 +169,8 @@ void TFormMain::CreateComponents()
     // captured stones.
     auto playerBox = [this, panelLayout](const QString& boxName, const QString& caption,
                                          const QString& prefix, int color,
-                                         const QString& capturedName, QLabel*& name,
-                                         QLabel*& rank, QLabel*& captured) {
+                                         const QString& capturedName, QLabel*& name, QLabel*& rank,
+                                         QLabel*& captured) {
         auto* box = new QGroupBox(caption, Panel1);
         box->setObjectName(boxName);
         auto* grid = new QGridLayout(box);

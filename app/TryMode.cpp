@@ -113,9 +113,8 @@ TTryMode::TOutcome TTryMode::Leave(QWidget* parent, TVRKFile& record, bool editM
         return Discard;
     case KeepAsDiagram: {
         // The first "Variation n" that no figure of the record bears.
-        QString name = QString::fromStdString(Cp932ToUtf8(FirstUnusedName(record, [](int n) {
-            return Utf8ToCp932(tr("Variation %1").arg(n).toStdString());
-        })));
+        QString name = QString::fromStdString(Cp932ToUtf8(FirstUnusedName(
+            record, [](int n) { return Utf8ToCp932(tr("Variation %1").arg(n).toStdString()); })));
         if (!Prompter().AskText(parent, tr("Keep as Diagram"), tr("Name of the diagram:"), name)) {
             return StayTrying;
         }

@@ -213,8 +213,8 @@ void TGoBoard::MakeStonePictures()
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Qt::black, ratio_));
         painter.setBrush(s == 2 ? Qt::white : Qt::black);
-        painter.drawEllipse(QRectF(inset + 0.5 * ratio_, inset + 0.5 * ratio_, stone - ratio_,
-                                   stone - ratio_));
+        painter.drawEllipse(
+            QRectF(inset + 0.5 * ratio_, inset + 0.5 * ratio_, stone - ratio_, stone - ratio_));
     }
     for (int s = 1; s <= 2; ++s) {
         stones_[s].setDevicePixelRatio(ratio_);
@@ -432,7 +432,9 @@ void TGoBoard::DrawLastMoveRing(QPainter& painter, const QRect& r, int stoneColo
     const QRectF ring(r.left() + (e - d) / 2, r.top() + (e - d) / 2, d, d);
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(stoneColor == 1 ? LastMoveOnBlack : stoneColor == 2 ? LastMoveOnWhite : Red,
+    painter.setPen(QPen(stoneColor == 1   ? LastMoveOnBlack
+                        : stoneColor == 2 ? LastMoveOnWhite
+                                          : Red,
                         width));
     painter.drawEllipse(ring);
     painter.restore();

@@ -32,8 +32,7 @@ int DiagramNumber(const TVRKFile& record, const TVRKFig& figure);
 void ReplayWithMarks(TMngMove& position, const TVRKFile& record, const TMoveList& list, int n);
 
 // The first of nameOf(1), nameOf(2), ... that no figure of the record bears.
-std::string FirstUnusedName(const TVRKFile& record,
-                            const std::function<std::string(int)>& nameOf);
+std::string FirstUnusedName(const TVRKFile& record, const std::function<std::string(int)>& nameOf);
 
 // The figure carries a name of its own: neither empty nor the "(no name)" of a reset
 // figure.
