@@ -1,6 +1,7 @@
 #include "record/SgfExport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -296,6 +297,26 @@ std::string TExporter::Run()
         movenos.push_back(m.Moveno);
         nodes.push_back(std::string(color == 1 ? ";B[" : ";W[") + Point(m.X, m.Y) + "]");
         marks.emplace_back();
+    }
+
+    // An engine's review: its name on the root, each position on the node of its move
+    // (the "[Misc]" lines "Review=1,ENGINE" and "ReviewPos=MOVENO,TEXT").
+    std::vector<std::string> review(nodes.size());
+    for (const std::string& line : record_.MiscLines) {
+        if (line.rfind("Review=1,", 0) == 0) {
+            AddText(nodes[0], "VRKE", line.substr(9));
+        } else if (line.rfind("ReviewPos=", 0) == 0) {
+            const size_t comma = line.find(',');
+            const int moveno = comma == std::string::npos ? -1 : std::atoi(line.c_str() + 10);
+            auto at = std::lower_bound(movenos.begin(), movenos.end(), moveno);
+            if (at != movenos.end() && *at == moveno) {
+                review[static_cast<size_t>(at - movenos.begin())] =
+                    "VRKR[" + Escape(line.substr(comma + 1)) + "]";
+            }
+        }
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        nodes[i] += review[i];
     }
 
     // Figures go to the node of their move number; a number without a node of its own (no

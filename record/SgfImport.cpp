@@ -74,6 +74,10 @@ private:
     void AddSetupStone(int x, int y, int color);
     void ReadMove(const TSgfProperty& p, int moveno);
     void ReadComments(int node, int moveno);
+    // An engine's review kept by the editor: "VRKE" on the root names the engine, "VRKR"
+    // on the node of a position holds it; both become the record's "[Misc]" lines
+    // "Review=1,ENGINE" and "ReviewPos=MOVENO,TEXT".
+    void ReadReview(int root);
     void StoreComments();
     // The lines that leave the main line and the marks of its nodes, as figures.
     void ReadVariations();
@@ -140,6 +144,7 @@ void TImporter::Run(const std::string& bytes)
         }
     }
     record_.TrimTrailingPasses();
+    ReadReview(root);
     StoreComments();
     ReadVariations();
     AddWarnings(root);
@@ -420,6 +425,28 @@ void TImporter::ReadMove(const TSgfProperty& p, int moveno)
     }
     record_.Moves.SetMove(moveno,
                           pass ? MakePass(color, moveno, 0) : MakeMove(x, y, color, moveno, 0));
+}
+
+void TImporter::ReadReview(int root)
+{
+    const TSgfProperty* engine = sgf_.FindProperty(root, "VRKE");
+    if (engine == nullptr) {
+        return;
+    }
+    // Each becomes one line: a name with line breaks would break the record's lines.
+    std::string name = ToCp932(std::string(sgf_.FirstValue(root, "VRKE")));
+    std::replace_if(name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::vector<std::string>& misc = record_.MiscLines;
+    misc.push_back("Review=1," + name);
+    for (const auto& [node, moveno] : mainLine_) {
+        const std::string_view value = sgf_.FirstValue(node, "VRKR");
+        // A position's text is printable ASCII; anything else is not one of ours.
+        const bool plain = std::all_of(value.begin(), value.end(),
+                                       [](char c) { return c >= ' ' && c <= '~'; });
+        if (!value.empty() && plain) {
+            misc.push_back("ReviewPos=" + std::to_string(moveno) + "," + std::string(value));
+        }
+    }
 }
 
 void TImporter::ReadComments(int node, int moveno)

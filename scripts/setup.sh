@@ -15,7 +15,8 @@ install_missing \
     fonts-ipafont-gothic fonts-liberation2 fonts-wqy-microhei \
     poppler-utils locales \
     qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n \
-    desktop-file-utils appstream shared-mime-info dpkg-dev
+    desktop-file-utils appstream shared-mime-info dpkg-dev \
+    gnugo
 
 # A locale with a decimal comma, for the test that files read the same in every locale.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then

@@ -3,7 +3,8 @@
 if(LIBS MATCHES "Qt")
     message(FATAL_ERROR "vrkcore links Qt: ${LIBS}")
 endif()
-file(GLOB_RECURSE files "${ROOT}/base/*" "${ROOT}/engine/*" "${ROOT}/record/*" "${ROOT}/library/*")
+file(GLOB_RECURSE files "${ROOT}/base/*" "${ROOT}/engine/*" "${ROOT}/record/*" "${ROOT}/library/*"
+    "${ROOT}/gtp/*" "${ROOT}/review/*")
 foreach(source IN LISTS SOURCES)
     string(REGEX REPLACE "\\.cpp$" ".h" header "${source}")
     list(APPEND files "${source}")

@@ -15,11 +15,13 @@ base:
 engine: base
 record: base engine
 library: base engine record
+gtp: base
+review: base engine record gtp
 prompt: base
 board: base engine record
 print: base engine record board prompt
-app: base engine record library prompt board print
-tools: base engine record library board print
+app: base engine record library gtp review prompt board print
+tools: base engine record library gtp review board print
 '
 # Folders that are not part of the layered program.
 skip='tests bench cmake desktop docs icons scripts translations'
