@@ -124,7 +124,8 @@ void TFormHeaderInfo::BuildControls()
     spinBoardSize = MakeSpin("spinBoardSize", this, 2, 19);
     cbWinner = MakeList("cbWinner", this,
                         {tr("Black won"), tr("White won"), tr("Drew"), tr("Playing"),
-                         tr("Adjourned"), tr("No Game"), tr("Both Lost"), tr("Others"), ""});
+                         tr("Adjourned"), tr("No Game"), tr("Both Lost"), tr("Unknown result"),
+                         ""});
     cbWinReason = MakeList("cbWinReason", this,
                            {tr("Score"), tr("Resign"), tr("Abort"), tr("Rule (2 moves)"),
                             tr("Rule (Ko)"), tr("Rule (Remove)"), tr("Rule (illegal move)"),
@@ -356,7 +357,7 @@ void TFormHeaderInfo::LockControls(bool ViewOnly)
     cbWinner->setEnabled(!ViewOnly);
     cbWinReason->setEnabled(!ViewOnly);
     edDiff->setReadOnly(ViewOnly);
-    edMoves->setReadOnly(ViewOnly);
+    edMoves->setReadOnly(ViewOnly || gameMoves_ >= 0);
     for (QLineEdit* edit :
          {edWriter, edCopyright, edComment, edPlayerName, edPlayerRank, edPlayerInfo}) {
         edit->setReadOnly(ViewOnly);
@@ -379,7 +380,7 @@ void TFormHeaderInfo::FillControls()
     ShowText(edPlace, h.Place);
     edSDate->setText(IsUnknownDate(h.Date1) ? QString()
                                             : QString::fromStdString(FormatDate(h.Date1)));
-    edMoves->setValue(h.MoveCount);
+    edMoves->setValue(gameMoves_ >= 0 ? gameMoves_ : h.MoveCount);
     ShowText(edWriter, h.Writer);
     ShowText(edCopyright, h.Copyright);
     ShowText(edComment, h.Comment);

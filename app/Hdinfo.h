@@ -35,6 +35,11 @@ public:
     // player tabs still switch); SizeLocked keeps the board size as it is.
     void EditHeader(TVRKHeader& header, bool ViewOnly, bool SizeLocked);
 
+    // The number of moves of the game on the board, shown as "Moves" instead of the count
+    // the header holds, which a record imported or made in the editor leaves at 0. The box
+    // is then read-only and the header's count stays as it is. Negative: the header's.
+    void SetGameMoves(int moves) { gameMoves_ = moves; }
+
     // Makes the fields read-only (lists disabled), or editable again. The board size
     // follows too; EditHeader locks it on its own for SizeLocked.
     void LockControls(bool ViewOnly);
@@ -104,6 +109,7 @@ private:
     // The tab whose player the player edits show; the tab being left during a switch.
     int shownTab_ = 0;
     // What FillControls showed in the controls that are not record texts.
+    int gameMoves_ = -1;
     struct TShown {
         QString Date, Moves, Komi, Size, Diff, Minutes, BlackUsed, WhiteUsed;
         int Rule = -1;

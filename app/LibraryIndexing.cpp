@@ -1,7 +1,9 @@
 // The library window's folders and their indexing, which runs on a thread of its own.
 #include "app/LibraryIndexing.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include <algorithm>
 
 #include "app/LibraryWindow.h"
+#include "app/MessageText.h"
 #include "app/QtPaths.h"
 #include "base/Ref.h"
 #include "library/LibraryDb.h"
@@ -35,10 +38,15 @@ void TFormLibrary::SaveFolders()
 
 void TFormLibrary::btnAddFolderClick()
 {
-    const QString start =
-        folders_.isEmpty() ? QFile::decodeName(refs_.DataFolder.c_str()) : folders_.last();
+    // Where the user last chose a folder, else the home folder: never the program's hidden
+    // data folder.
+    QString start = DisplayPath(refs_.ReadString(TRefs::EditorSection, AddFolderKey, ""));
+    if (start.isEmpty() || !QFileInfo(start).isDir()) {
+        start = QDir::homePath();
+    }
     const QString folder = Prompter().ChooseFolder(this, tr("Add a Folder to the Library"), start);
     if (!folder.isEmpty()) {
+        refs_.WriteString(TRefs::EditorSection, AddFolderKey, LocalPath(folder));
         AddFolder(folder);
     }
 }
@@ -78,6 +86,9 @@ void TFormLibrary::RemoveFolder(const QString& folder)
     }
     try {
         db_->RemoveFolder(LocalPath(folder));
+    } catch (const TLibraryError& e) {
+        Prompter().ShowError(this, MessageText(e.Message));
+        return;
     } catch (const std::exception& e) {
         Prompter().ShowError(this, Utf8(e.what()));
         return;

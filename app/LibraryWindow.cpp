@@ -27,6 +27,7 @@
 
 #include "app/LibraryIndexing.h"
 #include "app/LibraryModel.h"
+#include "app/MessageText.h"
 #include "app/QtPaths.h"
 #include "prompt/Prompter.h"
 #include "base/Ref.h"
@@ -68,14 +69,16 @@ TFormLibrary::TFormLibrary(TRefs& refs, QWidget* parent) : QWidget(parent), refs
     lbFolders->addItems(folders_);
 
     // The index lives in the data folder that the settings store chose.
-    const std::string path = refs_.DataFolder + TLibraryDb::FileName;
+    const std::string path = LibraryIndexPath(refs_.DataFolder);
     indexPath_ = QFile::decodeName(path.c_str());
     QString problem;
     QString notice;
     try {
         db_ = std::make_unique<TLibraryDb>(path);
-        notice = Utf8(db_->Notice());
+        notice = db_->Notice().empty() ? QString() : MessageText(db_->NoticeMessage());
         model_->SetIndex(db_.get());
+    } catch (const TLibraryError& e) {
+        problem = MessageText(e.Message);
     } catch (const std::exception& e) {
         problem = Utf8(e.what());
     }
@@ -157,13 +160,22 @@ void TFormLibrary::CreateComponents()
     tvGames->horizontalHeader()->setSectionsMovable(true);
     tvGames->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     tvGames->horizontalHeader()->setStretchLastSection(true);
-    const int widths[lcColumnCount] = {150, 45, 150, 45, 90, 170, 55,  160,
-                                       110, 90, 60,  50, 40, 50,  300, 200};
+    // Widths from the texts they hold, so that the players, the date, the result, the moves
+    // and the file's format fit the table's share of the window without scrolling.
+    const QFontMetrics fm = tvGames->fontMetrics();
+    const auto chars = [&fm](int count) { return fm.horizontalAdvance(QLatin1Char('M')) * count; };
+    const int widths[lcColumnCount] = {chars(10), chars(3),  chars(10), chars(3),
+                                       chars(9),  chars(13), chars(4),  chars(14),
+                                       chars(10), chars(8),  chars(5),  chars(4),
+                                       chars(3),  chars(4),  chars(25), chars(18)};
     for (int c = 0; c < lcColumnCount; ++c) {
-        tvGames->setColumnWidth(c, widths[c]);
+        tvGames->setColumnWidth(c, std::max(widths[c], tvGames->horizontalHeader()->sectionSizeHint(c)));
     }
+    // The format (vrk, sgf, ...) next to the moves, so that a game's files tell apart.
+    tvGames->horizontalHeader()->moveSection(tvGames->horizontalHeader()->visualIndex(lcFormat),
+                                             tvGames->horizontalHeader()->visualIndex(lcMoves) + 1);
     const QString hidden =
-        QString::fromStdString(refs_.ReadString(TRefs::EditorSection, HiddenKey, "10,11,12,13"));
+        QString::fromStdString(refs_.ReadString(TRefs::EditorSection, HiddenKey, "10,11,12"));
     for (const QString& number : hidden.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int column = number.trimmed().toInt(&ok);
@@ -209,6 +221,8 @@ void TFormLibrary::CreateComponents()
     sideLayout->addWidget(lbPosition);
     sideLayout->addWidget(lbGame, 1);
     sideLayout->addWidget(folderBox);
+    // The thumbnail whole, at its size: the splitter never squeezes the side below it.
+    side->setMinimumWidth(PositionSide + 4);
     side->setMaximumWidth(PositionSide + 40);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
@@ -320,6 +334,8 @@ void TFormLibrary::StartSearch(const TLibraryQuery& query)
         try {
             TLibraryDb db(path);
             ids = SearchGames(db, query);
+        } catch (const TLibraryError& e) {
+            error = MessageText(e.Message);
         } catch (const std::exception& e) {
             error = Utf8(e.what());
         }

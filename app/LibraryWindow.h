@@ -36,7 +36,8 @@ class TFormLibrary : public QWidget {
 public:
     static constexpr int MaxFolders = 64;
     static constexpr char FolderKey[] = "LibraryFolder";         // LibraryFolder1 ..
-    static constexpr char HiddenKey[] = "LibraryHiddenColumns";  // "10,11,12,13"
+    static constexpr char AddFolderKey[] = "LibraryAddFolder";  // where Add last chose
+    static constexpr char HiddenKey[] = "LibraryHiddenColumns";  // "10,11,12"
 
     // Opens the index in the data folder of refs (a problem is shown to the user and the
     // window stays empty) and re-indexes the folders kept in the settings, in the

@@ -182,6 +182,8 @@ void TFormMain::CreateComponents()
         rank = PlayerLabel("lb" + prefix + "Rank", QStringLiteral("12k*"), box,
                            Qt::AlignRight | Qt::AlignVCenter);
         QLabel* label = PlayerLabel(capturedName, tr("Captured"), box);
+        // Never narrower than its word, in either language.
+        label->setMinimumWidth(label->sizeHint().width());
         captured = PlayerLabel("lb" + prefix + "Captured", QStringLiteral("123"), box,
                                Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(stone, 0, 0, Qt::AlignVCenter);
@@ -198,6 +200,9 @@ void TFormMain::CreateComponents()
     Label2 = GroupBox1->findChild<QLabel*>(QStringLiteral("Label2"));
     GroupBox2 = playerBox(QStringLiteral("GroupBox2"), tr("Black"), QStringLiteral("B"), 1,
                           QStringLiteral("Label4"), lbBName, lbBRank, lbBCaptured);
+    // The panel is as wide as the word "Captured" and its count need, at least the classic
+    // width.
+    Panel1->setFixedWidth(std::max(PanelWidth, GroupBox1->minimumSizeHint().width() + 4));
     Label4 = GroupBox2->findChild<QLabel*>(QStringLiteral("Label4"));
 
     CreateVariationComponents(panelLayout);
@@ -205,6 +210,14 @@ void TFormMain::CreateComponents()
     mmFigText->setObjectName(QStringLiteral("mmFigText"));
     mmFigText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     panelLayout->addWidget(mmFigText, 1);
+    // A line under the comment for what opening a file noted without losing anything
+    // (characters kept as codes, a character set guessed): said once, quietly.
+    auto* note = new QLabel(Panel1);
+    note->setObjectName(QStringLiteral("lbNote"));
+    note->setWordWrap(true);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    note->hide();
+    panelLayout->addWidget(note);
     connect(mmFigText, &QPlainTextEdit::textChanged, this, [this] {
         if (mmFigText->toPlainText() != figTextShown_) {
             setWindowModified(true);
@@ -276,22 +289,22 @@ void TFormMain::CreateMenus()
     QMenu* file = bar->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("mnFile"));
     mnFile = file;
-    mnNewFile = MenuEntry(file, QStringLiteral("mnNewFile"), tr("&New File"));
+    mnNewFile = MenuEntry(file, QStringLiteral("mnNewFile"), tr("&New File"), QKeySequence::New);
     file->addSeparator();
-    mnOpen = MenuEntry(file, QStringLiteral("mnOpen"), tr("&Open"));
+    mnOpen = MenuEntry(file, QStringLiteral("mnOpen"), tr("&Open..."), QKeySequence::Open);
     CreateEncodingEntry(file);
     CreateLibraryEntry(file);
     file->addSeparator();
     mnSave =
         MenuEntry(file, QStringLiteral("mnSave"), tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnSaveAs = MenuEntry(file, QStringLiteral("mnSaveAs"), tr("Save&As"));
+    mnSaveAs = MenuEntry(file, QStringLiteral("mnSaveAs"), tr("Save &As..."), QKeySequence::SaveAs);
     CreateExportEntries(file);
     file->addSeparator();
     mnPrint = MenuEntry(file, QStringLiteral("mnPrint"), tr("&Print"),
                         QKeySequence(Qt::CTRL | Qt::Key_P));
     file->addSeparator();
     CreateRecentEntries(file);
-    mnExit = MenuEntry(file, QStringLiteral("mnExit"), tr("E&Xit"));
+    mnExit = MenuEntry(file, QStringLiteral("mnExit"), tr("E&xit"), QKeySequence::Quit);
     connect(mnNewFile, &QAction::triggered, this, &TFormMain::mnNewFileClick);
     connect(mnOpen, &QAction::triggered, this, &TFormMain::mnOpenClick);
     connect(mnSave, &QAction::triggered, this, &TFormMain::mnSaveClick);
@@ -321,7 +334,7 @@ void TFormMain::CreateMenus()
 
     QMenu* view = bar->addMenu(tr("&View"));
     view->setObjectName(QStringLiteral("mnView"));
-    mnPrintNumber = MenuEntry(view, QStringLiteral("mnPrintNumber"), tr("PrintNumber"));
+    mnPrintNumber = MenuEntry(view, QStringLiteral("mnPrintNumber"), tr("Print &Numbers"));
     mnPrintNumber->setCheckable(true);
     connect(mnPrintNumber, &QAction::triggered, this, &TFormMain::mnPrintNumberClick);
     view->addSeparator();
@@ -375,7 +388,7 @@ void TFormMain::CreateMenus()
     // menu bar's "Undo Move", which does the same.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    UndoMove1 = MenuEntry(PopupMenu1, QStringLiteral("UndoMove1"), tr("UndoMove"),
+    UndoMove1 = MenuEntry(PopupMenu1, QStringLiteral("UndoMove1"), tr("Undo Move"),
                           QKeySequence(Qt::CTRL | Qt::Key_U));
     UndoMove1->setShortcutContext(Qt::WidgetShortcut);
     connect(UndoMove1, &QAction::triggered, this, &TFormMain::UndoMove1Click);
@@ -411,7 +424,7 @@ void TFormMain::FormCreate(const QString& programFolder, const QString& fileName
     board_->SetImageFolder(QFile::decodeName(refs_->BitmapFolder.c_str()));
     board_->LangCode = "US";
     // Before the record exists, so that it takes the texts of the user's language.
-    const bool japanese = SpeaksJapanese(StoredLanguageChoice(*refs_), QLocale::system());
+    const bool japanese = ProgramSpeaksJapanese(*refs_);
     SetEnvVar("Language", japanese ? "Japanese" : "English");
     gameFile_ = std::make_unique<TVRKFile>();
     recentFiles_.Load(*refs_);
@@ -509,6 +522,7 @@ void TFormMain::mnGameInfomationClick()
     TVRKHeader header = gameFile_->Header;
     {
         TFormHeaderInfo form(this);
+        form.SetGameMoves(GameMoves().LastMoveno());
         form.EditHeader(header, IsViewMode(), !GameMoves().Empty());
     }
     gameFile_->Header = header;

@@ -149,6 +149,8 @@ public slots:
     void mnBackToGameClick();
     // Shows the library of records (created on first use); a game chosen there opens here.
     void mnLibraryClick();
+    // Puts the floating library window beside the main window (or at the screen's right).
+    void PlaceLibraryWindow();
     // The three language entries; the entry's data is the choice as OAK.INI keeps it. The
     // choice applies at the next start.
     void mnLanguageClick(QAction* sender);

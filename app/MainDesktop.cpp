@@ -10,6 +10,9 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
+#include <QScreen>
+#include <QShowEvent>
+#include <algorithm>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtGlobal>
@@ -45,8 +48,15 @@ const TShortcut Shortcuts[] = {
                        "one move per notch: away from you back, towards you forward")},
     {QT_TRANSLATE_NOOP("TFormShortcuts", "Ctrl+G"), QT_TRANSLATE_NOOP("TFormShortcuts", "anywhere"),
      QT_TRANSLATE_NOOP("TFormShortcuts", "Go to Move: asks for a move number")},
+    {QT_TRANSLATE_NOOP("TFormShortcuts", "Ctrl+N"), QT_TRANSLATE_NOOP("TFormShortcuts", "anywhere"),
+     QT_TRANSLATE_NOOP("TFormShortcuts", "New File")},
+    {QT_TRANSLATE_NOOP("TFormShortcuts", "Ctrl+O"), QT_TRANSLATE_NOOP("TFormShortcuts", "anywhere"),
+     QT_TRANSLATE_NOOP("TFormShortcuts", "Open a record")},
     {QT_TRANSLATE_NOOP("TFormShortcuts", "Ctrl+S"), QT_TRANSLATE_NOOP("TFormShortcuts", "anywhere"),
      QT_TRANSLATE_NOOP("TFormShortcuts", "Save")},
+    {QT_TRANSLATE_NOOP("TFormShortcuts", "Ctrl+Shift+S"),
+     QT_TRANSLATE_NOOP("TFormShortcuts", "anywhere"),
+     QT_TRANSLATE_NOOP("TFormShortcuts", "Save As: asks for a name")},
     {QT_TRANSLATE_NOOP("TFormShortcuts", "Ctrl+P"), QT_TRANSLATE_NOOP("TFormShortcuts", "anywhere"),
      QT_TRANSLATE_NOOP("TFormShortcuts", "Print (through the preview)")},
     {QT_TRANSLATE_NOOP("TFormShortcuts", "Ctrl+U"),
@@ -60,6 +70,11 @@ const TShortcut Shortcuts[] = {
     {QT_TRANSLATE_NOOP("TFormShortcuts", "Escape"),
      QT_TRANSLATE_NOOP("TFormShortcuts", "a diagram shown, or trying"),
      QT_TRANSLATE_NOOP("TFormShortcuts", "back to the game")},
+    {QT_TRANSLATE_NOOP("TFormShortcuts", "Ctrl+Q"), QT_TRANSLATE_NOOP("TFormShortcuts", "anywhere"),
+     QT_TRANSLATE_NOOP("TFormShortcuts", "Exit (after \"Save?\" if the record was changed)")},
+    {QT_TRANSLATE_NOOP("TFormShortcuts", "Ctrl+W, Escape"),
+     QT_TRANSLATE_NOOP("TFormShortcuts", "print preview, this table (Ctrl+W also the library)"),
+     QT_TRANSLATE_NOOP("TFormShortcuts", "close the window")},
     {QT_TRANSLATE_NOOP("TFormShortcuts", "F1"), QT_TRANSLATE_NOOP("TFormShortcuts", "anywhere"),
      QT_TRANSLATE_NOOP("TFormShortcuts", "Keyboard Shortcuts: this table in a window of its own")},
     {QT_TRANSLATE_NOOP("TFormShortcuts", "Alt+F, Alt+E, Alt+V, Alt+O, Alt+H"),
@@ -80,7 +95,7 @@ const TShortcut Shortcuts[] = {
                        "to the last move)")},
     {QT_TRANSLATE_NOOP("TFormShortcuts", "right click"),
      QT_TRANSLATE_NOOP("TFormShortcuts", "window"),
-     QT_TRANSLATE_NOOP("TFormShortcuts", "the context menu with UndoMove")},
+     QT_TRANSLATE_NOOP("TFormShortcuts", "the context menu with Undo Move")},
     {QT_TRANSLATE_NOOP("TFormShortcuts", "mouse over the board"),
      QT_TRANSLATE_NOOP("TFormShortcuts", "board"),
      QT_TRANSLATE_NOOP("TFormShortcuts",
@@ -106,11 +121,42 @@ QString ShortcutText(const char* text)
     return QCoreApplication::translate("TFormShortcuts", text);
 }
 
+// The window of the table: as high as its rows need when it is shown (they wrap at the
+// window's width, which depends on the language), up to nine tenths of the screen.
+class TShortcutsWindow : public QDialog {
+public:
+    using QDialog::QDialog;
+    QTableWidget* Table = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QDialog::showEvent(event);
+        if (fitted_ || Table == nullptr) {
+            return;
+        }
+        fitted_ = true;
+        layout()->activate();
+        Table->resizeRowsToContents();
+        // The rows' heights take the viewport's place; the header, the frame and the
+        // buttons keep theirs.
+        int rows = 0;
+        for (int r = 0; r < Table->rowCount(); ++r) {
+            rows += Table->rowHeight(r);
+        }
+        const int limit = screen()->availableGeometry().height() * 9 / 10;
+        resize(width(), std::min(limit, height() - Table->viewport()->height() + rows));
+    }
+
+private:
+    bool fitted_ = false;
+};
+
 // The table of the keys and mouse actions, in a window of its own that stays open beside
 // the main window.
 QDialog* MakeShortcutsWindow(QWidget* parent)
 {
-    auto* window = new QDialog(parent);
+    auto* window = new TShortcutsWindow(parent);
     window->setObjectName(QStringLiteral("FormShortcuts"));
     window->setWindowTitle(QCoreApplication::translate("TFormShortcuts", "Keyboard Shortcuts"));
     auto* layout = new QVBoxLayout(window);
@@ -140,6 +186,11 @@ QDialog* MakeShortcutsWindow(QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
     QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::close);
     layout->addWidget(buttons);
+    auto* close = new QAction(window);
+    close->setShortcut(QKeySequence::Close);
+    QObject::connect(close, &QAction::triggered, window, &QDialog::close);
+    window->addAction(close);
+    window->Table = table;
     window->resize(960, 440);
     return window;
 }

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/MessageText.h"
 #include "app/QtPaths.h"
 #include "base/Ref.h"
 #include "base/UsrUtils.h"
@@ -52,33 +53,45 @@ void TFormMain::ShowHeader()
 
 void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset)
 {
+    // The file is read into a record of its own, so that a file that does not load leaves
+    // the game shown as it was.
+    TVRKFile loaded;
+    QString error;
+    bool exists = false;
+    try {
+        exists = loaded.LoadRecord(LocalPath(path), sgfCharset);
+    } catch (const TRecordError& e) {
+        error = MessageText(e.Message);
+    }
+    if (error.isEmpty() && !path.isEmpty() && !exists) {
+        error = tr("The file \"%1\" does not exist.").arg(path);
+    }
+    if (!error.isEmpty() && !starting_) {
+        Prompter().ShowError(this, error);
+        return;
+    }
+
     SetViewMode(true);
-    // Loading destroys the figures; the memo's figure is found anew below.
+    // Loading replaces the figures; the memo's figure is found anew below.
     curFig_ = nullptr;
     EndVariations();
-    QString error;
-    try {
-        gameFile_->LoadRecord(LocalPath(path), sgfCharset);
-    } catch (const TRecordError& e) {
-        // The record has been reset: the window shows a new record.
-        error = QString::fromStdString(e.what());
+    if (error.isEmpty()) {
+        *gameFile_ = std::move(loaded);
     }
     if (error.isEmpty() && !gameFile_->FileName.empty()) {
         AddRecent(path);
     }
     // An imported record is saved as the native record beside its file.
     NoteOpenedFile(path, error.isEmpty() && !gameFile_->FileName.empty(), sgfCharset);
-    if (error.isEmpty() && !path.isEmpty() && gameFile_->FileName.empty()) {
-        error = tr("The file \"%1\" does not exist. A new record is shown instead.").arg(path);
-    }
     ShowHeader();
     ApplyOrientation();
     curFig_ = &gameFile_->FindFigure(0, 1);
     LoadFigureText();
     board_->MoveList().Assign(gameFile_->Moves);
-    // A record just loaded, or the new one that a failed load leaves, is not modified: its
-    // saved text is made from what was read. Comparing the texts here would make both of
-    // them at every open; only a change from here on (the memo stored below) is compared.
+    // A record just loaded, or the new one shown at start-up when the file named there does
+    // not load, is not modified: its saved text is made from what was read. Comparing the
+    // texts here would make both of them at every open; only a change from here on (the
+    // memo stored below) is compared.
     recordModified_ = false;
     recordChanged_ = false;
     board_->GotoMoveno(0);
@@ -86,16 +99,27 @@ void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset)
     // The arrow keys work at once on the record just opened.
     board_->setFocus();
 
-    // The warnings name the file themselves.
-    QStringList warnings;
-    for (const std::string& w : gameFile_->LoadWarnings) {
-        warnings << QString::fromStdString(w);
+    // Notes (a character set guessed, characters kept as references: nothing is lost) go
+    // under the comment; what was left out or changed is worth a box. They name the file
+    // by its name alone.
+    QStringList notes;
+    QStringList losses;
+    for (TMessage w : gameFile_->LoadWarnings) {
+        if (!w.Args.empty()) {
+            w.Args[0] = LocalPath(QFileInfo(path).fileName());
+        }
+        (w.Kind == TMessage::Note ? notes : losses) << MessageText(w);
     }
-    auto report = [this, error, warnings] {
+    // The line under the comment says them until the next file is opened.
+    if (auto* note = Panel1->findChild<QLabel*>(QStringLiteral("lbNote"))) {
+        note->setText(notes.join(QLatin1Char('\n')));
+        note->setVisible(!notes.isEmpty());
+    }
+    auto report = [this, error, losses] {
         if (!error.isEmpty()) {
             Prompter().ShowError(this, error);
-        } else if (!warnings.isEmpty()) {
-            Prompter().ShowInformation(this, warnings.join(QLatin1Char('\n')));
+        } else if (!losses.isEmpty()) {
+            Prompter().ShowInformation(this, losses.join(QLatin1Char('\n')));
         }
     };
     if (starting_) {
@@ -143,7 +167,7 @@ TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
     } catch (const TRecordError& e) {
         // Nothing was written: the record stays modified, and the command that wanted the
         // save stops as if the user had cancelled it.
-        Prompter().ShowError(this, QString::fromStdString(e.what()));
+        Prompter().ShowError(this, MessageText(e.Message));
         return TPrompter::Cancel;
     }
     AddRecent(name);

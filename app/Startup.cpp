@@ -4,63 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QLocale>
-#include <QStandardPaths>
 #include <QTranslator>
 #include <QUrl>
 
 #include "base/Ref.h"
 
-TLanguageChoice LanguageChoiceFromText(const std::string& text)
-{
-    if (text == "English") {
-        return TLanguageChoice::English;
-    }
-    if (text == "Japanese") {
-        return TLanguageChoice::Japanese;
-    }
-    return TLanguageChoice::System;
-}
-
-std::string LanguageChoiceText(TLanguageChoice choice)
-{
-    switch (choice) {
-    case TLanguageChoice::English:
-        return "English";
-    case TLanguageChoice::Japanese:
-        return "Japanese";
-    case TLanguageChoice::System:
-        break;
-    }
-    return "System";
-}
-
-TLanguageChoice StoredLanguageChoice(const TRefs& refs)
-{
-    return LanguageChoiceFromText(refs.ReadString(TRefs::EditorSection, "Language", "System"));
-}
-
-bool SpeaksJapanese(TLanguageChoice choice, const QLocale& system)
-{
-    switch (choice) {
-    case TLanguageChoice::English:
-        return false;
-    case TLanguageChoice::Japanese:
-        return true;
-    case TLanguageChoice::System:
-        break;
-    }
-    return system.language() == QLocale::Japanese;
-}
-
 TProgramFolders FoldersOfProgram(const QString& programFolder)
 {
-    const std::string program = QFile::encodeName(programFolder).toStdString();
-    const auto user = [](QStandardPaths::StandardLocation location) {
-        return QFile::encodeName(QStandardPaths::writableLocation(location)).toStdString();
-    };
-    return ChooseProgramFolders(program, user(QStandardPaths::AppConfigLocation),
-                                user(QStandardPaths::AppDataLocation), IsWritableFolder(program));
+    // The same rule as vrktool's, so that both find one data folder and one library.
+    return ProgramFoldersOf(QFile::encodeName(programFolder).toStdString());
 }
 
 QString RecordArgument(const QStringList& args)

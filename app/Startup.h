@@ -7,25 +7,13 @@
 #include <QStringList>
 #include <string>
 
+#include "base/Language.h"
 #include "base/ProgramFolders.h"
 
 class QObject;
-class QLocale;
-class TRefs;
 
-// The choice of Option > Language, kept in OAK.INI as "Language" in section "VRK Editor".
-enum class TLanguageChoice { System, English, Japanese };
-
-// "System", "English", "Japanese" in OAK.INI; anything else reads as System.
-TLanguageChoice LanguageChoiceFromText(const std::string& text);
-std::string LanguageChoiceText(TLanguageChoice choice);
-// The choice stored in refs (System when missing).
-TLanguageChoice StoredLanguageChoice(const TRefs& refs);
-// Whether the program speaks Japanese: the Japanese choice, or System on a Japanese system.
-bool SpeaksJapanese(TLanguageChoice choice, const QLocale& system);
-
-// The folders of the program in programFolder, with the user's configuration and data
-// folders of QStandardPaths for an installed program.
+// The folders of the program in programFolder (ProgramFoldersOf: the rule vrktool follows
+// too).
 TProgramFolders FoldersOfProgram(const QString& programFolder);
 
 // The record named by the editor's arguments (args[0] is the program): the first argument

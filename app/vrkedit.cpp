@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     const TProgramFolders folders = FoldersOfProgram(programFolder);
     {
         const TRefs settings(folders);
-        InstallTranslations(app, SpeaksJapanese(StoredLanguageChoice(settings), QLocale::system()),
+        InstallTranslations(app, ProgramSpeaksJapanese(settings),
                             QFile::decodeName(folders.TranslationFolder.c_str()));
     }
 

@@ -246,8 +246,18 @@ std::string NameUnnamed(int folder, const std::string& base, const std::string& 
 }  // namespace
 
 TWriteError::TWriteError(const std::string& fileName, const std::string& reason)
-    : std::runtime_error("cannot write '" + fileName + "': " + reason), reason_(reason)
+    : std::runtime_error(Message(fileName, reason).English()), fileName_(fileName), reason_(reason)
 {}
+
+TMessage TWriteError::Message() const
+{
+    return Message(fileName_, reason_);
+}
+
+TMessage TWriteError::Message(const std::string& fileName, const std::string& reason)
+{
+    return TMessage(VRK_MESSAGE("Messages", "cannot write '%1': %2"), {fileName, reason});
+}
 
 bool IsTemporaryNameFor(const std::string& fileName, const std::string& target)
 {

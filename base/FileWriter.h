@@ -7,14 +7,20 @@
 #include <string>
 #include <string_view>
 
+#include "base/Message.h"
+
 // A file that could not be written. what() is "cannot write 'NAME': REASON", the reason
 // being the system's own text for the call that failed.
 class TWriteError : public std::runtime_error {
 public:
     TWriteError(const std::string& fileName, const std::string& reason);
     const std::string& Reason() const { return reason_; }
+    // The same for the translation: "cannot write '%1': %2".
+    TMessage Message() const;
 
 private:
+    static TMessage Message(const std::string& fileName, const std::string& reason);
+    std::string fileName_;
     std::string reason_;
 };
 

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <system_error>
+#include <pwd.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -68,4 +71,51 @@ TProgramFolders ChooseProgramFolders(const std::string& programFolder,
 bool IsWritableFolder(const std::string& folder)
 {
     return IsFolder(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+namespace {
+
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') {
+        return home;
+    }
+    const passwd* entry = ::getpwuid(::getuid());
+    return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "/";
+}
+
+// $variable when it is an absolute path, else the home folder followed by fallback.
+std::string XdgFolder(const char* variable, const char* fallback)
+{
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/') {
+        return WithSlash(value);
+    }
+    return WithSlash(HomeFolder()) + fallback;
+}
+
+}  // namespace
+
+std::string UserConfigFolder()
+{
+    return XdgFolder("XDG_CONFIG_HOME", ".config/") + "vrkedit/";
+}
+
+std::string UserDataFolder()
+{
+    return XdgFolder("XDG_DATA_HOME", ".local/share/") + "vrkedit/";
+}
+
+std::string RunningProgramFolder()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("./") : WithSlash(exe.parent_path().string());
+}
+
+TProgramFolders ProgramFoldersOf(const std::string& programFolder)
+{
+    return ChooseProgramFolders(programFolder, UserConfigFolder(), UserDataFolder(),
+                                IsWritableFolder(programFolder));
 }

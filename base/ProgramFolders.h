@@ -7,6 +7,10 @@
 // bin/ folder of a prefix that has share/vrkedit/) keeps OAK.INI in the user's
 // configuration folder and the data folder in the user's data folder, and reads the
 // images and translations from <prefix>/share/vrkedit/.
+//
+// The editor and vrktool both take their folders from ProgramFoldersOf, so that an
+// installed vrktool finds the library index the editor keeps, and never writes beside
+// itself.
 
 #include <string>
 
@@ -30,3 +34,17 @@ TProgramFolders PortableFolders(const std::string& programFolder);
 
 // Whether the current user may create files in folder (false when it does not exist).
 bool IsWritableFolder(const std::string& folder);
+
+// The user's folders for this program, as the desktop's conventions name them:
+// $XDG_CONFIG_HOME/vrkedit/ and $XDG_DATA_HOME/vrkedit/, or ~/.config/vrkedit/ and
+// ~/.local/share/vrkedit/ when the variable is not set or not an absolute path. The home
+// folder is $HOME, else the user's entry in the password database.
+std::string UserConfigFolder();
+std::string UserDataFolder();
+
+// The folder of the running executable, ending in "/" ("./" when the system does not say).
+std::string RunningProgramFolder();
+
+// The folders of the program in programFolder: ChooseProgramFolders with the user's folders
+// above and whether programFolder can be written. The one rule of the editor and vrktool.
+TProgramFolders ProgramFoldersOf(const std::string& programFolder);

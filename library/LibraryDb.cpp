@@ -83,16 +83,31 @@ std::string Stamp()
     return text;
 }
 
+// "cannot open the library index": the index at path, for SQLite's reason.
+TLibraryError CannotOpen(const std::string& path, const TLibraryError& e)
+{
+    return TLibraryError(
+        TMessage(VRK_MESSAGE("Messages", "cannot open the library index '%1': %2"),
+                 {path, e.what()}),
+        e.Code);
+}
+
 }  // namespace
+
+std::string LibraryIndexPath(const std::string& dataFolder)
+{
+    return dataFolder + TLibraryDb::FileName;
+}
 
 void CheckNoLinks(const std::string& path)
 {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const std::string name = path + suffix;
         if (IsLink(name)) {
-            throw TLibraryError("the library index '" + name +
-                                "' is a symbolic link; it is not opened, so that nothing is "
-                                "written through it");
+            throw TLibraryError(TMessage(
+                VRK_MESSAGE("Messages", "the library index '%1' is a symbolic link; it is not "
+                                        "opened, so that nothing is written through it"),
+                {name}));
         }
     }
 }
@@ -105,25 +120,24 @@ TLibraryDb::TLibraryDb(const std::string& path) : path_(path)
         PrepareSchema();
         return;
     } catch (const TNewerSchema& newer) {
-        MoveAside("it was made by a newer version of the program (layout " +
-                  std::to_string(newer.Version) + ")");
+        MoveAside(Newer, std::to_string(newer.Version));
     } catch (const TLibraryError& e) {
         if (e.Code != SQLITE_CORRUPT && e.Code != SQLITE_NOTADB) {
             Close();
-            throw TLibraryError("cannot open the library index '" + path_ + "': " + e.what(),
-                                e.Code);
+            throw CannotOpen(path_, e);
         }
-        MoveAside(std::string("it is damaged (") + e.what() + ")");
+        MoveAside(Damaged, e.what());
     }
     try {
         Open();
         PrepareSchema();
     } catch (const TNewerSchema&) {
         Close();
-        throw TLibraryError("cannot open the library index '" + path_ + "'");
+        throw TLibraryError(
+            TMessage(VRK_MESSAGE("Messages", "cannot open the library index '%1'"), {path_}));
     } catch (const TLibraryError& e) {
         Close();
-        throw TLibraryError("cannot open the library index '" + path_ + "': " + e.what(), e.Code);
+        throw CannotOpen(path_, e);
     }
 }
 
@@ -206,7 +220,7 @@ void TLibraryDb::Migrate(int from)
     transaction.Commit();
 }
 
-void TLibraryDb::MoveAside(const std::string& reason)
+void TLibraryDb::MoveAside(TAsideReason reason, const std::string& detail)
 {
     Close();
     std::string aside = path_ + ".broken-" + Stamp();
@@ -214,8 +228,10 @@ void TLibraryDb::MoveAside(const std::string& reason)
         aside = path_ + ".broken-" + Stamp() + "-" + std::to_string(n);
     }
     if (std::rename(path_.c_str(), aside.c_str()) != 0) {
-        throw TLibraryError("the library index '" + path_ + "' is not usable (" + reason +
-                            ") and cannot be moved aside: " + std::strerror(errno));
+        throw TLibraryError(TMessage(
+            VRK_MESSAGE("Messages", "the library index '%1' is not usable and cannot be moved "
+                                    "aside: %2"),
+            {path_, std::strerror(errno)}));
     }
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const std::string companion = path_ + suffix;
@@ -223,8 +239,15 @@ void TLibraryDb::MoveAside(const std::string& reason)
             std::rename(companion.c_str(), (aside + suffix).c_str());
         }
     }
-    notice_ = "The library index '" + path_ + "' was moved to '" + aside + "' because " + reason +
-              "; a new index is built.";
+    notice_ = TMessage(reason == Damaged
+                           ? VRK_MESSAGE("Messages", "The library index '%1' was moved to '%2' "
+                                                     "because it is damaged (%3); a new index is "
+                                                     "built.")
+                           : VRK_MESSAGE("Messages", "The library index '%1' was moved to '%2' "
+                                                     "because it was made by a newer version of "
+                                                     "the program (layout %3); a new index is "
+                                                     "built."),
+                       {path_, aside, detail}, TMessage::Note);
 }
 
 void TLibraryDb::FolderRange(const std::string& folder, std::string& low, std::string& high)

@@ -21,6 +21,10 @@ struct TFileStamp {
     std::int64_t MTime = 0;
 };
 
+// The index of the library kept in a data folder ("DIR/" gives "DIR/library.db"): the one
+// place where the editor and vrktool name it.
+std::string LibraryIndexPath(const std::string& dataFolder);
+
 class TLibraryDb {
 public:
     // The layout this build writes. A later build migrates older layouts forward step by
@@ -40,7 +44,8 @@ public:
     const std::string& Path() const { return path_; }
     // What opening had to do that the user should know (the old file moved aside, and
     // where to); empty when nothing.
-    const std::string& Notice() const { return notice_; }
+    std::string Notice() const { return notice_.English(); }
+    const TMessage& NoticeMessage() const { return notice_; }
     // The comment texts are searched through SQLite's FTS5 (trigram) index; false when the
     // SQLite build has no FTS5, and searches then read every row.
     bool HasFullText() const { return fullText_; }
@@ -71,10 +76,13 @@ private:
     // the file's layout is newer than SchemaVersion.
     void PrepareSchema();
     void Migrate(int from);
-    void MoveAside(const std::string& reason);
+    // The file is moved aside because it is damaged (the reason SQLite gave as detail) or
+    // because a newer version made it (its layout as detail).
+    enum TAsideReason { Damaged, Newer };
+    void MoveAside(TAsideReason reason, const std::string& detail);
 
     std::string path_;
-    std::string notice_;
+    TMessage notice_;
     sqlite3* db_ = nullptr;
     bool fullText_ = false;
 };

@@ -252,6 +252,16 @@ bool LibraryDateBound(const std::string& text, bool last, std::string& bound)
     return true;
 }
 
+namespace {
+
+TLibraryError NotADate(const std::string& text)
+{
+    return TLibraryError(TMessage(
+        VRK_MESSAGE("Messages", "not a date: '%1' (use yyyy, yyyy-mm or yyyy-mm-dd)"), {text}));
+}
+
+}  // namespace
+
 std::vector<std::int64_t> SearchGames(const TLibraryDb& db, const TLibraryQuery& query)
 {
     TWhere where;
@@ -259,14 +269,13 @@ std::vector<std::int64_t> SearchGames(const TLibraryDb& db, const TLibraryQuery&
     std::string bound;
     if (!query.From.empty()) {
         if (!LibraryDateBound(query.From, false, bound)) {
-            throw TLibraryError("not a date: '" + query.From +
-                                "' (use yyyy, yyyy-mm or yyyy-mm-dd)");
+            throw NotADate(query.From);
         }
         where.Add("date <> '' AND date >= " + where.Param(bound));
     }
     if (!query.To.empty()) {
         if (!LibraryDateBound(query.To, true, bound)) {
-            throw TLibraryError("not a date: '" + query.To + "' (use yyyy, yyyy-mm or yyyy-mm-dd)");
+            throw NotADate(query.To);
         }
         where.Add("date <> '' AND date <= " + where.Param(bound));
     }

@@ -6,15 +6,26 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/Message.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A library index that cannot be opened, read or written. The message names the file.
+// A library index that cannot be opened, read or written. The message names the file;
+// what() is its English text.
 class TLibraryError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // SQLite's own message, which has no translation.
+    explicit TLibraryError(const std::string& text, int code = 0)
+        : TLibraryError(TMessage(text), code)
+    {
+    }
+    explicit TLibraryError(const TMessage& message, int code = 0)
+        : std::runtime_error(message.English()), Message(message), Code(code)
+    {
+    }
+    TMessage Message;
     // SQLite's primary result code, or 0 when the failure is not SQLite's.
-    TLibraryError(const std::string& message, int code) : std::runtime_error(message), Code(code) {}
     int Code = 0;
 };
 

@@ -34,9 +34,34 @@ constexpr int HeaderFontHeight = 140;
 // The figure starts under the header block and the caption centred at y 800.
 constexpr int FigureTop = HeaderFontHeight + 800;
 
-// Where the header lines go (their top-left corners), in the order of HeaderLines.
-const QPoint HeaderPoints[] = {{150, 100}, {150, 240},  {150, 380}, {150, 520},
-                               {150, 660}, {2500, 240}, {2500, 380}};
+// The header block: two columns of fields, rows 140 units apart from y 100; a field too
+// long for its room is drawn smaller, down to SmallestHeaderFont, and cut with an ellipsis
+// beyond that.
+constexpr int HeaderTop = 100;
+constexpr int HeaderRowPitch = 140;
+constexpr int HeaderLeftX = 150;
+constexpr int HeaderRightX = 2550;
+constexpr int HeaderRight = 4850;
+constexpr int HeaderGap = 100;  // between a left field and the right column
+constexpr int SmallestHeaderFont = 84;
+
+// Draws text in area (logical units): in the header font when it fits, smaller when it
+// does not, cut at the end when even the smallest size is too wide. Every size stands on
+// the baseline of the full-size font.
+void DrawHeaderField(QPainter& painter, const QRect& area, QString text)
+{
+    const QFont full = CellHeightFont(HeaderFontFamily, HeaderFontHeight, false);
+    QFont font = full;
+    const double width = QFontMetricsF(full).horizontalAdvance(text);
+    if (width > area.width()) {
+        const int height = std::max(
+            SmallestHeaderFont, static_cast<int>(HeaderFontHeight * area.width() / width));
+        font = CellHeightFont(HeaderFontFamily, height, false);
+        text = QFontMetricsF(font).elidedText(text, Qt::ElideRight, area.width());
+    }
+    painter.setFont(font);
+    painter.drawText(QPointF(area.left(), area.top() + QFontMetricsF(full).ascent()), text);
+}
 
 // The proportions of an A4 portrait page, for a system without a printer.
 constexpr double A4Width = 210.0;
@@ -121,29 +146,65 @@ std::string MinutesText(int minutes)
     return Format("%d:%d", minutes / 60, minutes % 60);
 }
 
-std::vector<std::string> HeaderLines(const TVRKFile& record)
+std::vector<THeaderField> HeaderFields(const TVRKFile& record)
 {
     const TVRKHeader& h = record.Header;
+    const TPlayer& white = h.Players[2];
+    const TPlayer& black = h.Players[1];
     const std::string date = IsUnknownDate(h.Date1)
                                  ? std::string()
                                  : Format("%04d-%d-%d", h.Date1.Year, h.Date1.Month, h.Date1.Day);
     const std::string subject = Trim(h.TitleOrder + h.Title + h.SubTitle);
-    const TPlayer& white = h.Players[2];
-    const TPlayer& black = h.Players[1];
-    const std::vector<std::string> cp932 = {
-        "[Date] " + date + "  [Subject] " + subject,
-        "[White]  " + white.Name + " " + white.Rank,
-        "[Black]  " + black.Name + " " + black.Rank,
-        "[Result] " + record.ResultText(),
-        "[Writer] " + h.Writer,
-        "[Place] " + h.Place,
-        "[Time]  " + MinutesText(h.Times[1].Minutes) + "  [Komi] " + record.KomiText(),
+    // Label, value (CP932), column: the players and the game on the left, when, where and
+    // on what terms on the right.
+    const struct {
+        const char* Label;
+        std::string Value;
+        int Column;
+    } fields[] = {
+        {"[Subject] ", IsPlaceholderTitle(subject) ? std::string() : subject, 0},
+        {"[White]  ", Trim(white.Name + " " + white.Rank), 0},
+        {"[Black]  ", Trim(black.Name + " " + black.Rank), 0},
+        {"[Result] ", Trim(record.ResultText()), 0},
+        {"[Writer] ", Trim(h.Writer), 0},
+        {"[Date] ", date, 1},
+        {"[Place] ", Trim(h.Place), 1},
+        // No time setting is known as 0 minutes.
+        {"[Time]  ", h.Times[1].Minutes > 0 ? MinutesText(h.Times[1].Minutes) : std::string(), 1},
+        {"[Komi] ", record.KomiText(), 1},
     };
+    std::vector<THeaderField> out;
+    int rows[2] = {0, 0};
+    for (const auto& f : fields) {
+        if (f.Value.empty()) {
+            continue;
+        }
+        out.push_back({f.Label + Cp932ToUtf8(f.Value), f.Column, rows[f.Column]++});
+    }
+    return out;
+}
+
+std::vector<std::string> HeaderLines(const TVRKFile& record)
+{
     std::vector<std::string> lines;
-    for (const std::string& line : cp932) {
-        lines.push_back(Cp932ToUtf8(line));
+    for (const THeaderField& f : HeaderFields(record)) {
+        lines.push_back(f.Text);
     }
     return lines;
+}
+
+QRect HeaderFieldArea(const std::vector<THeaderField>& fields, const THeaderField& field)
+{
+    const int top = HeaderTop + field.Row * HeaderRowPitch;
+    if (field.Column == 1) {
+        return QRect(HeaderRightX, top, HeaderRight - HeaderRightX, HeaderFontHeight);
+    }
+    // A left field whose row has nothing on the right may use the whole width.
+    const bool alone = std::none_of(fields.begin(), fields.end(), [&](const THeaderField& f) {
+        return f.Column == 1 && f.Row == field.Row;
+    });
+    const int right = alone ? HeaderRight : HeaderRightX - HeaderGap;
+    return QRect(HeaderLeftX, top, right - HeaderLeftX, HeaderFontHeight);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -193,15 +254,13 @@ int TPrintDocument::Draw(QPainter& painter, int width, int height, int page) con
     painter.setWorldTransform(transform * painter.worldTransform());
 
     if (page <= 0) {
-        painter.setFont(CellHeightFont(HeaderFontFamily, HeaderFontHeight, false));
         painter.setPen(Qt::black);
         painter.setBackgroundMode(Qt::TransparentMode);
-        const int ascent = QFontMetrics(painter.font()).ascent();
-        const std::vector<std::string> lines = HeaderLines(record_);
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const QPoint at = HeaderPoints[i];
-            painter.drawText(QPointF(at.x(), at.y() + ascent), QString::fromStdString(lines[i]));
+        const std::vector<THeaderField> fields = HeaderFields(record_);
+        for (const THeaderField& f : fields) {
+            DrawHeaderField(painter, HeaderFieldArea(fields, f), QString::fromStdString(f.Text));
         }
+        painter.setFont(CellHeightFont(HeaderFontFamily, HeaderFontHeight, false));
         DrawCentred(painter, 2500, 800, caption_);
     }
 

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QPrinter>
+#include <QRect>
 #include <QString>
 #include <memory>
 #include <string>
@@ -26,9 +27,23 @@ class TVRKFile;
 // A time in minutes as text: "45 minutes", "2 hours", "1:30".
 std::string MinutesText(int minutes);
 
-// The lines of the header block of page 1, in UTF-8: the date and subject, white, black,
-// result, writer, place, time and komi, in the order they are drawn.
+// One field of the header block of page 1: "[Label] value" in UTF-8, its column (0 left,
+// 1 right) and its row in that column (from 0).
+struct THeaderField {
+    std::string Text;
+    int Column;
+    int Row;
+};
+// The fields of the header block that have a value, in order: on the left the subject,
+// White, Black, the result and the writer; on the right the date, the place, the time and
+// the komi. An empty value (an unknown date or time, no writer, no place, a new record's
+// placeholder title) leaves its field out, and the fields below it move up.
+std::vector<THeaderField> HeaderFields(const TVRKFile& record);
+// The texts of HeaderFields, in their order.
 std::vector<std::string> HeaderLines(const TVRKFile& record);
+// The room of a field on the page, in logical units: its column's width, or the whole
+// width for a left field whose row has nothing on the right.
+QRect HeaderFieldArea(const std::vector<THeaderField>& fields, const THeaderField& field);
 
 // The document of a record: its figure, caption and pages.
 class TPrintDocument {

@@ -68,6 +68,13 @@ void TFormPreview::CreateNavigation()
     lbPage->setObjectName(QStringLiteral("lbPage"));
     lbPage->setContentsMargins(8, 0, 8, 0);
     MainMenu1->setCornerWidget(lbPage, Qt::TopRightCorner);
+
+    // The platform's key to close a window (Escape closes the dialog too).
+    auto* close = new QAction(this);
+    close->setObjectName(QStringLiteral("mnClose"));
+    close->setShortcut(QKeySequence::Close);
+    connect(close, &QAction::triggered, this, &QDialog::reject);
+    addAction(close);
 }
 
 void TFormPreview::GotoPage(int page)
@@ -134,6 +141,16 @@ void TFormPreview::UpdateNavigation()
     mnLastPage->setEnabled(many && currentPage_ < pageCount_ - 1);
     lbPage->setText(pageCount_ > 0 ? tr("Page %1 of %2").arg(currentPage_ + 1).arg(pageCount_)
                                    : QString());
+    // Wide enough for the longest page number of the document in the user's language, so
+    // that the label neither clips nor jumps as the pages turn.
+    const QString longest = tr("Page %1 of %2").arg(pageCount_).arg(pageCount_);
+    const QMargins m = lbPage->contentsMargins();
+    const int width = lbPage->fontMetrics().horizontalAdvance(longest) + m.left() + m.right() + 4;
+    if (lbPage->minimumWidth() != width) {
+        lbPage->setFixedWidth(width);
+        // The menu bar lays its corner out again only when it is given the widget anew.
+        MainMenu1->setCornerWidget(lbPage, Qt::TopRightCorner);
+    }
 }
 
 bool TFormPreview::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,6 +26,14 @@ QString Caption()
 }
 
 }  // namespace
+
+int TitleWidth(const QString& title)
+{
+    // The window manager adds the program's name ("Go to Move — VRK Editor"), the icon and
+    // the buttons of the title bar; its font is about the application's.
+    const QString shown = title + QStringLiteral(" \u2014 ") + Caption();
+    return QFontMetrics(QApplication::font()).horizontalAdvance(shown) + 160;
+}
 
 TPrompter& Prompter()
 {
@@ -120,12 +129,18 @@ QString TDialogPrompter::ChooseFolder(QWidget* parent, const QString& title, con
 bool TDialogPrompter::AskInteger(QWidget* parent, const QString& title, const QString& label,
                                  int& value, int min, int max)
 {
-    bool ok = false;
-    int chosen = QInputDialog::getInt(parent, title, label, value, min, max, 1, &ok);
-    if (ok) {
-        value = chosen;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(min, max);
+    dialog.setIntValue(value);
+    dialog.setMinimumWidth(TitleWidth(title));
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
     }
-    return ok;
+    value = dialog.intValue();
+    return true;
 }
 
 bool TPrompter::ChooseItem(QWidget*, const QString&, const QString&, const QStringList&, int&)
@@ -136,12 +151,23 @@ bool TPrompter::ChooseItem(QWidget*, const QString&, const QString&, const QStri
 bool TDialogPrompter::ChooseItem(QWidget* parent, const QString& title, const QString& label,
                                  const QStringList& items, int& index)
 {
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(parent, title, label, items, index, false, &ok);
-    if (ok && items.contains(chosen)) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    if (index >= 0 && index < items.size()) {
+        dialog.setTextValue(items.at(index));
+    }
+    dialog.setMinimumWidth(TitleWidth(title));
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    const QString chosen = dialog.textValue();
+    if (items.contains(chosen)) {
         index = static_cast<int>(items.indexOf(chosen));
     }
-    return ok;
+    return true;
 }
 
 bool TDialogPrompter::RunPrintDialog(QWidget* parent, QPrinter& printer)

@@ -10,6 +10,9 @@
 class QPrinter;
 class QWidget;
 
+// The least width of a dialog whose title bar shows title and the program's name in full.
+int TitleWidth(const QString& title);
+
 class TPrompter {
 public:
     // The standard message box results.

@@ -11,9 +11,11 @@
 
 namespace {
 
+// The reason is the system's own text, or one of the kinds below.
 [[noreturn]] void Fail(const std::string& fileName, const std::string& reason)
 {
-    throw TRecordError("cannot read '" + fileName + "': " + reason);
+    throw TRecordError(
+        TMessage(VRK_MESSAGE("Messages", "cannot read '%1': %2"), {fileName, reason}));
 }
 
 [[noreturn]] void FailWithErrno(const std::string& fileName, int error)
@@ -38,9 +40,12 @@ std::string KindProblem(mode_t mode)
     return std::string("not a regular file (it is ") + kind + ")";
 }
 
-std::string TooLarge()
+[[noreturn]] void FailTooLarge(const std::string& fileName)
 {
-    return "the file is larger than 1 GB, the limit for a record";
+    throw TRecordError(TMessage(
+        VRK_MESSAGE("Messages",
+                    "cannot read '%1': the file is larger than 1 GB, the limit for a record"),
+        {fileName}));
 }
 
 // Closes the descriptor when it goes out of scope.
@@ -87,7 +92,7 @@ std::string ReadRecordFile(const std::string& fileName)
         Fail(fileName, problem);
     }
     if (st.st_size > MaxRecordFileSize) {
-        Fail(fileName, TooLarge());
+        FailTooLarge(fileName);
     }
     // The descriptor keeps O_NONBLOCK: it names a regular file now, whose reads it does
     // not change, and two more system calls would cost as much as reading a small record.
@@ -108,7 +113,7 @@ std::string ReadRecordFile(const std::string& fileName)
         }
         // A file that grows while it is read stops at the limit all the same.
         if (static_cast<long long>(bytes.size()) + n > MaxRecordFileSize) {
-            Fail(fileName, TooLarge());
+            FailTooLarge(fileName);
         }
         bytes.append(buffer, static_cast<size_t>(n));
     }

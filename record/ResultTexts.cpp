@@ -24,7 +24,7 @@ const TTexts& EnglishTexts()
         "[F3]lost by rule(remove)[F4]lost by rule(move)[F9]lost by rule[T]lost by time",
         "[W]Black[B]White",
         "[B]Black[W]White[D]Drew[P]Playing[A]Adjourned[N1]NoGame[N2]NoGame[O]BothLost"
-        "[1]Black[2]Black[3]BothLost[E]Others[N]No game",
+        "[1]Black[2]Black[3]BothLost[E]Unknown result[N]No game",
         "won by resign",
         "",
         "",

@@ -113,6 +113,14 @@ std::string FromIso2022(const std::string& bytes, const std::string& charset, TS
     return out;
 }
 
+// The note that a file naming no set was read in charset.
+TMessage GuessedMessage(const std::string& charset)
+{
+    return TMessage(VRK_MESSAGE("Messages", "%1: the file does not name its character set; it "
+                                            "was read as %2"),
+                    {"", charset}, TMessage::Note);
+}
+
 // A file that names no set: UTF-8 when it is valid UTF-8, ISO-2022-JP when it is seven
 // bits with the escape of a double-byte set, otherwise the most plausible of the sets
 // that real files are written in, named in a warning.
@@ -122,8 +130,7 @@ std::string Guess(const std::string& bytes, TSgfDecoding& d, bool warn = true)
         if (IsAscii(bytes) && bytes.find("\x1B$") != std::string::npos) {
             std::string text = FromIso2022(bytes, "ISO-2022-JP", d);
             if (warn) {
-                d.Warnings.push_back(
-                    "the file does not name its character set; it was read as ISO-2022-JP");
+                d.Warnings.push_back(GuessedMessage("ISO-2022-JP"));
             }
             return text;
         }
@@ -134,7 +141,7 @@ std::string Guess(const std::string& bytes, TSgfDecoding& d, bool warn = true)
     if (!warn) {
         return text;
     }
-    d.Warnings.push_back("the file does not name its character set; it was read as " + d.Charset);
+    d.Warnings.push_back(GuessedMessage(d.Charset));
     return text;
 }
 
@@ -177,7 +184,8 @@ std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d, const std:
         if (ReadAs(bytes, chosen, d, text)) {
             return text;
         }
-        d.Warnings.push_back("the character set \"" + chosen + "\" is not known");
+        d.Warnings.push_back(TMessage(
+            VRK_MESSAGE("Messages", "%1: the character set \"%2\" is not known"), {"", chosen}));
     }
     auto startsWith = [&](const char* mark) {
         return bytes.compare(0, std::strlen(mark), mark) == 0;
@@ -219,8 +227,11 @@ std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d, const std:
     // Files that name one set and are written in another: text in another set is hardly
     // ever valid UTF-8 (beyond plain ASCII), so valid UTF-8 wins over the name. Read in
     // the named set, it could even swallow a "]" as the second byte of a character.
-    const std::string misnamed = "the text is not in the character set \"" + declared +
-                                 "\" that the file names; it was read as ";
+    auto misnamed = [&declared](const char* charset) {
+        return TMessage(VRK_MESSAGE("Messages", "%1: the text is not in the character set \"%2\" "
+                                                "that the file names; it was read as %3"),
+                        {"", declared, charset}, TMessage::Note);
+    };
     switch (choice.Kind) {
     case TCharsetKind::Utf8:
         if (IsValidUtf8(bytes)) {
@@ -231,7 +242,7 @@ std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d, const std:
             std::string cp = Cp932ToUtf8(bytes, &bad);
             if (bad == 0) {
                 d.Charset = "CP932";
-                d.Warnings.push_back(misnamed + "CP932");
+                d.Warnings.push_back(misnamed("CP932"));
                 return cp;
             }
             std::string out;
@@ -242,7 +253,7 @@ std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d, const std:
     case TCharsetKind::Cp932: {
         if (IsValidUtf8(bytes)) {
             d.Charset = "UTF-8";
-            d.Warnings.push_back(misnamed + "UTF-8");
+            d.Warnings.push_back(misnamed("UTF-8"));
             return bytes;
         }
         d.Charset = "CP932";
@@ -258,7 +269,7 @@ std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d, const std:
         if (ConvertToUtf8(bytes, choice.IconvName, out, &bad)) {
             if (!ascii && IsValidUtf8(bytes)) {
                 d.Charset = "UTF-8";
-                d.Warnings.push_back(misnamed + "UTF-8");
+                d.Warnings.push_back(misnamed("UTF-8"));
                 return bytes;
             }
             d.Charset = choice.IconvName;
@@ -266,8 +277,9 @@ std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d, const std:
             return out;
         }
         std::string text = Guess(bytes, d, false);
-        d.Warnings.push_back("the character set \"" + declared +
-                             "\" is not known; the text was read as " + d.Charset);
+        d.Warnings.push_back(TMessage(VRK_MESSAGE("Messages", "%1: the character set \"%2\" is not "
+                                                              "known; the text was read as %3"),
+                                      {"", declared, d.Charset}));
         return text;
     }
     case TCharsetKind::Guess:

@@ -5,11 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/Message.h"
+
 // How the bytes of an SGF file were turned into UTF-8.
 struct TSgfDecoding {
     std::string Charset;                // the set the text was read in, such as "CP932"
     int BadCount = 0;                   // byte sequences that did not decode (now U+FFFD)
-    std::vector<std::string> Warnings;  // UTF-8, without the file name
+    // What the user hears; the place %1 is for the file's name, which the reader fills in.
+    std::vector<TMessage> Warnings;
 };
 
 // The text of an SGF file as UTF-8. A set chosen by the user (any name iconv knows, or a

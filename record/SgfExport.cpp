@@ -132,8 +132,10 @@ void TExporter::Root(std::string& out) const
     AddText(out, "BR", h.Players[1].Rank);
     AddText(out, "PW", h.Players[2].Name);
     AddText(out, "WR", h.Players[2].Rank);
-    // The title as the window caption shows it.
-    AddText(out, "GN", Trim(h.TitleOrder + " " + h.Title + " " + h.SubTitle));
+    // The title as the window caption shows it; a new record's placeholder is no title,
+    // and no title is no GN.
+    const std::string title = Trim(h.TitleOrder + " " + h.Title + " " + h.SubTitle);
+    AddText(out, "GN", IsPlaceholderTitle(title) ? std::string() : title);
     AddText(out, "PC", h.Place);
     if (h.Date1 != TDateTime()) {
         out += Format("DT[%04d-%02d-%02d]", h.Date1.Year, h.Date1.Month, h.Date1.Day);

@@ -16,6 +16,7 @@
 #include "record/RecordFileRead.h"
 #include "record/SgfText.h"
 #include "record/SgfVariations.h"
+#include "record/VrkEncoding.h"
 #include "record/VrkFiles.h"
 
 namespace {
@@ -118,7 +119,8 @@ void TImporter::Run(const std::string& bytes)
     const std::string text = DecodeSgfBytes(bytes, decoding_, charset_);
     sgf_ = ParseSgf(text);
     if (sgf_.Games.empty()) {
-        throw TRecordError(fileName_ + ": not an SGF game record");
+        throw TRecordError(
+            TMessage(VRK_MESSAGE("Messages", "%1: not an SGF game record"), {fileName_}));
     }
     const int root = ChooseGame();
     size_ = ReadSize(root);
@@ -162,7 +164,8 @@ int TImporter::ChooseGame() const
         }
     }
     const std::string gm = Trim(std::string(sgf_.FirstValue(sgf_.Games.front(), "GM")));
-    throw TRecordError(fileName_ + ": not a game of Go (the SGF game type is " + gm + ")");
+    throw TRecordError(TMessage(
+        VRK_MESSAGE("Messages", "%1: not a game of Go (the SGF game type is %2)"), {fileName_, gm}));
 }
 
 int TImporter::ReadSize(int root) const
@@ -177,8 +180,10 @@ int TImporter::ReadSize(int root) const
         if (TryStrToInt(text.substr(0, colon), columns) &&
             TryStrToInt(text.substr(colon + 1), rows)) {
             if (columns != rows) {
-                throw TRecordError(fileName_ + ": board size " + text +
-                                   " is not supported (square boards of 2 to 19 only)");
+                throw TRecordError(TMessage(
+                    VRK_MESSAGE("Messages", "%1: board size %2 is not supported (square boards "
+                                            "of 2 to 19 only)"),
+                    {fileName_, text}));
             }
             size = columns;
         }
@@ -186,8 +191,9 @@ int TImporter::ReadSize(int root) const
         TryStrToInt(text, size);
     }
     if (size < 2 || size > 19) {
-        throw TRecordError(fileName_ + ": board size " + std::to_string(size) +
-                           " is not supported (2 to 19)");
+        throw TRecordError(
+            TMessage(VRK_MESSAGE("Messages", "%1: board size %2 is not supported (2 to 19)"),
+                     {fileName_, std::to_string(size)}));
     }
     return size;
 }
@@ -501,7 +507,7 @@ void TImporter::ReadVariations()
         AppendLines(v, lines);
     };
     reader.SimpleText = [this](std::string_view v) { return SimpleText(v); };
-    ImportSgfVariations(sgf_, mainLine_, reader, record_, fileName_ + ": ", record_.LoadWarnings);
+    ImportSgfVariations(sgf_, mainLine_, reader, record_, fileName_, record_.LoadWarnings);
 }
 
 std::string TImporter::ToCp932(std::string utf8)
@@ -579,38 +585,47 @@ void TImporter::AppendLines(std::string_view utf8, std::vector<std::string>& lin
 
 void TImporter::AddWarnings(int)
 {
-    std::vector<std::string>& w = record_.LoadWarnings;
-    const std::string prefix = fileName_ + ": ";
+    std::vector<TMessage>& w = record_.LoadWarnings;
     // "3 stones placed ...": one warning for all the entries a rule left out or changed.
-    auto counted = [&](int count, const char* one, const char* many, const char* what) {
-        if (count > 0) {
-            w.push_back(prefix + Plural(count, one, many) + what);
+    auto counted = [&](int count, const char* one, const char* many) {
+        if (count == 1) {
+            w.push_back(TMessage(one, {fileName_}));
+        } else if (count > 1) {
+            w.push_back(TMessage(many, {fileName_, std::to_string(count)}));
         }
     };
-    for (const std::string& text : decoding_.Warnings) {
-        w.push_back(prefix + text);
+    for (TMessage m : decoding_.Warnings) {
+        m.Args.at(0) = fileName_;
+        w.push_back(std::move(m));
     }
     if (referencedCount_ > 0) {
-        w.push_back(prefix + "the record holds " +
-                    Plural(referencedCount_, "character", "characters") +
-                    " that its character set (CP932) has no place for; they are kept, and "
-                    "older programs show them as references such as " +
-                    referenceExample_);
+        w.push_back(KeptAsReferencesMessage(fileName_, referencedCount_, referenceExample_));
     }
-    counted(offBoardMoves_, "move", "moves",
-            " with a point off the board or unreadable read as passes");
-    counted(badPoints_, "stone", "stones", " with a point off the board or unreadable left out");
+    counted(offBoardMoves_,
+            VRK_MESSAGE("Messages", "%1: 1 move with a point off the board or unreadable read "
+                                    "as a pass"),
+            VRK_MESSAGE("Messages", "%1: %2 moves with a point off the board or unreadable read "
+                                    "as passes"));
+    counted(badPoints_,
+            VRK_MESSAGE("Messages", "%1: 1 stone with a point off the board or unreadable left "
+                                    "out"),
+            VRK_MESSAGE("Messages", "%1: %2 stones with a point off the board or unreadable left "
+                                    "out"));
     if (scaledKomi_ != 0) {
-        char komi[64];
-        std::snprintf(komi, sizeof komi, "the komi %g was read as %g", scaledKomi_,
-                      record_.Header.Komi);
-        w.push_back(prefix + komi);
+        w.push_back(TMessage(VRK_MESSAGE("Messages", "%1: the komi %2 was read as %3"),
+                             {fileName_, FormatShortest(scaledKomi_),
+                              FormatShortest(record_.Header.Komi)}));
     }
-    counted(lateSetup_, "stone", "stones", " placed after the first move left out");
-    counted(lateEmpty_, "point", "points", " emptied after the first move (AE) left out");
+    counted(lateSetup_,
+            VRK_MESSAGE("Messages", "%1: 1 stone placed after the first move left out"),
+            VRK_MESSAGE("Messages", "%1: %2 stones placed after the first move left out"));
+    counted(lateEmpty_,
+            VRK_MESSAGE("Messages", "%1: 1 point emptied after the first move (AE) left out"),
+            VRK_MESSAGE("Messages", "%1: %2 points emptied after the first move (AE) left out"));
     if (sgf_.Games.size() > 1) {
-        w.push_back(prefix + "the file holds " + std::to_string(sgf_.Games.size()) +
-                    " games: only one is imported");
+        w.push_back(TMessage(
+            VRK_MESSAGE("Messages", "%1: the file holds %2 games: only one is imported"),
+            {fileName_, std::to_string(sgf_.Games.size())}));
     }
 }
 

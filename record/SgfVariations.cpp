@@ -301,15 +301,18 @@ void TVariationReader::Merge()
 void ImportSgfVariations(const TSgfCollection& sgf,
                          const std::vector<std::pair<int, int>>& mainLine,
                          const TSgfTextReader& reader, TVRKFile& record,
-                         const std::string& warningPrefix, std::vector<std::string>& warnings)
+                         const std::string& fileName, std::vector<TMessage>& warnings)
 {
     TVariationReader variations(sgf, reader, record);
     variations.Run(mainLine);
     variations.Merge();
     if (variations.LeftOut() > 0) {
-        warnings.push_back(
-            warningPrefix +
-            Plural(variations.LeftOut(), "variation or marked move", "variations or marked moves") +
-            " left out: a record holds at most " + std::to_string(MaxImportedFigures) + " figures");
+        warnings.push_back(TMessage(
+            variations.LeftOut() == 1
+                ? VRK_MESSAGE("Messages", "%1: 1 variation or marked move left out: a record "
+                                          "holds at most %3 figures")
+                : VRK_MESSAGE("Messages", "%1: %2 variations or marked moves left out: a record "
+                                          "holds at most %3 figures"),
+            {fileName, std::to_string(variations.LeftOut()), std::to_string(MaxImportedFigures)}));
     }
 }

@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/Message.h"
+
 class TSgfCollection;
 class TVRKFile;
 
@@ -46,8 +48,8 @@ struct TSgfTextReader {
 
 // Adds the diagrams and markup of the game to record, whose main line, comments and
 // figures the import has already stored. mainLine lists the main line's nodes with the
-// move number each shows. Warnings (figures left out) go to warnings, prefixed.
+// move number each shows. Warnings (figures left out) go to warnings, naming fileName.
 void ImportSgfVariations(const TSgfCollection& sgf,
                          const std::vector<std::pair<int, int>>& mainLine,
                          const TSgfTextReader& reader, TVRKFile& record,
-                         const std::string& warningPrefix, std::vector<std::string>& warnings);
+                         const std::string& fileName, std::vector<TMessage>& warnings);

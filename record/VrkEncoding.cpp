@@ -69,25 +69,40 @@ TNativeText NativeRecordText(std::string bytes)
     return t;
 }
 
-std::vector<std::string> NativeTextWarnings(const std::string& fileName, const TNativeText& text,
-                                            bool sectionFound)
+std::vector<TMessage> NativeTextWarnings(const std::string& fileName, const TNativeText& text)
 {
-    std::vector<std::string> w;
-    const std::string name = "'" + fileName + "'";
+    std::vector<TMessage> w;
     if (text.Converted) {
-        w.push_back(name + " is " + text.Charset +
-                    " text, not CP932: it was converted, and is saved as CP932");
+        w.push_back(TMessage(VRK_MESSAGE("Messages", "'%1' is %2 text, not CP932: it was converted, "
+                                                     "and is saved as CP932"),
+                             {fileName, text.Charset}, TMessage::Note));
     }
     if (text.Referenced > 0) {
-        w.push_back(name + ": " + std::to_string(text.Referenced) +
-                    (text.Referenced == 1 ? " character" : " characters") +
-                    " that CP932 has no place for " + (text.Referenced == 1 ? "is" : "are") +
-                    " kept; older programs show them as references such as " + text.Example);
-    }
-    if (!sectionFound) {
-        w.push_back(name +
-                    " holds no section of a record ([Header], [Data], ...): it is not a "
-                    "record, or not CP932 text, and opens as an empty record");
+        w.push_back(KeptAsReferencesMessage(fileName, text.Referenced, text.Example));
     }
     return w;
+}
+
+TMessage NotARecordMessage(const std::string& fileName, const TNativeText& text)
+{
+    if (text.Text.empty()) {
+        return TMessage(VRK_MESSAGE("Messages", "'%1' is empty: it is not a game record"),
+                        {fileName});
+    }
+    return TMessage(VRK_MESSAGE("Messages", "'%1' is not a game record: it holds no [Header] "
+                                            "section and no moves"),
+                    {fileName});
+}
+
+TMessage KeptAsReferencesMessage(const std::string& fileName, int count,
+                                 const std::string& example)
+{
+    if (count == 1) {
+        return TMessage(VRK_MESSAGE("Messages", "%1: a character in this game is kept in a form "
+                                                "that older programs show as a code (%3)"),
+                        {fileName, "1", example}, TMessage::Note);
+    }
+    return TMessage(VRK_MESSAGE("Messages", "%1: some characters in this game (%2) are kept in a "
+                                            "form that older programs show as codes, such as %3"),
+                    {fileName, std::to_string(count), example}, TMessage::Note);
 }

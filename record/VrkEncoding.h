@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Message.h"
+
 struct TNativeText {
     std::string Text;        // the CP932 text to read
     std::string Charset;     // "CP932", "UTF-8" (after a mark), "UTF-16LE" or "UTF-16BE"
@@ -21,6 +23,14 @@ struct TNativeText {
 TNativeText NativeRecordText(std::string bytes);
 
 // What the user should hear about loading fileName (shown as given): the conversion of
-// another character set, and a file in which no section was found. Texts in UTF-8.
-std::vector<std::string> NativeTextWarnings(const std::string& fileName, const TNativeText& text,
-                                            bool sectionFound);
+// another character set, and characters kept as references. Notes; the place %1 is the
+// file's name.
+std::vector<TMessage> NativeTextWarnings(const std::string& fileName, const TNativeText& text);
+// Why fileName, whose text is text, is no record: it is empty, or it holds neither a
+// [Header] section nor a move.
+TMessage NotARecordMessage(const std::string& fileName, const TNativeText& text);
+// The note that count characters of the game read from fileName, which CP932 cannot hold,
+// are kept as references such as example ("&#xC774;"), in a player's words: nothing is
+// lost, older programs show them as codes.
+TMessage KeptAsReferencesMessage(const std::string& fileName, int count,
+                                 const std::string& example);

@@ -55,6 +55,21 @@ TVRKFile::TVRKFile() : workFigure_(std::make_unique<TVRKFig>(-1, 0, 19))
     MarkSaved();
 }
 
+namespace {
+
+const std::string& JapaneseUntitled()
+{
+    static const std::string untitled = Utf8ToCp932("(無題)");
+    return untitled;
+}
+
+}  // namespace
+
+bool IsPlaceholderTitle(const std::string& cp932)
+{
+    return cp932 == "(NoName)" || cp932 == JapaneseUntitled();
+}
+
 void TVRKFile::NewRecord()
 {
     FileName.clear();
@@ -63,8 +78,7 @@ void TVRKFile::NewRecord()
     ReadOnlyAttr = false;
 
     Header = TVRKHeader();
-    static const std::string untitled = Utf8ToCp932("(無題)");
-    Header.Title = IsEnglish() ? "(NoName)" : untitled;
+    Header.Title = IsEnglish() ? "(NoName)" : JapaneseUntitled();
     for (int person : {1, 2}) {
         Header.Players[person].Absent = false;
         Header.Players[person].Extra = "0";

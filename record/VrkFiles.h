@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Message.h"
 #include "base/UsrUtils.h"
 #include "engine/movelist.h"
 #include "record/TextFingerprint.h"
@@ -23,10 +24,17 @@ class TRecordTextSink;
 class TSectionLines;
 
 // A file that cannot be read or written, or a file that is not a game record at all.
-// The message names the file and the reason, ready to be shown to the user.
+// The message names the file and the reason; what() is its English text.
 class TRecordError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit TRecordError(const TMessage& message)
+        : std::runtime_error(message.English()), Message(message)
+    {
+    }
+    // A message that has no translation of its own (a system's reason as it stands).
+    explicit TRecordError(const std::string& text) : TRecordError(TMessage(text)) {}
+
+    TMessage Message;
 };
 
 // One side's time setting and time used.
@@ -145,9 +153,10 @@ public:
     TVRKArticle Article;
     std::vector<std::string> MiscLines;
     std::vector<std::string> FilesLines;
-    // Problems of the last load that lost something without failing it (for example
-    // characters of an SGF file that CP932 cannot hold). Texts in UTF-8, for the user.
-    std::vector<std::string> LoadWarnings;
+    // What the user should hear about the last load, when it did not fail: notes (a
+    // character set converted or guessed, characters kept as references) and losses
+    // (parts of the file left out or changed). The place %1 of each is the file's name.
+    std::vector<TMessage> LoadWarnings;
 
     // Resets everything to a new record (English or Japanese title by the Language
     // variable). The saved text and the work figure are not touched.
@@ -155,8 +164,9 @@ public:
 
     // Resets, then reads a native record (".vrk", ".vrj") or imports an SGF file (any
     // other extension). False when the file does not exist (the document is then a new,
-    // unnamed record). Throws TRecordError when the file cannot be read or an import finds
-    // no game in it; the document is then a new, unnamed, unmodified record. sgfCharset,
+    // unnamed record). Throws TRecordError when the file cannot be read, when a native file
+    // is no record (empty, or without a [Header] section and without moves) or an import
+    // finds no game in it; the document is then a new, unnamed, unmodified record. sgfCharset,
     // when not empty, is the character set to read an SGF file in, chosen by the user.
     bool LoadRecord(const std::string& fileName, const std::string& sgfCharset = std::string());
     // Resets, then reads bytes as the content of a native record file, exactly as
@@ -213,7 +223,8 @@ public:
 
 private:
     // The steps of reading: each takes the lines of its section.
-    // Reads the text of a native record; false when it holds no section line at all.
+    // Reads the text of a native record; false when it is no record: neither a [Header]
+    // section nor a move or setup entry was found.
     // The text is read where it is: its lines are views into it, never copies.
     bool ReadNative(std::string_view bytes);
     void ReadHeader(const std::vector<std::string_view>& lines, TCrypt& crypt);
@@ -244,6 +255,10 @@ private:
     // that a file of a million figures in any order loads in linear time.
     bool deferFigureOrder_ = false;
 };
+
+// Whether a title (CP932) is the placeholder a new record gets, "(NoName)" or its Japanese
+// form: it names nothing, and is neither shown as a title nor exported.
+bool IsPlaceholderTitle(const std::string& cp932);
 
 // The text after "[code]" in a code table such as "[B]Black[W]White", up to the next "[";
 // empty when the table has no such code.

@@ -188,8 +188,12 @@ bool TVRKFile::LoadRecord(const std::string& fileName, const std::string& sgfCha
             return ImportSgf(*this, fileName, sgfCharset);  // which sets the saved text
         }
         TNativeText text = NativeRecordText(ReadRecordFile(fileName));
-        const bool sectionFound = ReadNative(text.Text);
-        for (std::string& w : NativeTextWarnings(fileName, text, sectionFound)) {
+        if (!ReadNative(text.Text)) {
+            // An empty file, a file of some other kind, or one that is not text: opened,
+            // converted or indexed, it would pass for an empty game.
+            throw TRecordError(NotARecordMessage(fileName, text));
+        }
+        for (TMessage& w : NativeTextWarnings(fileName, text)) {
             LoadWarnings.push_back(std::move(w));
         }
         // The text as the writer makes it from what was just read: only its fingerprint
@@ -218,7 +222,7 @@ bool TVRKFile::ReadNative(std::string_view bytes)
     TFileLines lines(bytes);
     const std::string_view text = lines.Text();
     std::vector<TSectionLines> sections(SectionCount, TSectionLines(lines));
-    bool sectionFound = false;
+    bool headerFound = false;
     long long totalLength = 0;
     TSection current = NoSection;
     size_t runBegin = 0;
@@ -233,7 +237,7 @@ bool TVRKFile::ReadNative(std::string_view bytes)
                 sections[current].AddRange(runBegin, lineBegin);
                 current = section;
                 runBegin = lines.Position();
-                sectionFound = true;
+                headerFound = headerFound || section == HeaderSection;
             }
         }
     }
@@ -260,7 +264,7 @@ bool TVRKFile::ReadNative(std::string_view bytes)
     ReadFigures(sections[FigureSection], crypt);
     ReadRemote(sections[RemoteSection].Lines());
     ReadArticle(sections[ArticleSection].Lines());
-    return sectionFound;
+    return headerFound || Moves.SetupCount() + Moves.MoveCount() > 0;
 }
 
 void TVRKFile::ReadHeader(const std::vector<std::string_view>& lines, TCrypt& crypt)

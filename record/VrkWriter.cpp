@@ -337,7 +337,7 @@ bool TVRKFile::SaveRecord(const std::string& fileName)
             });
         });
     } catch (const TWriteError& e) {
-        throw TRecordError(e.what());
+        throw TRecordError(e.Message());
     }
     SetSavedFingerprint(fingerprinter.Result());
     return true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ProgramFolders.h"
 #include "base/Ref.h"
 #include "base/UsrUtils.h"
 #include "library/LibraryDb.h"
@@ -17,15 +18,13 @@
 
 namespace {
 
-// The index the editor uses: "library.db" in the data folder of the settings store of the
-// program's folder; or the file given with --db.
+// The index the editor uses: "library.db" in the data folder that the folder rule gives
+// this program (the user's data folder when installed, beside the program when portable);
+// or the file given with --db.
 std::string DefaultIndexPath()
 {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::string folder = ec ? std::string("./") : exe.parent_path().string() + "/";
-    TRefs refs(folder);
-    return refs.DataFolder + TLibraryDb::FileName;
+    TRefs refs(ProgramFoldersOf(RunningProgramFolder()));
+    return LibraryIndexPath(refs.DataFolder);
 }
 
 std::unique_ptr<TLibraryDb> OpenIndex(const std::string& given)

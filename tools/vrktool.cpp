@@ -14,6 +14,9 @@
 #include <sys/stat.h>
 
 #include "base/FileWriter.h"
+#include "base/Language.h"
+#include "base/ProgramFolders.h"
+#include "base/Ref.h"
 #include "base/UsrUtils.h"
 #include "base/Version.h"
 #include "record/VrkFiles.h"
@@ -91,6 +94,19 @@ const TToolCommand* FindCommand(const std::string& name, const std::vector<std::
     return plain;
 }
 
+// Result and komi texts speak the editor's language: the variable Language when a script
+// sets it to English or Japanese, else the editor's own rule (the choice in the settings,
+// then the environment's locale) with the settings the folder rule finds for this program.
+void SettleLanguage()
+{
+    const std::string given = GetEnvVar("Language");
+    if (given == "English" || given == "Japanese") {
+        return;
+    }
+    const TRefs refs(ProgramFoldersOf(RunningProgramFolder()));
+    SetEnvVar("Language", ProgramSpeaksJapanese(refs) ? "Japanese" : "English");
+}
+
 }  // namespace
 
 void RegisterCommand(const TToolCommand& command)
@@ -113,8 +129,8 @@ void LoadForTool(const std::string& fileName, TVRKFile& record)
     } catch (const TRecordError& e) {
         throw TToolFailure(e.what());
     }
-    for (const std::string& w : record.LoadWarnings) {
-        std::cerr << "vrktool: warning: " << w << "\n";
+    for (const TMessage& w : record.LoadWarnings) {
+        std::cerr << "vrktool: warning: " << w.English() << "\n";
     }
 }
 
@@ -235,6 +251,7 @@ int main(int argc, char** argv)
         return 2;
     }
     args.erase(args.begin());
+    SettleLanguage();
 
     std::unique_ptr<QApplication> app;
     if (command->NeedsGui) {

@@ -2,6 +2,149 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>Messages</name>
+    <message>
+        <source>cannot write &apos;%1&apos;: %2</source>
+        <translation>「%1」に書き込めません: %2</translation>
+    </message>
+    <message>
+        <source>cannot read &apos;%1&apos;: %2</source>
+        <translation>「%1」を読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>cannot read &apos;%1&apos;: the file is larger than 1 GB, the limit for a record</source>
+        <translation>「%1」を読み込めません: 棋譜の上限 1 GB を超えるファイルです</translation>
+    </message>
+    <message>
+        <source>%1: the file does not name its character set; it was read as %2</source>
+        <translation>%1: 文字コードの指定がないため、%2 として読み込みました</translation>
+    </message>
+    <message>
+        <source>%1: the character set &quot;%2&quot; is not known</source>
+        <translation>%1: 文字コード「%2」は使えません</translation>
+    </message>
+    <message>
+        <source>%1: the text is not in the character set &quot;%2&quot; that the file names; it was read as %3</source>
+        <translation>%1: ファイルが指定する文字コード「%2」で書かれていないため、%3 として読み込みました</translation>
+    </message>
+    <message>
+        <source>%1: the character set &quot;%2&quot; is not known; the text was read as %3</source>
+        <translation>%1: 文字コード「%2」は使えないため、%3 として読み込みました</translation>
+    </message>
+    <message>
+        <source>%1: not an SGF game record</source>
+        <translation>%1: SGF の棋譜ではありません</translation>
+    </message>
+    <message>
+        <source>%1: not a game of Go (the SGF game type is %2)</source>
+        <translation>%1: 囲碁の棋譜ではありません (SGF のゲーム種別 %2)</translation>
+    </message>
+    <message>
+        <source>%1: board size %2 is not supported (square boards of 2 to 19 only)</source>
+        <translation>%1: 盤の大きさ %2 には対応していません (2 から 19 路の正方形の盤のみ)</translation>
+    </message>
+    <message>
+        <source>%1: board size %2 is not supported (2 to 19)</source>
+        <translation>%1: 盤の大きさ %2 には対応していません (2 から 19 路)</translation>
+    </message>
+    <message>
+        <source>%1: 1 move with a point off the board or unreadable read as a pass</source>
+        <translation>%1: 盤外または読めない位置の着手 1 手をパスとして読み込みました</translation>
+    </message>
+    <message>
+        <source>%1: %2 moves with a point off the board or unreadable read as passes</source>
+        <translation>%1: 盤外または読めない位置の着手 %2 手をパスとして読み込みました</translation>
+    </message>
+    <message>
+        <source>%1: 1 stone with a point off the board or unreadable left out</source>
+        <translation>%1: 盤外または読めない位置の石 1 個を省きました</translation>
+    </message>
+    <message>
+        <source>%1: %2 stones with a point off the board or unreadable left out</source>
+        <translation>%1: 盤外または読めない位置の石 %2 個を省きました</translation>
+    </message>
+    <message>
+        <source>%1: the komi %2 was read as %3</source>
+        <translation>%1: コミ %2 を %3 として読み込みました</translation>
+    </message>
+    <message>
+        <source>%1: 1 stone placed after the first move left out</source>
+        <translation>%1: 初手より後に置かれた石 1 個を省きました</translation>
+    </message>
+    <message>
+        <source>%1: %2 stones placed after the first move left out</source>
+        <translation>%1: 初手より後に置かれた石 %2 個を省きました</translation>
+    </message>
+    <message>
+        <source>%1: 1 point emptied after the first move (AE) left out</source>
+        <translation>%1: 初手より後に空けられた点 (AE) 1 個を省きました</translation>
+    </message>
+    <message>
+        <source>%1: %2 points emptied after the first move (AE) left out</source>
+        <translation>%1: 初手より後に空けられた点 (AE) %2 個を省きました</translation>
+    </message>
+    <message>
+        <source>%1: the file holds %2 games: only one is imported</source>
+        <translation>%1: ファイルには %2 局あります。読み込むのは 1 局だけです</translation>
+    </message>
+    <message>
+        <source>%1: 1 variation or marked move left out: a record holds at most %3 figures</source>
+        <translation>%1: 変化図または記号付きの手 1 つを省きました (棋譜に入る図は %3 まで)</translation>
+    </message>
+    <message>
+        <source>%1: %2 variations or marked moves left out: a record holds at most %3 figures</source>
+        <translation>%1: 変化図または記号付きの手 %2 個を省きました (棋譜に入る図は %3 まで)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is %2 text, not CP932: it was converted, and is saved as CP932</source>
+        <translation>「%1」は CP932 ではなく %2 のテキストです。変換して読み込み、CP932 で保存します</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is empty: it is not a game record</source>
+        <translation>「%1」は空のファイルです。棋譜ではありません</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a game record: it holds no [Header] section and no moves</source>
+        <translation>「%1」は棋譜ではありません: [Header] の節も着手もありません</translation>
+    </message>
+    <message>
+        <source>%1: a character in this game is kept in a form that older programs show as a code (%3)</source>
+        <translation>%1: この棋譜の一部の文字は、古いプログラムでは記号の列 (%3) として表示される形で保存されます</translation>
+    </message>
+    <message>
+        <source>%1: some characters in this game (%2) are kept in a form that older programs show as codes, such as %3</source>
+        <translation>%1: この棋譜の一部の文字 (%2 字) は、古いプログラムでは %3 のような記号の列として表示される形で保存されます</translation>
+    </message>
+    <message>
+        <source>cannot open the library index &apos;%1&apos;: %2</source>
+        <translation>ライブラリの索引「%1」を開けません: %2</translation>
+    </message>
+    <message>
+        <source>the library index &apos;%1&apos; is a symbolic link; it is not opened, so that nothing is written through it</source>
+        <translation>ライブラリの索引「%1」はシンボリックリンクです。リンク先に書き込まないよう、開きません</translation>
+    </message>
+    <message>
+        <source>cannot open the library index &apos;%1&apos;</source>
+        <translation>ライブラリの索引「%1」を開けません</translation>
+    </message>
+    <message>
+        <source>the library index &apos;%1&apos; is not usable and cannot be moved aside: %2</source>
+        <translation>ライブラリの索引「%1」は使えず、別名に移すこともできません: %2</translation>
+    </message>
+    <message>
+        <source>The library index &apos;%1&apos; was moved to &apos;%2&apos; because it is damaged (%3); a new index is built.</source>
+        <translation>ライブラリの索引「%1」が壊れているため (%3)、「%2」に移しました。新しい索引を作ります。</translation>
+    </message>
+    <message>
+        <source>The library index &apos;%1&apos; was moved to &apos;%2&apos; because it was made by a newer version of the program (layout %3); a new index is built.</source>
+        <translation>ライブラリの索引「%1」は新しい版のプログラムで作られたため (形式 %3)、「%2」に移しました。新しい索引を作ります。</translation>
+    </message>
+    <message>
+        <source>not a date: &apos;%1&apos; (use yyyy, yyyy-mm or yyyy-mm-dd)</source>
+        <translation>日付ではありません: 「%1」 (yyyy, yyyy-mm, yyyy-mm-dd の形で書きます)</translation>
+    </message>
+</context>
+<context>
     <name>TFigurePanel</name>
     <message>
         <source>Figures of this move</source>
@@ -206,6 +349,10 @@
         <source>Rule (Others)</source>
         <translation>反則 (その他)</translation>
     </message>
+    <message>
+        <source>Unknown result</source>
+        <translation>結果不明</translation>
+    </message>
 </context>
 <context>
     <name>TFormLibrary</name>
@@ -393,24 +540,12 @@
         <translation>新規作成(&amp;N)</translation>
     </message>
     <message>
-        <source>&amp;Open</source>
-        <translation>開く(&amp;O)</translation>
-    </message>
-    <message>
         <source>&amp;Save</source>
         <translation>上書き保存(&amp;S)</translation>
     </message>
     <message>
-        <source>Save&amp;As</source>
-        <translation>名前を付けて保存(&amp;A)</translation>
-    </message>
-    <message>
         <source>&amp;Print</source>
         <translation>印刷(&amp;P)</translation>
-    </message>
-    <message>
-        <source>E&amp;Xit</source>
-        <translation>終了(&amp;X)</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
@@ -435,10 +570,6 @@
     <message>
         <source>&amp;View</source>
         <translation>表示(&amp;V)</translation>
-    </message>
-    <message>
-        <source>PrintNumber</source>
-        <translation>手順番号を表示</translation>
     </message>
     <message>
         <source>Angle</source>
@@ -483,10 +614,6 @@
     <message>
         <source>&amp;About</source>
         <translation>バージョン情報(&amp;A)</translation>
-    </message>
-    <message>
-        <source>UndoMove</source>
-        <translation>一手戻す</translation>
     </message>
     <message>
         <source>Quick</source>
@@ -663,10 +790,6 @@ The settings of this session are not kept.</source>
         <translation>棋譜 (*.vrk *.vrj *.sgf *.mgt);;VRK ファイル (*.vrk *.vrj);;SGF ファイル (*.sgf *.mgt);;すべてのファイル (*)</translation>
     </message>
     <message>
-        <source>The file &quot;%1&quot; does not exist. A new record is shown instead.</source>
-        <translation>ファイル「%1」はありません。代わりに新しい棋譜を表示します。</translation>
-    </message>
-    <message>
         <source>Save Record</source>
         <translation>棋譜を保存</translation>
     </message>
@@ -741,6 +864,30 @@ The settings of this session are not kept.</source>
     <message>
         <source>&amp;Top Down (1 at the Top)</source>
         <translation>上から (上端が1)(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>開く(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>名前を付けて保存(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>終了(&amp;X)</translation>
+    </message>
+    <message>
+        <source>Print &amp;Numbers</source>
+        <translation>手順番号を表示(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Undo Move</source>
+        <translation>一手戻す</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; does not exist.</source>
+        <translation>ファイル「%1」はありません。</translation>
     </message>
 </context>
 <context>
@@ -961,10 +1108,6 @@ The settings of this session are not kept.</source>
         <translation>ウィンドウ</translation>
     </message>
     <message>
-        <source>the context menu with UndoMove</source>
-        <translation>「一手戻す」のあるコンテキストメニュー</translation>
-    </message>
-    <message>
         <source>mouse over the board</source>
         <translation>碁盤の上にマウス</translation>
     </message>
@@ -1051,6 +1194,54 @@ The settings of this session are not kept.</source>
     <message>
         <source>back to the game</source>
         <translation>本譜に戻る</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>New File</source>
+        <translation>新規作成</translation>
+    </message>
+    <message>
+        <source>Ctrl+O</source>
+        <translation>Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Open a record</source>
+        <translation>棋譜を開く</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+S</source>
+        <translation>Ctrl+Shift+S</translation>
+    </message>
+    <message>
+        <source>Save As: asks for a name</source>
+        <translation>名前を付けて保存: 名前をたずねます</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>Exit (after &quot;Save?&quot; if the record was changed)</source>
+        <translation>終了 (棋譜が変更されていれば「保存しますか?」の後)</translation>
+    </message>
+    <message>
+        <source>Ctrl+W, Escape</source>
+        <translation>Ctrl+W, Escape</translation>
+    </message>
+    <message>
+        <source>print preview, this table (Ctrl+W also the library)</source>
+        <translation>印刷プレビュー、この表 (Ctrl+W はライブラリも)</translation>
+    </message>
+    <message>
+        <source>close the window</source>
+        <translation>ウィンドウを閉じる</translation>
+    </message>
+    <message>
+        <source>the context menu with Undo Move</source>
+        <translation>「一手戻す」のあるコンテキストメニュー</translation>
     </message>
 </context>
 <context>

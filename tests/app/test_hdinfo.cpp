@@ -220,8 +220,9 @@ TEST_F(HeaderInfoTest, ListsShowAndStoreTheirCodes)
         const char* shown;
     } winners[] = {
         {"B", "Black won"}, {"W", "White won"}, {"D", "Drew"}, {"O", "Both Lost"},
-        {"E", "Others"},    {"", "Others"},     {"N1", "Others"}, {"N2", "Others"},
-        {"1", "Others"},    {"2", "Others"},    {"3", "Others"},
+        {"E", "Unknown result"}, {"", "Unknown result"}, {"N1", "Unknown result"},
+        {"N2", "Unknown result"}, {"1", "Unknown result"}, {"2", "Unknown result"},
+        {"3", "Unknown result"},
     };
     for (const auto& c : winners) {
         TVRKHeader h;
@@ -678,7 +679,9 @@ TEST_F(GameInfomationCommandTest, EditedFieldsReachTheWindowAndTheSavedFile)
         form.cbWinner->setCurrentIndex(0);
         form.cbWinReason->setCurrentIndex(0);
         form.edDiff->setText("3.5");
-        form.edMoves->setValue(2);
+        // The moves of the game on the board, not the header's count of 211.
+        EXPECT_EQ(form.edMoves->value(), 2);
+        EXPECT_TRUE(form.edMoves->isReadOnly());
         form.edWriter->setText("Recorder");
         form.edCopyright->setText("Association");
         form.edComment->setText("Decisive game");
@@ -723,7 +726,7 @@ TEST_F(GameInfomationCommandTest, EditedFieldsReachTheWindowAndTheSavedFile)
     EXPECT_EQ(h.Winner, "B");
     EXPECT_EQ(h.Reason, "0");
     EXPECT_EQ(h.Score, 3.5);
-    EXPECT_EQ(h.MoveCount, 2);
+    EXPECT_EQ(h.MoveCount, 211) << "the header's own count is kept";
     EXPECT_EQ(h.Writer, "Recorder");
     EXPECT_EQ(h.Copyright, "Association");
     EXPECT_EQ(h.Comment, "Decisive game");

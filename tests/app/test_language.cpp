@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTableWidget>
+#include <QApplication>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,20 +26,63 @@ TEST(Language, ChoiceAndSystemDecideTheLanguage)
 {
     const struct {
         const char* stored;
-        QLocale::Language system;
+        const char* locale;  // of the environment's messages
         bool japanese;
     } cases[] = {
-        {"English", QLocale::Japanese, false},  {"Japanese", QLocale::English, true},
-        {"System", QLocale::Japanese, true},    {"System", QLocale::German, false},
-        {"", QLocale::Japanese, true},          {"japanese", QLocale::English, false},
+        {"English", "ja_JP.UTF-8", false}, {"Japanese", "en_US.UTF-8", true},
+        {"System", "ja_JP.UTF-8", true},   {"System", "ja", true},
+        {"System", "ja_JP@euro", true},    {"System", "de_DE.UTF-8", false},
+        {"System", "C", false},            {"System", "", false},
+        {"System", "jam_JM", false},       {"", "ja_JP.eucJP", true},
+        {"japanese", "en_US", false},
     };
     for (const auto& c : cases) {
         const TLanguageChoice choice = LanguageChoiceFromText(c.stored);
-        EXPECT_EQ(SpeaksJapanese(choice, QLocale(c.system)), c.japanese) << c.stored;
+        EXPECT_EQ(SpeaksJapanese(choice, c.locale), c.japanese) << c.stored << " " << c.locale;
     }
     for (TLanguageChoice choice :
          {TLanguageChoice::System, TLanguageChoice::English, TLanguageChoice::Japanese}) {
         EXPECT_EQ(LanguageChoiceFromText(LanguageChoiceText(choice)), choice);
+    }
+}
+
+// The environment's language for messages, in the order the C library reads it: LC_ALL
+// overrides LC_MESSAGES, which overrides LANG.
+TEST(Language, TheMessagesLocaleFollowsTheCLibrarysOrder)
+{
+    struct TSaved {
+        const char* Name;
+        std::string Value;
+        bool Set;
+    };
+    std::vector<TSaved> saved;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? v : "", v != nullptr});
+    }
+    const struct {
+        const char* All;
+        const char* Messages;
+        const char* Lang;
+        const char* Expected;
+    } cases[] = {
+        {"en_GB.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", "en_GB.UTF-8"},
+        {"", "ja_JP.UTF-8", "en_US.UTF-8", "ja_JP.UTF-8"},
+        {"", "", "ja_JP.UTF-8", "ja_JP.UTF-8"},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        setenv("LC_ALL", c.All, 1);
+        setenv("LC_MESSAGES", c.Messages, 1);
+        setenv("LANG", c.Lang, 1);
+        EXPECT_EQ(MessagesLocale(), c.Expected);
+    }
+    for (const TSaved& s : saved) {
+        if (s.Set) {
+            setenv(s.Name, s.Value.c_str(), 1);
+        } else {
+            unsetenv(s.Name);
+        }
     }
 }
 
@@ -74,6 +119,35 @@ TEST_F(LanguageWindowTest, JapaneseChoiceTranslatesTheWindowAndTheResult)
     EXPECT_TRUE(form.StatusText(1).endsWith(QString::fromUtf8("黒6目半")))
         << form.StatusText(1).toStdString();
     EXPECT_TRUE(Child<QAction>("mnLanguageJapanese")->isChecked());
+}
+
+// The messages of the record code speak the user's language too, and the Japanese
+// shortcuts table shows its last row whole.
+TEST_F(LanguageWindowTest, MessagesAndTheShortcutsTableAreJapanese)
+{
+    const QString record = Prepare("Japanese");
+    QObject translators;
+    ASSERT_TRUE(InstallTranslations(translators, true, QStringLiteral(VRK_TRANSLATIONS)));
+    Start(record);
+    const QString empty = Program() + "/empty.vrk";
+    QFile(empty).open(QIODevice::WriteOnly);
+    prompter_->FileNames = {empty};
+    Trigger("mnOpen");
+    ASSERT_FALSE(prompter_->Asked.isEmpty());
+    EXPECT_TRUE(prompter_->Asked.last().contains(QString::fromUtf8("空のファイルです")))
+        << prompter_->Asked.last().toStdString();
+    EXPECT_TRUE(prompter_->Asked.last().contains("empty.vrk"));
+
+    Trigger("mnShortcuts");
+    auto* window = form_->findChild<QWidget*>(QStringLiteral("FormShortcuts"));
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    const auto* table = window->findChild<QTableWidget*>(QStringLiteral("tblShortcuts"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->item(0, 2)->text(), QString::fromUtf8("一手戻る / 進む"));
+    const QRect last = table->visualItemRect(table->item(table->rowCount() - 1, 2));
+    EXPECT_TRUE(table->viewport()->rect().contains(last))
+        << last.bottom() << " below " << table->viewport()->height();
 }
 
 TEST_F(LanguageWindowTest, EnglishChoiceKeepsEnglishTexts)

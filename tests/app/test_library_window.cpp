@@ -1,9 +1,12 @@
 // The library window: indexing in the background, filtering as the user types, the table
 // read in blocks, folders kept in the settings, and a chosen game opened in the main window.
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -111,6 +114,52 @@ TEST_F(LibraryWindowTest, AddedFolderIsIndexedInTheBackgroundAndKeptInTheSetting
     EXPECT_TRUE(again.Folders().isEmpty());
     EXPECT_TRUE(refs.ReadList(TRefs::EditorSection, TFormLibrary::FolderKey, TFormLibrary::MaxFolders)
                     .empty());
+}
+
+// Add... starts where the user chose last, else in the home folder, never in the program's
+// hidden data folder; the table shows each game's format beside its moves.
+TEST_F(LibraryWindowTest, AddStartsInTheLastFolderChosenOrAtHomeAndTheFormatIsShown)
+{
+    TRefs refs(Program().toStdString() + "/");
+    TFormLibrary library(refs);
+    auto* add = Part<QPushButton>(library, "btnAddFolder");
+    prompter_->FileNames.push_back(QString());  // cancelled
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_FALSE(prompter_->Presets.isEmpty());
+    EXPECT_EQ(prompter_->Presets.last(), QDir::homePath());
+    prompter_->FileNames.push_back(FolderText());
+    QTest::mouseClick(add, Qt::LeftButton);
+    WaitForIndexing(library);
+    prompter_->FileNames.push_back(QString());
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(prompter_->Presets.last(), FolderText());
+
+    auto* table = Part<QTableView>(library, "tvGames");
+    QHeaderView* header = table->horizontalHeader();
+    EXPECT_FALSE(table->isColumnHidden(lcFormat));
+    EXPECT_EQ(header->visualIndex(lcFormat), header->visualIndex(lcMoves) + 1);
+    QStringList formats;
+    for (int r = 0; r < library.Model()->rowCount(); ++r) {
+        formats << library.Model()->index(r, lcFormat).data().toString();
+    }
+    formats.sort();
+    EXPECT_EQ(formats, (QStringList{"sgf", "vrk", "vrk"}));
+}
+
+// File > Library opens the library beside the main window; the platform's close key
+// (Ctrl+W) closes it again.
+TEST_F(LibraryWindowTest, TheLibraryOpensFromTheMenuAndClosesWithTheCloseKey)
+{
+    Start();
+    Trigger("mnLibrary");
+    auto* dock = form_->findChild<QWidget*>(QStringLiteral("dkLibrary"));
+    ASSERT_NE(dock, nullptr);
+    EXPECT_TRUE(dock->isVisible());
+    auto* close = dock->findChild<QAction*>(QStringLiteral("mnCloseLibrary"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->shortcut(), QKeySequence(QKeySequence::Close));
+    close->trigger();
+    EXPECT_FALSE(dock->isVisible());
 }
 
 TEST_F(LibraryWindowTest, TableFiltersAsTheUserTypesAndSortsByTheClickedColumn)

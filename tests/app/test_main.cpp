@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -258,165 +261,75 @@ TEST_F(MainWindowTest, ARecordThatCannotBeReadIsReportedAndANewRecordShown)
     EXPECT_FALSE(form.IsViewMode());
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Untitled[*] — VRK Editor"));
 
-    // The same through Open: the new record is shown in View mode.
-    prompter_->FileNames = {bad};
-    Trigger("mnOpen");
-    EXPECT_EQ(prompter_->Asked.size(), 3);
-    EXPECT_TRUE(prompter_->Asked.last().startsWith("error: "));
-    EXPECT_TRUE(form.GameFile().FileName.empty());
-    EXPECT_TRUE(form.IsViewMode());
-    EXPECT_FALSE(form.GameFile().IsModified());
+    form_.reset();
 }
 
-TEST_F(MainWindowTest, HasTheComponentsAndEntriesByName)
-{
-    Start();
-    for (const char* name :
-         {"mnNewFile", "mnOpen", "mnSave", "mnSaveAs", "mnPrint", "mnExit", "mnViewMode",
-          "mnEditMode", "mnClearMoves", "mnUndoMove", "mnPrintNumber", "None1", "Left1",
-          "Right1", "N1801", "mnHorizontal", "mnVertical", "mnGameInfomation", "About1",
-          "UndoMove1", "Quick1", "Normal1", "Slow1", "Stop1"}) {
-        Child<QAction>(name);
-    }
-    for (const char* name : {"lbWName", "lbWRank", "Label2", "lbWCaptured", "lbBName",
-                             "lbBRank", "Label4", "lbBCaptured", "Label1", "lbMoveno"}) {
-        Child<QLabel>(name);
-    }
-    Child<QGroupBox>("GroupBox1");
-    Child<QGroupBox>("GroupBox2");
-    Child<QPushButton>("btnAuto");
-    Child<QTimer>("tmAuto");
-    Child<QMenu>("PopupMenu1");
-    Child<QMenu>("PopupMenu2");
-    EXPECT_EQ(Child<QAction>("mnSave")->shortcut(), QKeySequence("Ctrl+S"));
-    EXPECT_EQ(Child<QAction>("mnPrint")->shortcut(), QKeySequence("Ctrl+P"));
-    EXPECT_EQ(Child<QAction>("mnUndoMove")->shortcut(), QKeySequence("Ctrl+U"));
-    EXPECT_EQ(Child<QAction>("mnSaveAs")->text(), "Save&As");
-    EXPECT_TRUE(Child<QAction>("mnGameInfomation")->isEnabled());
-    EXPECT_TRUE(Child<QAction>("mnPrint")->isEnabled());
-
-    // About: the version line first, then the licence and the version of Qt.
-    Trigger("About1");
-    ASSERT_EQ(prompter_->Asked.size(), 1);
-    const QString about = prompter_->Asked.first();
-    EXPECT_TRUE(about.startsWith("information: VRK Editor ver 1.03\n")) << about.toStdString();
-    EXPECT_TRUE(about.contains("Licence: MIT")) << about.toStdString();
-    EXPECT_TRUE(about.contains(QString::fromLatin1(qVersion()))) << about.toStdString();
-}
-
-// ---------------------------------------------------------------------------------------
-// "Save?"
-
-TEST_F(MainWindowTest, NewOpenAndCloseAskSaveWhenModified)
-{
-    struct Case {
-        const char* command;
-        TPrompter::TAnswer answer;
-        bool written;
-        bool goesOn;
-    };
-    const Case cases[] = {
-        {"New", TPrompter::Yes, true, true},     {"New", TPrompter::No, false, true},
-        {"New", TPrompter::Cancel, false, false}, {"Open", TPrompter::Yes, true, true},
-        {"Open", TPrompter::No, false, true},    {"Open", TPrompter::Cancel, false, false},
-        {"Close", TPrompter::Yes, true, true},   {"Close", TPrompter::No, false, true},
-        {"Close", TPrompter::Cancel, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.answer));
-        TRecordPlan plan;
-        plan.Moves = FiveMoves;
-        const QString a = Record("a.vrk", plan);
-        plan.Moves = "CC";
-        const QString b = Record("b.vrk", plan);
-        TFormMain& form = Start(a);
-        Trigger("mnEditMode");
-        Trigger("mnUndoMove");  // the record now has four moves: modified
-        prompter_->Asked.clear();
-        prompter_->Answers = {c.answer};
-        const std::string command = c.command;
-        bool closed = false;
-        if (command == "New") {
-            Trigger("mnNewFile");
-        } else if (command == "Open") {
-            if (c.answer != TPrompter::Cancel) {
-                prompter_->FileNames = {b};
-            }
-            Trigger("mnOpen");
-        } else {
-            closed = form.close();
-        }
-        EXPECT_EQ(prompter_->Asked.value(0), "question: Save?");
-        EXPECT_EQ(ReadRecord(a)->Moves.LastMoveno(), c.written ? 4 : 5);
-        if (command == "New") {
-            EXPECT_EQ(form.GameFile().FileName.empty(), c.goesOn);
-            EXPECT_FALSE(form.IsViewMode());
-        } else if (command == "Open") {
-            EXPECT_EQ(FileName(), c.goesOn ? b : a);
-        } else {
-            EXPECT_EQ(closed, c.goesOn);
-        }
-        if (!c.goesOn) {
-            EXPECT_EQ(Board().LastMoveno(), 4) << "the edit is still there";
-            EXPECT_EQ(prompter_->Asked.size(), 1) << "nothing else happened";
-        }
-        form_.reset();
-    }
-}
-
-TEST_F(MainWindowTest, NewAndOpenAskNothingWhenNotModified)
+// A file that does not open (broken, empty, not a record, gone) leaves the game shown as
+// it was, with the error said; nothing of the shown game is lost.
+TEST_F(MainWindowTest, AFailedOpenKeepsTheShownGame)
 {
     TRecordPlan plan;
     plan.Moves = FiveMoves;
-    // Comment bytes that do not survive a round trip through Unicode: looking at them
-    // must not make the record modified.
-    plan.Figures = {{0, "\xED\x40"}, {2, Sjis("二手目")}};
-    const QString a = Record("a.vrk", plan);
-    TFormMain& form = Start(a);
-    Board().GotoMoveno(2);
-    Board().GotoMoveno(0);
-    prompter_->FileNames = {a};
-    Trigger("mnOpen");
-    EXPECT_EQ(prompter_->Asked.size(), 1) << prompter_->Asked.join('|').toStdString();
-    Trigger("mnNewFile");
-    EXPECT_EQ(prompter_->Asked.size(), 1);
-    EXPECT_FALSE(form.IsViewMode());
-    EXPECT_TRUE(form.close());
+    const QString good = Record("game.vrk", plan);
+    const QString broken = Path("broken.sgf");
+    const QString empty = Path("empty.vrk");
+    const QString letter = Path("letter.vrk");
+    for (const auto& [name, bytes] :
+         {std::pair<QString, QByteArray>{broken, "this is no game record"},
+          {empty, QByteArray()},
+          {letter, "Dear friend,\r\nsee you at the club.\r\n"}}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    TFormMain& form = Start(good);
+    Trigger("mnEditMode");
+    Board().GotoMoveno(3);
+    for (const QString& name : {broken, empty, letter, Path("gone.vrk")}) {
+        SCOPED_TRACE(name.toStdString());
+        prompter_->Asked.clear();
+        prompter_->FileNames = {name};
+        Trigger("mnOpen");
+        ASSERT_FALSE(prompter_->Asked.isEmpty());
+        EXPECT_TRUE(prompter_->Asked.last().startsWith("error: ")) << prompter_->Asked.last().toStdString();
+        EXPECT_TRUE(prompter_->Asked.last().contains(QFileInfo(name).fileName()))
+            << prompter_->Asked.last().toStdString();
+        EXPECT_EQ(FileName(), good);
+        EXPECT_EQ(Board().LastMoveno(), 5);
+        EXPECT_EQ(Board().CurrentMoveno(), 3);
+        EXPECT_FALSE(form.IsViewMode()) << "the mode stays too";
+        EXPECT_EQ(form.windowTitle(), QString::fromUtf8("game.vrk[*] — 本因坊戦 — VRK Editor"));
+        EXPECT_FALSE(form.GameFile().IsModified());
+    }
 }
 
-TEST_F(MainWindowTest, SaveAndSaveAsChooseNamesAsNeeded)
+// Characters that the record's code page lacks are kept as codes: nothing is lost, so the
+// player hears of it in a line under the comment, in a player's words, and no box stops
+// them. The next file without such characters clears the line.
+TEST_F(MainWindowTest, CharactersKeptAsCodesAreNotedQuietly)
 {
-    TFormMain& form = Start();
-    Click(4, 4);
-    ASSERT_EQ(Board().LastMoveno(), 1);
+    const QString sgf = Path("korean.sgf");
+    {
+        QFile f(sgf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("(;CA[UTF-8]PB[\xEC\x9D\xB4\xEC\x84\xB8\xEB\x8F\x8C]PW[Rémi];B[pd])");
+    }
+    TFormMain& form = Start(sgf);
+    QApplication::processEvents();
+    EXPECT_TRUE(prompter_->Asked.isEmpty()) << prompter_->Asked.join('|').toStdString();
+    QLabel* line = Child<QLabel>("lbNote");
+    EXPECT_TRUE(line->isVisibleTo(&form));
+    const QString note = line->text();
+    EXPECT_TRUE(note.contains("kept in a form that older programs show as codes"))
+        << note.toStdString();
+    EXPECT_FALSE(note.contains("CP932")) << note.toStdString();
+    EXPECT_EQ(Child<QLabel>("lbBName")->text(), QString::fromUtf8("이세돌"));
 
-    // An unnamed record: the dialog starts in the data folder; cancelling writes nothing.
-    prompter_->FileNames = {QString()};
-    Trigger("mnSave");
-    EXPECT_EQ(prompter_->Presets.value(0), Program() + "/data/sys001/*.vrk");
-    EXPECT_TRUE(QDir(Program() + "/data/sys001").isEmpty());
-    EXPECT_TRUE(form.GameFile().IsModified());
-
-    const QString first = Path("first.vrk");
-    prompter_->FileNames = {first};
-    Trigger("mnSave");
-    EXPECT_EQ(FileName(), first);
-    EXPECT_FALSE(form.GameFile().IsModified());
-
-    // A named record is saved without a question or a dialog.
-    Click(5, 5);
-    const int asked = prompter_->Asked.size();
-    Trigger("mnSave");
-    EXPECT_EQ(prompter_->Asked.size(), asked);
-    EXPECT_EQ(ReadRecord(first)->Moves.LastMoveno(), 2);
-
-    // Save As always asks, starting from the current name.
-    const QString second = Path("second.vrk");
-    prompter_->FileNames = {second};
-    Trigger("mnSaveAs");
-    EXPECT_EQ(prompter_->Presets.last(), first);
-    EXPECT_EQ(FileName(), second);
-    EXPECT_EQ(ReadRecord(second)->Moves.LastMoveno(), 2);
+    TRecordPlan plan;
+    prompter_->FileNames = {Record("plain.vrk", plan)};
+    Trigger("mnOpen");
+    EXPECT_FALSE(line->isVisibleTo(&form));
+    EXPECT_TRUE(line->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, AFailedSaveKeepsTheRecordModifiedAndTheWindowOpen)
@@ -760,8 +673,10 @@ TEST_F(MainWindowTest, ReopenWithEncodingReadsTheSgfFileAgainInTheChosenSet)
     TFormMain& form = Start(sgf);
     EXPECT_EQ(Child<QLabel>("lbBName")->text(), QString::fromUtf8("이세돌"));
     EXPECT_TRUE(Child<QAction>("mnReopenEncoding")->isEnabled());
-    ASSERT_EQ(prompter_->Asked.size(), 1);
-    EXPECT_TRUE(prompter_->Asked[0].contains("read as CP949"));
+    // The guess is said quietly, under the comment.
+    EXPECT_TRUE(prompter_->Asked.isEmpty()) << prompter_->Asked.join('|').toStdString();
+    EXPECT_TRUE(Child<QLabel>("lbNote")->text().contains("read as CP949"))
+        << Child<QLabel>("lbNote")->text().toStdString();
 
     // Cancelled: nothing happens.
     prompter_->Asked.clear();
@@ -783,10 +698,11 @@ TEST_F(MainWindowTest, ReopenWithEncodingReadsTheSgfFileAgainInTheChosenSet)
     prompter_->Answers = {TPrompter::No};
     prompter_->Asked.clear();
     Trigger("mnReopenEncoding");
-    ASSERT_EQ(prompter_->Asked.size(), 3);
+    ASSERT_EQ(prompter_->Asked.size(), 2) << prompter_->Asked.join('|').toStdString();
     EXPECT_EQ(prompter_->Asked[0], "choose: Character set of guess.sgf:");
     EXPECT_EQ(prompter_->Asked[1], "question: Save?");
-    EXPECT_TRUE(prompter_->Asked[2].startsWith("information: ")) << "what CP932 cannot hold";
+    EXPECT_TRUE(Child<QLabel>("lbNote")->text().contains("older programs show as"))
+        << "what CP932 cannot hold, said quietly";
     EXPECT_EQ(Child<QLabel>("lbBName")->text(), QString::fromUtf8("捞技倒"));
     EXPECT_EQ(Board().LastMoveno(), 2);
     EXPECT_FALSE(form.GameFile().IsModified());

@@ -3,9 +3,11 @@
 // an installed one.
 #include "base/ProgramFolders.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -116,4 +118,59 @@ TEST(ProgramFolders, AReadOnlyFolderIsNotWritable)
     fs::permissions(dir.Folder(), fs::perms::owner_write, fs::perm_options::remove);
     EXPECT_FALSE(IsWritableFolder(dir.Folder()));
     fs::permissions(dir.Folder(), fs::perms::owner_write, fs::perm_options::add);
+}
+
+// The user's folders as the desktop names them: the XDG variables when they hold absolute
+// paths, else the folders under the home folder. The editor and vrktool both take them from
+// here, so they cannot disagree about where the library's index is.
+TEST(ProgramFolders, UserFoldersFollowTheXdgVariablesAndTheHomeFolder)
+{
+    struct TSaved {
+        const char* Name;
+        std::string Value;
+        bool Set;
+    };
+    std::vector<TSaved> saved;
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? v : "", v != nullptr});
+    }
+    const struct {
+        const char* Config;  // nullptr: not set
+        const char* Data;
+        const char* ExpectedConfig;
+        const char* ExpectedData;
+    } cases[] = {
+        {nullptr, nullptr, "/home/u/.config/vrkedit/", "/home/u/.local/share/vrkedit/"},
+        {"/x/conf", "/x/data/", "/x/conf/vrkedit/", "/x/data/vrkedit/"},
+        {"relative", "", "/home/u/.config/vrkedit/", "/home/u/.local/share/vrkedit/"},
+    };
+    setenv("HOME", "/home/u", 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ExpectedConfig);
+        c.Config ? setenv("XDG_CONFIG_HOME", c.Config, 1) : unsetenv("XDG_CONFIG_HOME");
+        c.Data ? setenv("XDG_DATA_HOME", c.Data, 1) : unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(UserConfigFolder(), c.ExpectedConfig);
+        EXPECT_EQ(UserDataFolder(), c.ExpectedData);
+    }
+    for (const TSaved& s : saved) {
+        s.Set ? setenv(s.Name, s.Value.c_str(), 1) : unsetenv(s.Name);
+    }
+}
+
+TEST(ProgramFolders, AnInstalledProgramUsesTheUserFoldersAPortableOneItsOwn)
+{
+    TempProgramFolder top;
+    const std::string bin = top.Folder() + "usr/bin";
+    fs::create_directories(bin);
+    fs::create_directories(top.Folder() + "usr/share/vrkedit");
+    const TProgramFolders installed = ProgramFoldersOf(bin);
+    EXPECT_TRUE(installed.Installed) << "root may write there, but it is an install";
+    EXPECT_EQ(installed.DataFolder, UserDataFolder() + "sys001/");
+    EXPECT_EQ(installed.SettingsFolder, UserConfigFolder());
+
+    const std::string portable = top.Folder() + "copy";
+    fs::create_directories(portable);
+    EXPECT_EQ(ProgramFoldersOf(portable).DataFolder, portable + "/data/sys001/");
+    EXPECT_EQ(RunningProgramFolder().back(), '/');
 }

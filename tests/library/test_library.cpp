@@ -120,6 +120,23 @@ TEST_F(TLibraryTest, IndexingAFolderGivesOneRowPerRecordFile)
     EXPECT_EQ(Row(db, "日本 'quoted\" name.vrj").Black, "Go Seigen");
 }
 
+TEST_F(TLibraryTest, AnEmptyOrForeignNativeFileIsListedAsNotLoaded)
+{
+    // Not indexed as an empty game that a search would show as a record of nobody.
+    const fs::path odd = dir_ / "odd";
+    fs::create_directories(odd);
+    WriteBytes(odd / "empty.vrk", "");
+    WriteBytes(odd / "letter.vrk", "Dear friend,\r\nsee you at the go club.\r\n");
+    TLibraryDb db(DbPath());
+    const TIndexSummary s = Index(db, {odd.string()});
+    EXPECT_EQ(s.Failed, 2);
+    for (const char* name : {"empty.vrk", "letter.vrk"}) {
+        const TLibraryRow row = Row(db, name);
+        EXPECT_NE(row.Error.find("not a game record"), std::string::npos) << row.Error;
+        EXPECT_TRUE(row.Black.empty());
+    }
+}
+
 TEST_F(TLibraryTest, ReindexingReadsOnlyChangedFilesAndDropsGoneOnes)
 {
     TLibraryDb db(DbPath());

@@ -93,20 +93,23 @@ TEST_F(PrintTest, HeaderLinesAreDrawnAtTheirPoints)
     const QFont font = CellHeightFont(QStringLiteral("Courier New"), 140, false);
     const QFontMetricsF fm(font);
     EXPECT_NEAR(fm.height(), 140, 2);
-    // Each line as the pieces that start from its point up to the next line on its row.
+    // Each field as the pieces that start from its point up to the next field on its row:
+    // the game on the left, when, where and on what terms on the right.
     const struct {
         int X;
         int Y;
         int Right;
         const char* Text;
     } lines[] = {
-        {150, 100, 5000, "[Date] 2001-5-12  [Subject] 第1局Honinbo"},
-        {150, 240, 2500, "[White]  Kato 9p"},
-        {150, 380, 2500, "[Black]  本因坊 8p"},
-        {150, 520, 5000, "[Result] White won by 6.5"},
+        {150, 100, 2550, "[Subject] 第1局Honinbo"},
+        {150, 240, 2550, "[White]  Kato 9p"},
+        {150, 380, 2550, "[Black]  本因坊 8p"},
+        {150, 520, 2550, "[Result] White won by 6.5"},
         {150, 660, 5000, "[Writer] me"},
-        {2500, 240, 5000, "[Place] Tokyo"},
-        {2500, 380, 5000, "[Time]  1:30  [Komi] 6.5"},
+        {2550, 100, 5000, "[Date] 2001-5-12"},
+        {2550, 240, 5000, "[Place] Tokyo"},
+        {2550, 380, 5000, "[Time]  1:30"},
+        {2550, 520, 5000, "[Komi] 6.5"},
     };
     for (const auto& l : lines) {
         const qreal baseline = l.Y + fm.ascent();
@@ -120,6 +123,64 @@ TEST_F(PrintTest, HeaderLinesAreDrawnAtTheirPoints)
     const QFontMetricsF cm(caption[0].Font);
     EXPECT_NEAR(caption[0].TopLeft.x() + cm.horizontalAdvance("(1-12)") / 2, 2500, 2);
     EXPECT_NEAR(caption[0].TopLeft.y() + cm.height() / 2, 800, 2);
+}
+
+// Long values are drawn smaller or cut so that no field runs into the next one; empty
+// fields (no writer, no place, an unknown date or time, a new record's title) are left
+// out and the fields below move up.
+TEST_F(PrintTest, HeaderFieldsFitTheirRoomAndEmptyOnesAreLeftOut)
+{
+    TVRKFile record;  // a new record: "(NoName)", no date, no time, no writer
+    TVRKHeader& h = record.Header;
+    // White's name is too long for the header font but fits a smaller one; Black's does not
+    // fit even the smallest beside the right column (the place and the komi).
+    const std::string longName = Utf8ToCp932("Guénaïzia Ferdinand-Alexandre");
+    const std::string longerName =
+        Utf8ToCp932("Guénaïzia Ferdinand-Alexandre de la Montagne-Sainte-Geneviève");
+    h.Players[2].Name = longName;
+    h.Players[1].Name = longerName;
+    h.Players[1].Rank = "9p";
+    h.Place = "Tokyo";
+    h.Komi = 6.5;
+    const std::vector<std::string> expected = {
+        "[White]  " + Cp932ToUtf8(longName), "[Black]  " + Cp932ToUtf8(longerName) + " 9p",
+        "[Result] Unknown result", "[Place] Tokyo", "[Komi] 6.5"};
+    EXPECT_EQ(HeaderLines(record), expected);
+
+    const TPrintDocument document(record, 1, 0);
+    TRecordingDevice device(PageWidth, PageHeight);
+    QPainter painter(&device);
+    document.DrawPage(painter, PageWidth, PageHeight);
+    painter.end();
+    const std::vector<THeaderField> fields = HeaderFields(record);
+    ASSERT_EQ(fields.size(), 5u);
+    for (const THeaderField& f : fields) {
+        const QRect area = HeaderFieldArea(fields, f);
+        const QString label = QString::fromStdString(f.Text).section(QLatin1Char(']'), 0, 0);
+        const TRecordedText* drawn = nullptr;
+        for (const TRecordedText& t : device.Engine.Texts) {
+            if (t.Text.startsWith(label + QLatin1Char(']'))) {
+                drawn = &t;
+            }
+        }
+        ASSERT_NE(drawn, nullptr) << f.Text;
+        const double right = drawn->Baseline.x() + QFontMetricsF(drawn->Font).horizontalAdvance(drawn->Text);
+        EXPECT_NEAR(drawn->Baseline.x(), area.left(), 1) << f.Text;
+        EXPECT_LE(right, area.right() + 1) << f.Text;
+    }
+    // White's name is only made smaller; Black's is cut at its end.
+    const auto white = std::find_if(device.Engine.Texts.begin(), device.Engine.Texts.end(),
+                                    [](const TRecordedText& t) { return t.Text.startsWith("[White]"); });
+    EXPECT_EQ(white->Text.toStdString(), expected[0]);
+    EXPECT_LT(QFontMetricsF(white->Font).height(), 139) << "drawn smaller";
+    const auto black = std::find_if(device.Engine.Texts.begin(), device.Engine.Texts.end(),
+                                    [](const TRecordedText& t) { return t.Text.startsWith("[Black]"); });
+    EXPECT_TRUE(black->Text.endsWith(QChar(0x2026))) << black->Text.toStdString();
+    for (const char* absent : {"[Date]", "[Subject]", "[Writer]", "[Time]"}) {
+        for (const TRecordedText& t : device.Engine.Texts) {
+            EXPECT_FALSE(t.Text.startsWith(QLatin1String(absent))) << t.Text.toStdString();
+        }
+    }
 }
 
 TEST_F(PrintTest, PagesAreStretchedOntoTheDeviceAreaAndMovedByTheCaller)
@@ -138,14 +199,13 @@ TEST_F(PrintTest, PagesAreStretchedOntoTheDeviceAreaAndMovedByTheCaller)
     EXPECT_EQ(painter.worldTransform(), QTransform::fromTranslate(0, -1414));
     painter.end();
 
-    const auto date = std::find_if(
+    const auto komi = std::find_if(
         device.Engine.Texts.begin(), device.Engine.Texts.end(),
-        [](const TRecordedText& t) { return t.Text.startsWith(QStringLiteral("[Date] ")); });
-    ASSERT_NE(date, device.Engine.Texts.end());
-    // A record that does not know its date shows none.
-    EXPECT_TRUE(date->Text.startsWith(QStringLiteral("[Date]   [Subject] ")));
-    EXPECT_NEAR(date->TopLeft.x(), 150 * 1000.0 / 5000, 0.5);
-    EXPECT_NEAR(date->TopLeft.y(), 100 * 1414.0 / 7070 - 1414, 0.5);
+        [](const TRecordedText& t) { return t.Text.startsWith(QStringLiteral("[Komi] ")); });
+    ASSERT_NE(komi, device.Engine.Texts.end());
+    // A record that does not know its date shows none: the komi heads the right column.
+    EXPECT_NEAR(komi->TopLeft.x(), 2550 * 1000.0 / 5000, 0.5);
+    EXPECT_NEAR(komi->TopLeft.y(), 100 * 1414.0 / 7070 - 1414, 0.5);
     // The last overlap entry (move 40) is drawn on page 2, inside the area.
     const auto forty = device.Engine.Find(QStringLiteral("40"));
     ASSERT_EQ(forty.size(), 1u);

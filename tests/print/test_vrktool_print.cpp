@@ -1,6 +1,8 @@
 // vrktool print: the printed document of a record file as a PDF, its page count on stdout.
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -40,6 +42,65 @@ TEST(VrktoolPrint, WritesThePdfAndPrintsThePageCount)
     EXPECT_EQ(PdfFilePageCount(dir.filePath("out/named.pdf")), 3);
     EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::Files),
               QStringList{QStringLiteral("named.pdf")});
+}
+
+// The text of a PDF file, as pdftotext reads it.
+QString PdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// vrktool speaks the editor's language: the choice in its settings (OAK.INI beside a
+// portable copy), else the environment's locale; never Japanese in an English environment.
+TEST(VrktoolPrint, ResultTextsFollowTheSettingsThenTheLocale)
+{
+    QTemporaryDir dir;
+    // A portable copy, so that its settings are this test's own.
+    const QString tool = dir.filePath(QStringLiteral("vrktool"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VRKTOOL_PATH), tool));
+    TVRKFile record;
+    record.Header.Winner = "B";
+    record.Header.Reason = "C";
+    record.Moves.SetMove(1, MakeMove(4, 4, 1, 1, 0));
+    record.SaveRecord(dir.filePath("game.vrk").toStdString());
+
+    const struct {
+        const char* Stored;  // Language in OAK.INI; empty: no settings file
+        const char* Locale;
+        const char* Result;
+    } cases[] = {
+        {"", "en_US.UTF-8", "Black won by resign"},
+        {"", "C.UTF-8", "Black won by resign"},
+        {"", "ja_JP.UTF-8", "黒中押し勝ち"},
+        {"System", "ja_JP.UTF-8", "黒中押し勝ち"},
+        {"English", "ja_JP.UTF-8", "Black won by resign"},
+        {"Japanese", "en_US.UTF-8", "黒中押し勝ち"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Stored) + " " + c.Locale);
+        QFile::remove(dir.filePath("OAK.INI"));
+        if (*c.Stored != '\0') {
+            QFile ini(dir.filePath("OAK.INI"));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(QByteArray("[VRK Editor]\r\nLanguage=") + c.Stored + "\r\n");
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("Language"));
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.Locale));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(tool, {QStringLiteral("print"), QStringLiteral("game.vrk")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QString text = PdfText(dir.filePath("game.pdf"));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.Result))) << text.toStdString();
+    }
 }
 
 TEST(VrktoolPrint, FinishesWhenTheLastMoveIsNumberedAtTheLargestInteger)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Message.h"
 #include "base/UsrUtils.h"
 #include "record/VrkFiles.h"
 
@@ -37,6 +38,16 @@ inline std::string ReadBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The English texts of messages, to compare with what a test expects.
+inline std::vector<std::string> English(const std::vector<TMessage>& messages)
+{
+    std::vector<std::string> texts;
+    for (const TMessage& m : messages) {
+        texts.push_back(m.English());
+    }
+    return texts;
 }
 
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes)

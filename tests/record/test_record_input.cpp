@@ -177,10 +177,8 @@ std::vector<TCharsetCase> CharsetCases()
         {"Utf16LeNoMark", Utf16Le(ascii), "Honinbo", {"is UTF-16LE text, not CP932"}},
         {"Utf8MarkReferenced",
          "\xEF\xBB\xBF" + Crlf({"[Header]", "Title=1,a😀b,", "[Data]", "CC,B1,1,0"}), "a😀b",
-         {"is UTF-8 text", "1 character that CP932 has no place for is kept; older programs "
-                           "show them as references such as &#x1F600;"}},
-        {"NoSection", "just some text\r\nCC,B1,1,0\r\n", "", {"holds no section of a record"}},
-        {"Empty", "", "", {"holds no section of a record"}},
+         {"is UTF-8 text", "a character in this game is kept in a form that older programs "
+                           "show as a code (&#x1F600;)"}},
     };
 }
 
@@ -204,8 +202,8 @@ TEST_P(NativeCharsets, AreReadAsTextAndWhatWasDoneIsSaid)
     }
     ASSERT_EQ(record.LoadWarnings.size(), c.Warnings.size());
     for (size_t i = 0; i < c.Warnings.size(); ++i) {
-        const std::string& w = record.LoadWarnings[i];
-        EXPECT_NE(w.find("'" + file + "'"), std::string::npos) << w;
+        const std::string w = record.LoadWarnings[i].English();
+        EXPECT_NE(w.find(file), std::string::npos) << w;
         EXPECT_NE(w.find(c.Warnings[i]), std::string::npos) << w;
     }
 }
@@ -214,6 +212,47 @@ INSTANTIATE_TEST_SUITE_P(Record, NativeCharsets, testing::ValuesIn(CharsetCases(
                          [](const testing::TestParamInfo<TCharsetCase>& info) {
                              return info.param.Name;
                          });
+
+// A file that is not a record is an error, never an empty game: opened, converted or
+// indexed, the user hears why.
+TEST(NotARecord, IsRefusedWithTheReason)
+{
+    static const char png[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\x00[";
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        const char* Reason;  // empty: the file is a record
+    } cases[] = {
+        {"empty", "", "is empty"},
+        {"plain text", "just some text\r\nCC,B1,1,0\r\n", "no [Header] section and no moves"},
+        {"binary", std::string(png, sizeof png - 1),
+         "no [Header] section and no moves"},
+        {"sections of no record", "[Notes]\r\n[Data]\r\n", "no [Header] section and no moves"},
+        {"header only", "[Header]\r\n", ""},
+        {"moves without a header", "[Data]\r\nCC,B1,1,0\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScratchDir dir;
+        const std::string file = dir.File("r.vrk", c.Bytes);
+        TVRKFile record;
+        record.Header.Title = "kept?";
+        if (*c.Reason == '\0') {
+            EXPECT_TRUE(record.LoadRecord(file));
+            EXPECT_EQ(record.FileName, file);
+            continue;
+        }
+        try {
+            record.LoadRecord(file);
+            ADD_FAILURE() << "loaded as a record";
+        } catch (const TRecordError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("'" + file + "'"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.Reason), std::string::npos) << message;
+        }
+        EXPECT_TRUE(record.FileName.empty());
+    }
+}
 
 TEST(NativeCharsets, AMarkBeforeTheHeaderIsNotPartOfTheText)
 {

@@ -31,7 +31,7 @@ TEST(ResultText, EnglishAndJapanese)
         {"N2", "C", 0, "NoGame ", "手空き"},
         {"1", "0", 3, "Black ", "①勝②負"},
         {"D", "G", 0, " Renunciation", "棄権"},
-        {"E", "E", 0, "Others ", "その他"},
+        {"E", "E", 0, "Unknown result ", "その他"},
     };
     for (const Case& c : cases) {
         TVRKFile record;

@@ -96,6 +96,21 @@ TEST(SgfExport, LeavesOutEmptyFields)
                                 "]SZ[19]KM[0]\n)\n");
 }
 
+TEST(SgfExport, ANewRecordHasNoPlaceholderName)
+{
+    // A record made in the editor is titled "(NoName)" or "(無題)" by its language; neither
+    // is a name of the game.
+    for (const char* language : {"English", "Japanese"}) {
+        TLanguage shown(language);
+        TVRKFile r;
+        ASSERT_TRUE(IsPlaceholderTitle(r.Header.Title)) << language;
+        const std::string sgf = ExportSgf(r);
+        EXPECT_EQ(sgf.find("GN["), std::string::npos) << language << ": " << sgf;
+        r.Header.Title = J("(無題)の碁");
+        EXPECT_NE(ExportSgf(r).find("GN[(無題)の碁]"), std::string::npos) << "a real title stays";
+    }
+}
+
 TEST(SgfExport, MapsRowsByTheCoordinateType)
 {
     const struct {

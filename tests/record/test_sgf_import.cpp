@@ -16,6 +16,7 @@
 #include "engine/movelist.h"
 #include "record/SgfText.h"
 #include "record/VrkFiles.h"
+#include "tests/record/RecordTestUtil.h"
 #include "tests/record/SgfTestUtil.h"
 #include "tests/fuzz/SgfFuzzCheck.h"
 
@@ -266,7 +267,7 @@ TEST(SgfImport, ReadsKomiOnTheScaleOf50Or100WithAWarning)
                                                   " was read as " + (c.Komi == 7.5   ? "7.5"
                                                                      : c.Komi == 6.5 ? "6.5"
                                                                                      : "-6.5")};
-        EXPECT_EQ(r.LoadWarnings, c.Komi == StrToFloatAny(c.Km, 0)
+        EXPECT_EQ(English(r.LoadWarnings), c.Komi == StrToFloatAny(c.Km, 0)
                                       ? std::vector<std::string>()
                                       : warning);
     }
@@ -327,7 +328,7 @@ TEST(SgfImport, MalformedMovesBecomePassesAndMalformedStonesAreLeftOut)
     EXPECT_EQ(r.Moves.GetMove(1).X, PassColumn);
     EXPECT_EQ(r.Moves.GetMove(3).X, PassColumn);
     EXPECT_EQ(Comments(r), (std::vector<std::string>{"4: three"}));
-    EXPECT_EQ(r.LoadWarnings,
+    EXPECT_EQ(English(r.LoadWarnings),
               (std::vector<std::string>{
                   "game.sgf: 2 moves with a point off the board or unreadable read as passes",
                   "game.sgf: 3 stones with a point off the board or unreadable left out"}));
@@ -345,7 +346,7 @@ TEST(SgfImport, TheFirstLineIsTheGameAndTheOthersAreDiagrams)
                               "1 . . . .",
                           }));
     EXPECT_EQ(Comments(r), (std::vector<std::string>{"0:", "1: 2: side", "3: main"}));
-    EXPECT_EQ(r.LoadWarnings,
+    EXPECT_EQ(English(r.LoadWarnings),
               (std::vector<std::string>{"game.sgf: the file holds 2 games: only one is imported"}));
 }
 
@@ -402,7 +403,7 @@ TEST(SgfImport, LateSetupStonesAreLeftOutWithAWarning)
                               ". 1 . . .",
                               "X . . . .",
                           }));
-    EXPECT_EQ(r.LoadWarnings, (std::vector<std::string>{
+    EXPECT_EQ(English(r.LoadWarnings), (std::vector<std::string>{
                                   "game.sgf: 2 stones placed after the first move left out"}));
 }
 
@@ -420,7 +421,7 @@ TEST(SgfImport, StonesInTheNodeOfTheFirstMoveAreSetup)
                               "X . . . .",
                           }));
     EXPECT_EQ(r.Moves.SetupCount(), 2);
-    EXPECT_EQ(r.LoadWarnings, (std::vector<std::string>{
+    EXPECT_EQ(English(r.LoadWarnings), (std::vector<std::string>{
                                   "game.sgf: 2 stones placed after the first move left out"}));
 }
 
@@ -437,7 +438,7 @@ TEST(SgfImport, EmptiedPointsApplyToSetupAndAreCountedAfterTheFirstMove)
                               ". 2 . . .",
                               "X . . . .",
                           }));
-    EXPECT_EQ(r.LoadWarnings,
+    EXPECT_EQ(English(r.LoadWarnings),
               (std::vector<std::string>{
                   "game.sgf: 2 points emptied after the first move (AE) left out"}));
 }
@@ -588,9 +589,13 @@ TEST(SgfDecoding, GuessesTheSetOfAFileThatNamesNone)
         TSgfDecoding d;
         EXPECT_EQ(DecodeSgfBytes(c.Bytes, d), c.Utf8);
         EXPECT_EQ(d.Charset, c.Charset);
-        EXPECT_EQ(d.Warnings, (std::vector<std::string>{
-                                  std::string("the file does not name its character set; it "
-                                              "was read as ") + c.Charset}));
+        ASSERT_EQ(d.Warnings.size(), 1u);
+        EXPECT_EQ(d.Warnings[0].Kind, TMessage::Note) << "nothing is lost";
+        EXPECT_NE(d.Warnings[0].English().find(
+                      std::string("the file does not name its character set; it was read as ") +
+                      c.Charset),
+                  std::string::npos)
+            << d.Warnings[0].English();
     }
 }
 
@@ -683,11 +688,11 @@ TEST(SgfImport, KeepsWhatCp932CannotHoldAsReferencesAndSaysSo)
     EXPECT_EQ(U(r.Header.Players[1].Name), "이세돌");
     EXPECT_EQ(r.Header.Players[2].Name, "?");
     EXPECT_EQ(Comments(r), (std::vector<std::string>{"0: 围棋 이"}));
-    EXPECT_EQ(r.LoadWarnings,
+    EXPECT_EQ(English(r.LoadWarnings),
               (std::vector<std::string>{
-                  "game.sgf: the record holds 5 characters that its character set (CP932) has "
-                  "no place for; they are kept, and older programs show them as references "
-                  "such as &#xC774;"}));
+                  "game.sgf: some characters in this game (5) are kept in a form that older "
+                  "programs show as codes, such as &#xC774;"}));
+    EXPECT_EQ(r.LoadWarnings[0].Kind, TMessage::Note) << "nothing is lost";
 }
 
 // ---------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "record/SgfImport.h"
 #include "record/SgfVariations.h"
 #include "record/VrkFiles.h"
+#include "tests/record/RecordTestUtil.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST(SgfVariations, AFileOfTooManyLinesKeepsTheFirstTenThousandWithAWarning)
     Import(r, sgf);
     EXPECT_EQ(static_cast<int>(r.Figures.size()), MaxImportedFigures);
     EXPECT_EQ(r.Figures.back()->Name, "Variation 10000");
-    EXPECT_EQ(r.LoadWarnings,
+    EXPECT_EQ(English(r.LoadWarnings),
               (std::vector<std::string>{"game.sgf: 1 variation or marked move left out: a record "
                                         "holds at most 10000 figures"}));
 }
@@ -163,5 +164,5 @@ TEST(SgfVariations, LinesNestedAtEveryMoveStopAtTheBudgetOfEntries)
     EXPECT_LE(entries, MaxImportedDiagramEntries + 2 * length);
     EXPECT_GT(entries, MaxImportedDiagramEntries / 2);
     ASSERT_EQ(r.LoadWarnings.size(), 1u);
-    EXPECT_NE(r.LoadWarnings[0].find("left out"), std::string::npos);
+    EXPECT_NE(r.LoadWarnings[0].English().find("left out"), std::string::npos);
 }

@@ -71,6 +71,31 @@ TEST(VrktoolBatch, ConvertsEveryGoodInputAndReportsTheBrokenOne)
     }
 }
 
+TEST(VrktoolBatch, AFileThatIsNoRecordIsAFailureNotAnEmptyGame)
+{
+    TLanguage english("English");
+    TScratchDir dir;
+    fs::create_directories(dir / "in");
+    dir.File("in/empty.vrk", "");
+    static const char elf[] = "\x7f" "ELF\x02\x01\x01\0\0\0 garbage";
+    dir.File("in/garbage.vrk", std::string(elf, sizeof elf - 1));
+    dir.File("in/notes.vrk", "shopping list\r\nmilk\r\n");
+    for (const char* name : {"empty", "garbage", "notes"}) {
+        SCOPED_TRACE(name);
+        const std::string in = std::string("in/") + name + ".vrk";
+        const TRun single = Vrktool(dir, "convert " + in + " " + name + ".sgf");
+        EXPECT_EQ(single.exitCode, 1) << single.err;
+        EXPECT_NE(single.err.find(in), std::string::npos) << single.err;
+        EXPECT_NE(single.err.find("not a game record"), std::string::npos) << single.err;
+        EXPECT_FALSE(fs::exists(dir / (std::string(name) + ".sgf")));
+    }
+    const TRun batch = Vrktool(dir, "convert --to sgf in -o out");
+    EXPECT_EQ(batch.exitCode, 1) << batch.err;
+    EXPECT_EQ(std::count(batch.err.begin(), batch.err.end(), '\n'), 3) << batch.err;
+    EXPECT_FALSE(fs::exists(dir / "out/empty.sgf"));
+    EXPECT_FALSE(fs::exists(dir / "out/notes.sgf"));
+}
+
 TEST(VrktoolBatch, KeepsExistingOutputsUnlessForced)
 {
     TLanguage english("English");

@@ -173,7 +173,7 @@ TEST(VrktoolRecord, ShowsCharactersThatCp932CannotHoldAsThemselves)
     EXPECT_NE(dump.out.find("\"name\": \"이세돌\""), std::string::npos) << dump.out;
     EXPECT_NE(dump.out.find("\"name\": \"Rémi\""), std::string::npos);
     EXPECT_NE(dump.out.find("\"textLines\": [\"围棋\"]"), std::string::npos);
-    EXPECT_NE(dump.err.find("older programs show them as references such as &#xC774;"),
+    EXPECT_NE(dump.err.find("older programs show as codes, such as &#xC774;"),
               std::string::npos)
         << dump.err;
 
