@@ -108,14 +108,10 @@ void TFigurePanel::SetRecord(TVRKFile* record)
     record_ = record;
     // Markup figures are drawn on the game's position at their move.
     overlay_->SetGameReplayer([this](TMngMove& cells, const TMoveList& list, int n) {
-        cells.Replay(list, n);
         if (record_ == nullptr) {
-            return;
-        }
-        for (const TVRKFig* f : FiguresAt(*record_, n)) {
-            if (!IsDiagram(*f)) {
-                ApplyMarkup(cells, f->Moves);
-            }
+            cells.Replay(list, n);
+        } else {
+            ReplayWithMarks(cells, *record_, list, n);
         }
         if (ExtraMarks) {
             ExtraMarks(cells, n);
@@ -236,6 +232,10 @@ void TFigurePanel::Choose(int id)
     }
     emit chosen();
     Refresh();
+    if (DiagramShown()) {
+        // The keys step through the diagram's moves, not through the list.
+        board_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TFigurePanel::ShowDiagram(TVRKFig& figure)
@@ -266,7 +266,9 @@ void TFigurePanel::ShowDiagram(TVRKFig& figure)
             cells.PrintNumber = numbers;
         },
         FigureArea(figure, board_->BoardSize()));
-    board_->GotoMoveno(k);
+    // The diagram opens at its first move (its stones alone when it has no moves), so that
+    // Right plays it through from there.
+    board_->GotoMoveno(std::min(k, moveno + 1));
 }
 
 void TFigurePanel::BackToGame()

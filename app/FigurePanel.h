@@ -1,8 +1,8 @@
 #pragma once
 // The figures of the shown move: a compact list above the comment text, shown when the
-// move has more than one figure or a diagram. Choosing a diagram shows it on the board
-// (its moves stepped with the usual keys); "Back to the game" returns to the game at the
-// diagram's move. Also the board overlay through which a diagram or tried moves are
+// move has more than one figure or a diagram. Choosing a diagram shows it on the board at
+// its first move and gives the board the keys (its moves stepped with the usual keys);
+// "Back to the game" returns to the game at the diagram's move. Also the board overlay through which a diagram or tried moves are
 // shown while the game's moves are kept aside.
 
 #include <QWidget>

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -39,17 +40,8 @@
 
 namespace {
 
-constexpr int PanelWidth = 203;
+constexpr int PanelWidth = 203;  // at least; wider where the font asks for it
 constexpr int StatusWidths[3] = {80, 80, 50};
-
-// The window's own font: "Courier New" at 16 pixels.
-QFont FormFont(bool bold = false)
-{
-    QFont font(QStringLiteral("Courier New"));
-    font.setPixelSize(16);
-    font.setBold(bold);
-    return font;
-}
 
 // A label that shows as much of its text as fits, with "..." at the end, and the whole
 // text as its tooltip when it does not fit; text() stays the whole text.
@@ -70,20 +62,39 @@ protected:
     }
 };
 
-// The players' labels: the system font, bold, navy, 19 pixels high.
+// The players' labels, in the platform's font and colours; the name a step larger.
 QLabel* PlayerLabel(const QString& name, const QString& text, QWidget* parent,
-                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, bool larger = false)
 {
     auto* label = new TElidedLabel(text, parent);
     label->setObjectName(name);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPixelSize(19);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    label->setPalette(palette);
+    if (larger) {
+        QFont font = label->font();
+        font.setPointSizeF(font.pointSizeF() * 1.15);
+        label->setFont(font);
+    }
     label->setAlignment(alignment);
+    return label;
+}
+
+// A small stone of colour (1 black, 2 white) beside a player's name, as high as its text.
+QLabel* StoneLabel(const QString& name, int color, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    const qreal ratio = parent->devicePixelRatioF();
+    const int side = std::max(10, parent->fontMetrics().height() * 3 / 4);
+    QPixmap stone(QSize(side, side) * ratio);
+    stone.setDevicePixelRatio(ratio);
+    stone.fill(Qt::transparent);
+    QPainter painter(&stone);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color == 1 ? QColor(0, 0, 0) : QColor(90, 90, 90), 1));
+    painter.setBrush(color == 1 ? QColor(20, 20, 20) : QColor(250, 250, 250));
+    painter.drawEllipse(QRectF(0.5, 0.5, side - 1, side - 1));
+    painter.end();
+    label->setPixmap(stone);
+    label->setFixedSize(side, side);
     return label;
 }
 
@@ -122,7 +133,6 @@ void TFormMain::CreateComponents()
 {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
-    client->setFont(FormFont());
     auto* clientLayout = new QHBoxLayout(client);
     clientLayout->setContentsMargins(0, 0, 0, 0);
     clientLayout->setSpacing(0);
@@ -133,7 +143,8 @@ void TFormMain::CreateComponents()
     board_->ReadOnly = false;
     board_->SetBoardSize(19);
     board_->BoardColor = 33023;
-    board_->BackColor = 32768;
+    // Around the board: the window's colour, tinted with the wood of the board picture.
+    board_->BackColor = TGoBoard::AutoBackColor;
     board_->NumFontName = QString::fromUtf8("ＭＳ ゴシック");
     board_->NumFontHeightR = 1.0;
     board_->PrintCoordinate = false;
@@ -146,27 +157,28 @@ void TFormMain::CreateComponents()
 
     Panel1 = new QWidget(client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedWidth(PanelWidth);
+    // The panel in the platform's font: about 26 average characters wide, at least the
+    // classic width.
+    Panel1->setFixedWidth(std::max(PanelWidth, Panel1->fontMetrics().averageCharWidth() * 26));
     clientLayout->addWidget(Panel1);
     auto* panelLayout = new QVBoxLayout(Panel1);
-    panelLayout->setContentsMargins(2, 2, 2, 2);
-    panelLayout->setSpacing(2);
+    panelLayout->setContentsMargins(6, 6, 6, 6);
+    panelLayout->setSpacing(6);
 
-    // One box per player: name, rank, captured stones.
+    // One box per player: a small stone of the player's colour, the name and the rank, the
+    // captured stones.
     auto playerBox = [this, panelLayout](const QString& boxName, const QString& caption,
-                                         const QString& prefix, const QString& capturedName,
-                                         QLabel*& name, QLabel*& rank, QLabel*& captured) {
+                                         const QString& prefix, int color,
+                                         const QString& capturedName, QLabel*& name, QLabel*& rank,
+                                         QLabel*& captured) {
         auto* box = new QGroupBox(caption, Panel1);
         box->setObjectName(boxName);
-        box->setFont(FormFont(true));
         auto* grid = new QGridLayout(box);
-        grid->setContentsMargins(4, 2, 4, 2);
-        grid->setVerticalSpacing(1);
-        name = PlayerLabel("lb" + prefix + "Name", QStringLiteral("1234567890"), box);
-        name->setAutoFillBackground(true);
-        QPalette palette = name->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        name->setPalette(palette);
+        grid->setHorizontalSpacing(6);
+        grid->setVerticalSpacing(2);
+        QLabel* stone = StoneLabel("lb" + prefix + "Stone", color, box);
+        name = PlayerLabel("lb" + prefix + "Name", QStringLiteral("1234567890"), box,
+                           Qt::AlignLeft | Qt::AlignVCenter, true);
         rank = PlayerLabel("lb" + prefix + "Rank", QStringLiteral("12k*"), box,
                            Qt::AlignRight | Qt::AlignVCenter);
         QLabel* label = PlayerLabel(capturedName, tr("Captured"), box);
@@ -174,17 +186,19 @@ void TFormMain::CreateComponents()
         label->setMinimumWidth(label->sizeHint().width());
         captured = PlayerLabel("lb" + prefix + "Captured", QStringLiteral("123"), box,
                                Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(name, 0, 0, 1, 2);
-        grid->addWidget(rank, 1, 0, 1, 2);
-        grid->addWidget(label, 2, 0);
-        grid->addWidget(captured, 2, 1);
+        grid->addWidget(stone, 0, 0, Qt::AlignVCenter);
+        grid->addWidget(name, 0, 1);
+        grid->addWidget(rank, 0, 2);
+        grid->addWidget(label, 1, 1);
+        grid->addWidget(captured, 1, 2);
+        grid->setColumnStretch(1, 1);
         panelLayout->addWidget(box);
         return box;
     };
-    GroupBox1 = playerBox(QStringLiteral("GroupBox1"), tr("White"), QStringLiteral("W"),
+    GroupBox1 = playerBox(QStringLiteral("GroupBox1"), tr("White"), QStringLiteral("W"), 2,
                           QStringLiteral("Label2"), lbWName, lbWRank, lbWCaptured);
     Label2 = GroupBox1->findChild<QLabel*>(QStringLiteral("Label2"));
-    GroupBox2 = playerBox(QStringLiteral("GroupBox2"), tr("Black"), QStringLiteral("B"),
+    GroupBox2 = playerBox(QStringLiteral("GroupBox2"), tr("Black"), QStringLiteral("B"), 1,
                           QStringLiteral("Label4"), lbBName, lbBRank, lbBCaptured);
     // The panel is as wide as the word "Captured" and its count need, at least the classic
     // width.
@@ -525,7 +539,8 @@ void TFormMain::mnPrintClick()
     gameFile_->Moves.Assign(GameMoves());
     recordChanged_ = true;
     TFormPreview preview(this);
-    preview.SetOrientation(board_->Cells().MapAngle, board_->Cells().MapMirror);
+    preview.SetOrientation(board_->Cells().MapAngle, board_->Cells().MapMirror,
+                           board_->Cells().RowNumbering);
     preview.ShowPreview(*gameFile_, 1, GameMoves().LastMoveno());
 }
 

@@ -13,6 +13,7 @@
 #include "prompt/Prompter.h"
 #include "base/RecentFiles.h"
 #include "engine/MngMove.h"
+#include "engine/PointNames.h"
 
 class QAction;
 class QByteArray;
@@ -141,6 +142,9 @@ public slots:
     void mnGotoMoveClick();
     // Coordinates on or off; remembered in the settings file.
     void mnCoordinatesClick();
+    // Western or Top down: how the rows are numbered everywhere; remembered in the settings
+    // file.
+    void mnCoordinateSystemClick();
     // Asks for a character set and reads the SGF file of the record again in it, after
     // "Save?".
     void mnReopenEncodingClick();
@@ -198,6 +202,7 @@ private:
     void StoreViewSettings();
     TMapAngle UserAngle() const;
     TMapMirror UserMirror() const;
+    TCoordinateSystem CoordinateSystem() const;
     void ApplyOrientation();
     // "name.vrk[*] — title — VRK Editor"; the mark shows while the record, the board's
     // moves or the memo differ from what was last read or written.
@@ -391,6 +396,9 @@ private:
     QAction* RecentSeparator = nullptr;
     QAction* mnGotoMove = nullptr;
     QAction* mnCoordinates = nullptr;
+    QActionGroup* CoordinateGroup = nullptr;
+    QAction* mnWestern = nullptr;
+    QAction* mnTopDown = nullptr;
     QLabel* lbMoveInfo = nullptr;
     bool focusClick_ = false;  // the click under way gave the board the focus
     // The record's own modified state, measured again only after something may have

@@ -113,6 +113,10 @@ bool TFormMain::SettleTriedMoves()
     StoreFigureText(lost);
     curFig_ = nullptr;
     const TTryMode::TOutcome outcome = tryMode_->Leave(this, *gameFile_, !IsViewMode());
+    if (outcome == TTryMode::KeepAsDiagram && IsViewMode()) {
+        // The record changed: its editor's mode, as the question said.
+        SetViewMode(false);
+    }
     curFig_ = &ViewFigure();
     LoadFigureText();
     figurePanel_->Refresh();

@@ -24,6 +24,7 @@ namespace {
 const char AngleKey[] = "Angle";
 const char MirrorKey[] = "Mirror";
 const char CoordinatesKey[] = "Coordinates";
+const char CoordinateSystemKey[] = "CoordinateSystem";
 
 const QString ProgramName = QStringLiteral("VRK Editor");
 
@@ -31,10 +32,37 @@ const QString ProgramName = QStringLiteral("VRK Editor");
 
 void TFormMain::CreateViewEntries(QMenu* view)
 {
-    mnCoordinates = view->addAction(tr("&Coordinates"));
+    QMenu* coordinates = view->addMenu(tr("&Coordinates"));
+    coordinates->setObjectName(QStringLiteral("mnCoordinatesMenu"));
+    mnCoordinates = coordinates->addAction(tr("&Show Coordinates"));
     mnCoordinates->setObjectName(QStringLiteral("mnCoordinates"));
     mnCoordinates->setCheckable(true);
     connect(mnCoordinates, &QAction::triggered, this, &TFormMain::mnCoordinatesClick);
+    coordinates->addSeparator();
+    CoordinateGroup = new QActionGroup(this);
+    CoordinateGroup->setObjectName(QStringLiteral("CoordinateGroup"));
+    mnWestern = coordinates->addAction(tr("&Western (1 at the Bottom)"));
+    mnWestern->setObjectName(QStringLiteral("mnWestern"));
+    mnTopDown = coordinates->addAction(tr("&Top Down (1 at the Top)"));
+    mnTopDown->setObjectName(QStringLiteral("mnTopDown"));
+    for (QAction* a : {mnWestern, mnTopDown}) {
+        a->setCheckable(true);
+        CoordinateGroup->addAction(a);
+        connect(a, &QAction::triggered, this, &TFormMain::mnCoordinateSystemClick);
+    }
+    mnWestern->setChecked(true);
+}
+
+TCoordinateSystem TFormMain::CoordinateSystem() const
+{
+    return mnTopDown != nullptr && mnTopDown->isChecked() ? TCoordinateSystem::TopDown
+                                                          : TCoordinateSystem::Western;
+}
+
+void TFormMain::mnCoordinateSystemClick()
+{
+    ApplyOrientation();
+    StoreViewSettings();
 }
 
 void TFormMain::LoadViewSettings()
@@ -53,6 +81,9 @@ void TFormMain::LoadViewSettings()
     // On for a user who never chose: the labels help anyone who reads a game record.
     mnCoordinates->setChecked(StrToIntDef(refs_->ReadString(section, CoordinatesKey, "1"), 1) != 0);
     board_->PrintCoordinate = mnCoordinates->isChecked();
+    const TCoordinateSystem system =
+        CoordinateSystemFromText(refs_->ReadString(section, CoordinateSystemKey, "Western"));
+    (system == TCoordinateSystem::TopDown ? mnTopDown : mnWestern)->setChecked(true);
     ApplyOrientation();
 }
 
@@ -77,9 +108,15 @@ TMapMirror TFormMain::UserMirror() const
 void TFormMain::ApplyOrientation()
 {
     const TMapAngle angle = UserAngle();
-    board_->Cells().MapAngle = angle;
-    board_->Cells().MapMirror =
-        gameFile_ ? ShownMirror(gameFile_->Header, angle, UserMirror()) : UserMirror();
+    const TCoordinateSystem system = CoordinateSystem();
+    static const TVRKHeader newRecord;
+    ShowRecordOn(board_->Cells(), gameFile_ ? gameFile_->Header : newRecord, angle, UserMirror(),
+                 system);
+    // The numbering of the native record's figures is written in full-width characters in
+    // Japanese; the Western one in the letters and digits every program uses.
+    const bool fullWidth =
+        system == TCoordinateSystem::TopDown && GetEnvVar("Language") == "Japanese";
+    board_->LangCode = fullWidth ? "JP" : "US";
     board_->update();
     ShowMoveInfo();
 }
@@ -90,6 +127,7 @@ void TFormMain::StoreViewSettings()
     refs_->WriteString(section, AngleKey, std::to_string(UserAngle()));
     refs_->WriteString(section, MirrorKey, std::to_string(UserMirror()));
     refs_->WriteString(section, CoordinatesKey, mnCoordinates->isChecked() ? "1" : "0");
+    refs_->WriteString(section, CoordinateSystemKey, CoordinateSystemText(CoordinateSystem()));
 }
 
 void TFormMain::mnCoordinatesClick()

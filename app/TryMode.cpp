@@ -94,14 +94,15 @@ TTryMode::TOutcome TTryMode::Leave(QWidget* parent, TVRKFile& record, bool editM
         const TOutcome outcomes[] = {KeepAsDiagram, MakeGame, Discard, StayTrying};
         outcome = c >= 0 && c < 4 ? outcomes[c] : StayTrying;
     } else {
+        // Keeping changes the record: the caller switches to Edit mode for it.
         const int c = Prompter().AskChoice(
             parent,
-            tr("Discard the %1 after move %2? To keep them as a diagram, switch to Edit mode "
-               "first.")
+            tr("What becomes of the %1 after move %2? Keeping them switches to Edit mode.")
                 .arg(count)
                 .arg(start_),
-            {tr("Discard"), tr("Go On Trying")});
-        outcome = c == 0 ? Discard : StayTrying;
+            {tr("Keep as Diagram"), tr("Discard"), tr("Go On Trying")});
+        const TOutcome outcomes[] = {KeepAsDiagram, Discard, StayTrying};
+        outcome = c >= 0 && c < 3 ? outcomes[c] : StayTrying;
     }
 
     switch (outcome) {
@@ -111,8 +112,9 @@ TTryMode::TOutcome TTryMode::Leave(QWidget* parent, TVRKFile& record, bool editM
         Drop();
         return Discard;
     case KeepAsDiagram: {
-        const int number = static_cast<int>(FiguresAt(record, start_).size()) + 1;
-        QString name = tr("Variation %1").arg(number);
+        // The first "Variation n" that no figure of the record bears.
+        QString name = QString::fromStdString(Cp932ToUtf8(FirstUnusedName(
+            record, [](int n) { return Utf8ToCp932(tr("Variation %1").arg(n).toStdString()); })));
         if (!Prompter().AskText(parent, tr("Keep as Diagram"), tr("Name of the diagram:"), name)) {
             return StayTrying;
         }

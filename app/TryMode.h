@@ -33,9 +33,11 @@ public:
     TMoveList Tried() const;
 
     enum TOutcome { Discard, KeepAsDiagram, MakeGame, StayTrying };
-    // Asks what to do with the tried moves (nothing when there are none): Discard; in
-    // Edit mode also keep them as a diagram (asking its name) or make them the game.
-    // Carries the choice out on record; StayTrying when the user cancelled.
+    // Asks what to do with the tried moves (nothing when there are none): keep them as a
+    // diagram (asking its name, an unused "Variation n" offered) or Discard; in Edit mode
+    // also make them the game. In View mode the question says that keeping switches to
+    // Edit mode, which the caller then does. Carries the choice out on record; StayTrying
+    // when the user cancelled.
     TOutcome Leave(QWidget* parent, TVRKFile& record, bool editMode);
     // Ends trying and drops the tried moves without asking.
     void Drop();

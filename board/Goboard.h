@@ -57,6 +57,10 @@ using TScrollHandler = std::function<void(QScrollBar* bar, int position)>;
 void SetScrollHandler(QScrollBar* bar, TScrollHandler handler);
 TScrollHandler GetScrollHandler(QScrollBar* bar);
 
+// The diameter of a stone drawn on a point of cellSize pixels: a little less than the
+// point, so that neighbouring stones keep a small gap.
+int StoneDiameter(int cellSize);
+
 // Where the board lies in a control of a given size.
 struct TBoardLayout {
     int Width = 0;  // the control's size and board size it was made for
@@ -83,7 +87,8 @@ public:
 
     // Display settings: plain values, read at the next paint.
     int BoardColor = 33023;  // board face without a board picture; label background
-    int BackColor = 32768;   // around the board
+    int BackColor = 32768;   // around the board; AutoBackColor: see SurroundColor
+    static constexpr int AutoBackColor = -1;
     QString NumFontName;     // "ＭＳ ゴシック"
     TFontStyles NumFontStyle = 0;
     double NumFontHeightR = 1.0;  // factor on the height of move numbers
@@ -154,7 +159,7 @@ public:
     int StoneImageSize() const { return stoneImageSize_; }
 
     // The coordinate labels of the view's columns (h, left to right) and rows (v, top to
-    // bottom) for the present language, board size, turn and mirrors.
+    // bottom) for the present language, board size, row numbering, turn and mirrors.
     void CoordinateLabels(QStringList& h, QStringList& v) const;
 
     // The board point at control pixel (px, py), after the view's turn and mirrors; true
@@ -179,10 +184,12 @@ private:
     struct TGridKey {
         int Angle = -1;
         int Mirror = -1;
+        int Rows = -1;
         std::string LangCode;
         bool operator==(const TGridKey& o) const
         {
-            return Angle == o.Angle && Mirror == o.Mirror && LangCode == o.LangCode;
+            return Angle == o.Angle && Mirror == o.Mirror && Rows == o.Rows &&
+                   LangCode == o.LangCode;
         }
     };
 
@@ -198,9 +205,14 @@ private:
                          const QColor* background);
     // A move number centred in r, made narrower and then smaller until it fits its stone.
     void DrawNumber(QPainter& painter, const QRect& r, const QString& text);
+    // The last move's mark on a stone without a number: a red ring in the middle of r.
+    void DrawLastMoveRing(QPainter& painter, const QRect& r, int stoneColor);
     // The coordinate labels in the band around the board; painter at the first point.
     void DrawCoordinates(QPainter& painter);
     QColor CoordinateColor() const;
+    // The colour around the board: BackColor, or with AutoBackColor the window's own colour
+    // tinted with the wood of the board picture (plain without one).
+    QColor SurroundColor() const;
 
     TMoveList moveList_;
     TMngMove cells_;

@@ -164,9 +164,15 @@ void TGoBoard::EnsureWorkPictures(qreal ratio)
     }
 }
 
+int StoneDiameter(int cellSize)
+{
+    return cellSize < 4 ? cellSize : cellSize - std::max(1, (cellSize + 8) / 16);
+}
+
 // The two stone pictures for the present cell size: each is the stone with its mask as
 // alpha, so that drawing it equals the mask combined by AND followed by the stone by OR,
-// with the edge blended.
+// with the edge blended. The stone is a little smaller than its point and centred in it,
+// so that neighbours do not touch.
 void TGoBoard::MakeStonePictures()
 {
     const TBoardImages& images = TBoardImages::Shared();
@@ -174,38 +180,44 @@ void TGoBoard::MakeStonePictures()
     stoneImageSize_ = 0;
     const int e = layout_.CellSize;
     const int device = std::max(1, qRound(e * ratio_));
+    const int stone = std::max(1, qRound(StoneDiameter(e) * ratio_));
+    const int inset = (device - stone) / 2;
     for (int s = 1; s <= 2; ++s) {
         stones_[s] = QImage(device, device, QImage::Format_ARGB32_Premultiplied);
-        stones_[s].setDevicePixelRatio(ratio_);
         stones_[s].fill(Qt::transparent);
     }
     if (e < 1) {
         return;
     }
+    bool drawn = false;
     if (images.UseImages()) {
         // Sharp at any device pixel ratio: the size is chosen for the device pixels.
-        const int g = images.ChooseSize(device);
+        const int g = images.ChooseSize(stone);
         if (g > 0) {
             for (int s = 1; s <= 2; ++s) {
                 QImage sprite = images.Sprite(g, s);
-                if (sprite.width() != device) {
-                    sprite = sprite.scaled(device, device, Qt::IgnoreAspectRatio,
+                if (sprite.width() != stone) {
+                    sprite = sprite.scaled(stone, stone, Qt::IgnoreAspectRatio,
                                            Qt::SmoothTransformation);
                 }
-                sprite.setDevicePixelRatio(ratio_);
-                stones_[s] = sprite;
+                QPainter painter(&stones_[s]);
+                painter.drawImage(QPoint(inset, inset), sprite);
             }
             stoneImageSize_ = g;
-            return;
+            drawn = true;
         }
         // A folder without usable stone pictures: the plain disks.
     }
-    for (int s = 1; s <= 2; ++s) {
+    for (int s = 1; s <= 2 && !drawn; ++s) {
         QPainter painter(&stones_[s]);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::black, 1));
+        painter.setPen(QPen(Qt::black, ratio_));
         painter.setBrush(s == 2 ? Qt::white : Qt::black);
-        painter.drawEllipse(QRectF(0.5, 0.5, e - 1, e - 1));
+        painter.drawEllipse(
+            QRectF(inset + 0.5 * ratio_, inset + 0.5 * ratio_, stone - ratio_, stone - ratio_));
+    }
+    for (int s = 1; s <= 2; ++s) {
+        stones_[s].setDevicePixelRatio(ratio_);
     }
 }
 
@@ -223,8 +235,7 @@ void TGoBoard::DrawGrid()
     const TBoardImages& images = TBoardImages::Shared();
     const int size = BoardSize();
     const int side = layout_.Side;
-    gridKey_ = TGridKey{cells_.MapAngle, cells_.MapMirror, LangCode};
-    grid_.fill(ColorFromInt(BackColor));
+    gridKey_ = TGridKey{cells_.MapAngle, cells_.MapMirror, cells_.RowNumbering, LangCode};
     // The board face alone, also the background of labels on empty points.
     boardFace_ = QImage();
     if (images.UseImages() && !images.Board().isNull() && side > 0) {
@@ -233,6 +244,7 @@ void TGoBoard::DrawGrid()
             images.Board().scaled(device, device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         boardFace_.setDevicePixelRatio(ratio_);
     }
+    grid_.fill(SurroundColor());
     QPainter painter(&grid_);
     painter.translate(layout_.BoardRect.topLeft());
     if (!boardFace_.isNull()) {
@@ -288,10 +300,29 @@ void TGoBoard::DrawGrid()
     }
 }
 
+QColor TGoBoard::SurroundColor() const
+{
+    if (BackColor != AutoBackColor) {
+        return ColorFromInt(BackColor);
+    }
+    const QColor window = palette().color(QPalette::Window);
+    if (boardFace_.isNull()) {
+        return window;
+    }
+    // The wood's mean colour, a quarter of it in the window's colour and a shade darker:
+    // the board stands on a surface of its own tone.
+    const QImage mean = boardFace_.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QColor wood = mean.pixelColor(0, 0);
+    auto mix = [](int a, int b) { return (a * 3 + b) / 4; };
+    return QColor(mix(window.red(), wood.red()), mix(window.green(), wood.green()),
+                  mix(window.blue(), wood.blue()))
+        .darker(108);
+}
+
 QColor TGoBoard::CoordinateColor() const
 {
     // The labels stand on the area around the board: light on a dark one, dark on a light.
-    return ColorFromInt(BackColor).lightnessF() < 0.55 ? QColor(255, 255, 235) : QColor(0, 0, 0);
+    return SurroundColor().lightnessF() < 0.55 ? QColor(255, 255, 235) : QColor(40, 40, 40);
 }
 
 void TGoBoard::DrawCoordinates(QPainter& painter)
@@ -326,7 +357,8 @@ void TGoBoard::CoordinateLabels(QStringList& h, QStringList& v) const
     CoordinateTexts(LangCode, columns, rows);
     std::string hText;
     std::string vText;
-    ArrangeLabels(columns, rows, BoardSize(), cells_.MapAngle, cells_.MapMirror, hText, vText);
+    ArrangeLabels(columns, rows, BoardSize(), cells_.MapAngle, cells_.MapMirror, hText, vText,
+                  cells_.RowNumbering);
     h.clear();
     v.clear();
     for (size_t i = 0; i + 1 < hText.size(); i += 2) {
@@ -389,6 +421,22 @@ void TGoBoard::DrawNumber(QPainter& painter, const QRect& r, const QString& text
     painter.scale(narrow, 1.0);
     const double tw = fitted.horizontalAdvance(text);
     painter.drawText(QPointF(-tw / 2, -fitted.height() / 2 + fitted.ascent()), text);
+    painter.restore();
+}
+
+void TGoBoard::DrawLastMoveRing(QPainter& painter, const QRect& r, int stoneColor)
+{
+    const double e = r.width();
+    const double width = std::max(1.5, e / 12.0);
+    const double d = e * 0.44;
+    const QRectF ring(r.left() + (e - d) / 2, r.top() + (e - d) / 2, d, d);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(stoneColor == 1   ? LastMoveOnBlack
+                        : stoneColor == 2 ? LastMoveOnWhite
+                                          : Red,
+                        width));
+    painter.drawEllipse(ring);
     painter.restore();
 }
 
@@ -456,13 +504,11 @@ void TGoBoard::DrawCells(QPainter& painter, const QRegion& region)
                 break;
             case 3: {
                 // On a numbered stone the number itself turns red (below), so that the
-                // marker never hides what it marks.
+                // marker never hides what it marks; otherwise a red ring on the stone.
                 if (numbered) {
                     break;
                 }
-                const int f = RoundEven(0.4 * p);
-                painter.fillRect(QRect(RoundEven((vx - 0.7) * p), RoundEven((vy - 0.7) * p), f, f),
-                                 Red);
+                DrawLastMoveRing(painter, r, s);
                 break;
             }
             default:
@@ -510,7 +556,7 @@ void TGoBoard::PaintBoard(QPainter& painter, const QRegion& region)
     if (grid_.isNull()) {
         return;
     }
-    if (!(gridKey_ == TGridKey{cells_.MapAngle, cells_.MapMirror, LangCode})) {
+    if (!(gridKey_ == TGridKey{cells_.MapAngle, cells_.MapMirror, cells_.RowNumbering, LangCode})) {
         gridStale_ = true;
     }
     if (gridStale_) {

@@ -613,11 +613,15 @@ std::string ReverseUnits(const std::string& text)
 }  // namespace
 
 void ArrangeLabels(const std::string& columnText, const std::string& rowText, int size,
-                   TMapAngle angle, TMapMirror mirror, std::string& h, std::string& v)
+                   TMapAngle angle, TMapMirror mirror, std::string& h, std::string& v,
+                   TRowNumbering rows)
 {
     const size_t cut = static_cast<size_t>(std::max(size, 0)) * 2;
     std::string col = columnText.substr(0, cut);
     std::string row = rowText.substr(0, cut);
+    if (rows == rnUp) {
+        row = ReverseUnits(row);
+    }
     switch (angle) {
     case mapaNone:
         h = col;

@@ -56,6 +56,11 @@ enum TMapAngle : int { mapaNone = 0, mapaLeft = 1, mapaRight = 2, mapa180 = 3 };
 enum TMapMirrorBit : int { mapmVertical = 1, mapmHorizontal = 2 };
 using TMapMirror = int;
 
+// How the coordinate labels number the rows, in the order the rows are stored: rnDown
+// numbers the stored first row 1 and counts on (1, 2, ... N); rnUp numbers the stored
+// last row 1 and counts back (N, ... 2, 1). Turns and mirrors carry the numbers along.
+enum TRowNumbering : int { rnDown = 0, rnUp = 1 };
+
 class TMngMove {
 public:
     TMngMove();
@@ -69,6 +74,8 @@ public:
     bool PrintNumber = true;
     TMapMirror MapMirror = 0;
     TMapAngle MapAngle = mapaNone;
+    // The numbers of the row labels (and so of the point names); only the labels read it.
+    TRowNumbering RowNumbering = rnDown;
 
     // Every flag but 4 and 128: all cells empty, snapshots taken, nothing Changed.
     // Captures are kept.
@@ -179,8 +186,10 @@ private:
     void Forget(const TMoveList& list);
 };
 
-// Labels of the lines of a view: columnText and rowText hold two characters per line in
-// board order; h receives the labels of the view's columns, v those of the view's rows,
-// both cut to 2 * size characters and arranged for the angle and the mirrors.
+// Labels of the lines of a view: columnText and rowText hold two characters per line,
+// rowText numbered from 1 up (" 1 2 3 ..."), columnText in board order; h receives the labels
+// of the view's columns, v those of the view's rows, both cut to 2 * size characters, the
+// row numbers put in the order of rows, and arranged for the angle and the mirrors.
 void ArrangeLabels(const std::string& columnText, const std::string& rowText, int size,
-                   TMapAngle angle, TMapMirror mirror, std::string& h, std::string& v);
+                   TMapAngle angle, TMapMirror mirror, std::string& h, std::string& v,
+                   TRowNumbering rows = rnDown);

@@ -1,5 +1,7 @@
 #include "engine/PointNames.h"
 
+#include <cctype>
+
 namespace {
 
 const char LatinColumns[] = "A B C D E F G H J K L M N O P Q R S T ";
@@ -20,13 +22,29 @@ std::vector<std::string> Units(const std::string& text)
 
 }  // namespace
 
+const char* CoordinateSystemText(TCoordinateSystem system)
+{
+    return system == TCoordinateSystem::TopDown ? "TopDown" : "Western";
+}
+
+TCoordinateSystem CoordinateSystemFromText(const std::string& text)
+{
+    std::string key;
+    for (char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    return key == "topdown" ? TCoordinateSystem::TopDown : TCoordinateSystem::Western;
+}
+
 void LatinViewLabels(const TMngMove& position, std::vector<std::string>& h,
                      std::vector<std::string>& v)
 {
     std::string hText;
     std::string vText;
     ArrangeLabels(LatinColumns, LatinRows, position.Size(), position.MapAngle, position.MapMirror,
-                  hText, vText);
+                  hText, vText, position.RowNumbering);
     h = Units(hText);
     v = Units(vText);
 }

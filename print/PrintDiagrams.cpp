@@ -181,6 +181,7 @@ void TPrintDiagrams::DrawOne(QPainter& painter, const TEntry& e, int index, cons
     TMngMove& position = b.Position;
     position.MapAngle = angle_;
     position.MapMirror = mirror_;
+    position.RowNumbering = rows_;
     int l = a.Left, t = a.Top, r = a.Right, btm = a.Bottom;
     position.MapToView(l, t);
     position.MapToView(r, btm);

@@ -23,11 +23,13 @@ public:
     explicit TPrintDiagrams(const TVRKFile& record);
 
     int Count() const { return static_cast<int>(diagrams_.size()); }
-    // Turns the printed diagrams as the game figure is turned (the default: as stored).
-    void SetOrientation(TMapAngle angle, TMapMirror mirror)
+    // Turns the printed diagrams and numbers their rows as the game figure (the default: as
+    // stored, rows numbered from the top).
+    void SetOrientation(TMapAngle angle, TMapMirror mirror, TRowNumbering rows)
     {
         angle_ = angle;
         mirror_ = mirror;
+        rows_ = rows;
     }
 
     // One diagram as printed: the stones before its first move without numbers, its moves
@@ -69,5 +71,6 @@ private:
     int size_;
     TMapAngle angle_ = mapaNone;
     TMapMirror mirror_ = 0;
+    TRowNumbering rows_ = rnDown;
     std::vector<TEntry> diagrams_;
 };

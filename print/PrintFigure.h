@@ -105,7 +105,8 @@ public:
     // A figure for a board of the given size, limited to 2..19.
     explicit TPrintFigure(int boardSize);
 
-    // Its MapAngle and MapMirror turn the printed board as the screen shows it.
+    // Its MapAngle, MapMirror and RowNumbering turn and name the printed board as the screen
+    // shows it.
     TMngMove PrintPosition;
     TMoveList MoveCopy;
     TMoveList OverlapList;

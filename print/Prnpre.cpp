@@ -24,6 +24,7 @@
 #include "prompt/Prompter.h"
 #include "base/UsrUtils.h"
 #include "board/Goboard.h"
+#include "record/Figures.h"
 #include "record/VrkFiles.h"
 
 namespace {
@@ -222,15 +223,24 @@ TPrintDocument::TPrintDocument(const TVRKFile& record, int firstMove, int lastMo
 {
     figure_.MoveCopy.Assign(record.Moves);
     figure_.BuildFigure(firstMove, lastMove);
+    // The marks of the figure's last move, as the screen shows them on the game there.
+    for (const TVRKFig* f : FiguresAt(record, lastMove)) {
+        if (!IsDiagram(*f)) {
+            ApplyMarkup(figure_.PrintPosition, f->Moves);
+        }
+    }
     overlap_ = figure_.LayoutOverlap(FigureTop);
     caption_ = QStringLiteral("(%1-%2)").arg(firstMove).arg(lastMove);
 }
 
-void TPrintDocument::SetOrientation(TMapAngle angle, TMapMirror mirror)
+void TPrintDocument::SetOrientation(TMapAngle angle, TMapMirror mirror, TRowNumbering rows)
 {
     figure_.PrintPosition.MapAngle = angle;
     figure_.PrintPosition.MapMirror = mirror;
-    diagrams_.SetOrientation(angle, mirror);
+    figure_.PrintPosition.RowNumbering = rows;
+    diagrams_.SetOrientation(angle, mirror, rows);
+    // The overlap list names points as the labels do.
+    overlap_ = figure_.LayoutOverlap(FigureTop);
 }
 
 int TPrintDocument::DrawPage(QPainter& painter, int width, int height) const
@@ -376,7 +386,7 @@ void TFormPreview::PreparePreview(const TVRKFile& record, int firstMove, int las
     move(available.center() - rect().center());
 
     document_ = std::make_unique<TPrintDocument>(record, firstMove, lastMove);
-    document_->SetOrientation(angle_, mirror_);
+    document_->SetOrientation(angle_, mirror_, rows_);
     currentPage_ = 0;
     // The page count before the first paint, so that the last page can be asked for.
     QImage probe(1, 1, QImage::Format_RGB32);
@@ -386,10 +396,11 @@ void TFormPreview::PreparePreview(const TVRKFile& record, int firstMove, int las
     UpdateNavigation();
 }
 
-void TFormPreview::SetOrientation(TMapAngle angle, TMapMirror mirror)
+void TFormPreview::SetOrientation(TMapAngle angle, TMapMirror mirror, TRowNumbering rows)
 {
     angle_ = angle;
     mirror_ = mirror;
+    rows_ = rows;
 }
 
 void TFormPreview::ShowPreview(const TVRKFile& record, int firstMove, int lastMove)

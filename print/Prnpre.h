@@ -55,8 +55,9 @@ public:
     const TVRKFile& Record() const { return record_; }
     const TPrintFigure& Figure() const { return figure_; }
     const TPrintDiagrams& Diagrams() const { return diagrams_; }
-    // Turns the printed board as the screen shows it (the default: as stored).
-    void SetOrientation(TMapAngle angle, TMapMirror mirror);
+    // Turns the printed board and numbers its rows as the screen shows it (the default: as
+    // stored, rows numbered from the top); the overlap list names its points alike.
+    void SetOrientation(TMapAngle angle, TMapMirror mirror, TRowNumbering rows);
     // "(first-last)"; also the title of a print job.
     const QString& FigureCaption() const { return caption_; }
 
@@ -71,6 +72,8 @@ public:
     int PageCount() const { return diagrams_.PageCount(overlap_.PageCount); }
     // Moves on taken points beyond the overlap list's limit, left out of the print.
     int LeftOut() const { return overlap_.LeftOut; }
+    // The overlap list as printed: its entries and their places.
+    const TOverlapLayout& Overlap() const { return overlap_; }
 
     // Draws every page onto a paged device (a printer or a PDF writer) that painter has
     // begun: each page fills the top-left nine tenths of the device's page area.
@@ -97,8 +100,8 @@ public:
     explicit TFormPreview(QWidget* parent = nullptr);
     ~TFormPreview() override;
 
-    // The turn and mirrors of the printed board, for the next PreparePreview.
-    void SetOrientation(TMapAngle angle, TMapMirror mirror);
+    // The turn, mirrors and row numbers of the printed board, for the next PreparePreview.
+    void SetOrientation(TMapAngle angle, TMapMirror mirror, TRowNumbering rows);
     // Prepares the preview of moves firstMove to lastMove of record and shows it modally.
     void ShowPreview(const TVRKFile& record, int firstMove, int lastMove);
     // What ShowPreview does before it shows the window: sizes it to the printer's page
@@ -165,4 +168,5 @@ private:
     int currentPage_ = 0;
     TMapAngle angle_ = mapaNone;
     TMapMirror mirror_ = 0;
+    TRowNumbering rows_ = rnDown;
 };

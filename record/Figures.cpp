@@ -1,6 +1,7 @@
 #include "record/Figures.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -60,6 +61,31 @@ int DiagramNumber(const TVRKFile& record, const TVRKFig& figure)
         }
     }
     return 0;
+}
+
+void ReplayWithMarks(TMngMove& position, const TVRKFile& record, const TMoveList& list, int n)
+{
+    position.Replay(list, n);
+    for (const TVRKFig* f : FiguresAt(record, n)) {
+        if (!IsDiagram(*f)) {
+            ApplyMarkup(position, f->Moves);
+        }
+    }
+}
+
+std::string FirstUnusedName(const TVRKFile& record, const std::function<std::string(int)>& nameOf)
+{
+    std::set<std::string> taken;
+    for (const auto& f : record.Figures) {
+        taken.insert(f->Name);
+    }
+    // At most one name per figure is taken, so this ends within Figures.size() + 1 tries.
+    for (int k = 1;; ++k) {
+        std::string name = nameOf(k);
+        if (taken.count(name) == 0) {
+            return name;
+        }
+    }
 }
 
 bool HasOwnName(const TVRKFig& figure)

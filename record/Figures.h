@@ -3,6 +3,7 @@
 // the diagrams made from lines of play: a tried line kept, the game's continuation kept
 // when a tried line becomes the game.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,14 @@ std::vector<const TVRKFig*> FiguresAt(const TVRKFile& record, int moveno);
 std::vector<const TVRKFig*> Diagrams(const TVRKFile& record);
 // The place of figure among the record's diagrams, from 1; 0 when it is not one.
 int DiagramNumber(const TVRKFile& record, const TVRKFig& figure);
+
+// Rebuilds position as the game list after move n with the marks of the record's figures at
+// n that are not diagrams (markup, and labels kept with a comment): the game as the board
+// shows it. Every picture of the game (the screen, vrktool) is made here.
+void ReplayWithMarks(TMngMove& position, const TVRKFile& record, const TMoveList& list, int n);
+
+// The first of nameOf(1), nameOf(2), ... that no figure of the record bears.
+std::string FirstUnusedName(const TVRKFile& record, const std::function<std::string(int)>& nameOf);
 
 // The figure carries a name of its own: neither empty nor the "(no name)" of a reset
 // figure.

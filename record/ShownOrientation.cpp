@@ -18,3 +18,20 @@ TMapMirror ShownMirror(const TVRKHeader& header, TMapAngle angle, TMapMirror use
     const bool quarter = angle == mapaLeft || angle == mapaRight;
     return userMirror ^ (quarter ? mapmHorizontal : mapmVertical);
 }
+
+TRowNumbering ShownRowNumbering(const TVRKHeader& header, TCoordinateSystem system)
+{
+    // Stored top down, the first stored row is the top row as shown; stored from the
+    // bottom, it is the bottom row.
+    const bool firstRowAtTop = !RowsFromBottom(header);
+    const bool topIsOne = system == TCoordinateSystem::TopDown;
+    return firstRowAtTop == topIsOne ? rnDown : rnUp;
+}
+
+void ShowRecordOn(TMngMove& position, const TVRKHeader& header, TMapAngle angle,
+                  TMapMirror userMirror, TCoordinateSystem system)
+{
+    position.MapAngle = angle;
+    position.MapMirror = ShownMirror(header, angle, userMirror);
+    position.RowNumbering = ShownRowNumbering(header, system);
+}

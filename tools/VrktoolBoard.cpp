@@ -31,6 +31,7 @@ struct TBoardArgs {
     int Size = DefaultRenderSize;
     bool Numbers = true;
     bool Coordinates = false;
+    TCoordinateSystem System = TCoordinateSystem::Western;
     std::string Out;
 };
 
@@ -43,13 +44,18 @@ int ParseNumber(const std::string& option, const std::string& text)
     return value;
 }
 
-// board takes FILE [--move N]; render also --size, --numbers, --no-numbers, --coordinates
-// and -o OUT.
+// board takes FILE [--move N] [--figure K]; render also --size, --numbers, --no-numbers,
+// --coordinates and -o OUT; both --coordinate-system.
 TBoardArgs ParseArgs(const std::vector<std::string>& args, bool render)
 {
     const char* command = render ? "render" : "board";
     TBoardArgs a;
+    bool systemGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
+        if (TakeCoordinateSystemOption(args, i, a.System)) {
+            systemGiven = true;
+            continue;
+        }
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) {
@@ -92,6 +98,9 @@ TBoardArgs ParseArgs(const std::vector<std::string>& args, bool render)
     if (render && a.Out.empty()) {
         throw TUsageError("render: missing -o OUT.png");
     }
+    if (!systemGiven) {
+        a.System = EditorCoordinateSystem();
+    }
     return a;
 }
 
@@ -125,13 +134,11 @@ int RunBoard(const std::vector<std::string>& args)
         if (figure->Moves.MoveCount() > 0) {
             nextTurn = NextTurnAfter(figure->Moves, figure->Moves.LastMoveno(), false);
         }
+    } else if (figure == nullptr) {
+        ReplayWithMarks(cells, record, moves, n);
     } else {
         cells.Replay(moves, n);
-        for (const TVRKFig* f : figures) {
-            if ((figure == nullptr && !IsDiagram(*f)) || f == figure) {
-                ApplyMarkup(cells, f->Moves);
-            }
-        }
+        ApplyMarkup(cells, figure->Moves);
     }
     if (figure != nullptr) {
         const TBoardArea area = FigureArea(*figure, cells.Size());
@@ -146,8 +153,9 @@ int RunBoard(const std::vector<std::string>& args)
                      std::to_string(area.Bottom) + "]}";
     }
     // The rows as the editor shows the record without a turn of the user's: a record
-    // imported from SGF stores its rows from the bottom and is shown flipped.
-    cells.MapMirror = ShownMirror(record.Header, mapaNone, 0);
+    // imported from SGF stores its rows from the bottom and is shown flipped. Points are
+    // named in the coordinate system chosen.
+    ShowRecordOn(cells, record.Header, mapaNone, 0, a.System);
 
     const int size = cells.Size();
     std::ostringstream out;
@@ -188,10 +196,15 @@ int RunRender(const std::vector<std::string>& args)
     TGoBoard board;
     board.SetImageFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/bmp256/"));
     board.LangCode = "US";
+    board.BackColor = TGoBoard::AutoBackColor;
     board.PrintCoordinate = a.Coordinates;
     board.Cells().PrintNumber = a.Numbers;
     board.SetBoardSize(record.Header.Size);
-    board.Cells().MapMirror = ShownMirror(record.Header, mapaNone, 0);
+    ShowRecordOn(board.Cells(), record.Header, mapaNone, 0, a.System);
+    // The game with the marks of the shown move, as the editor draws it.
+    board.Replayer = [&record](TMngMove& cells, const TMoveList& list, int n) {
+        ReplayWithMarks(cells, record, list, n);
+    };
     board.MoveList().Assign(record.Moves);
     board.resize(a.Size, a.Size);
     board.GotoMoveno(a.HasMove ? a.Move : board.LastMoveno());
@@ -215,11 +228,13 @@ int RunRender(const std::vector<std::string>& args)
     return 0;
 }
 
-const TRegisterCommand registerBoard({"board", "board FILE [--move N] [--figure K]", false,
-                                      RunBoard});
+const TRegisterCommand registerBoard(
+    {"board", "board FILE [--move N] [--figure K] [--coordinate-system western|top-down]", false,
+     RunBoard});
 const TRegisterCommand registerRender(
     {"render",
-     "render FILE [--move N] [--size PX] [--numbers | --no-numbers] [--coordinates] -o OUT.png",
+     "render FILE [--move N] [--size PX] [--numbers | --no-numbers] [--coordinates] "
+     "[--coordinate-system western|top-down] -o OUT.png",
      true, RunRender});
 
 }  // namespace

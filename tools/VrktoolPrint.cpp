@@ -20,12 +20,18 @@ namespace {
 struct TPrintArgs {
     std::string File;
     std::string Out;
+    TCoordinateSystem System = TCoordinateSystem::Western;
 };
 
 TPrintArgs ParseArgs(const std::vector<std::string>& args)
 {
     TPrintArgs a;
+    bool systemGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
+        if (TakeCoordinateSystemOption(args, i, a.System)) {
+            systemGiven = true;
+            continue;
+        }
         const std::string& arg = args[i];
         if (arg == "-o") {
             if (i + 1 >= args.size()) {
@@ -46,6 +52,9 @@ TPrintArgs ParseArgs(const std::vector<std::string>& args)
     if (a.Out.empty()) {
         a.Out = std::filesystem::path(a.File).replace_extension(".pdf").string();
     }
+    if (!systemGiven) {
+        a.System = EditorCoordinateSystem();
+    }
     return a;
 }
 
@@ -58,8 +67,10 @@ int RunPrint(const std::vector<std::string>& args)
 
     // The preview prints moves 1 to the last one of the record's list.
     TPrintDocument document(record, 1, record.Moves.LastMoveno());
-    // Turned as the editor shows the record without a turn of the user's.
-    document.SetOrientation(mapaNone, ShownMirror(record.Header, mapaNone, 0));
+    // Turned and named as the editor shows the record without a turn of the user's.
+    TMngMove shown;
+    ShowRecordOn(shown, record.Header, mapaNone, 0, a.System);
+    document.SetOrientation(shown.MapAngle, shown.MapMirror, shown.RowNumbering);
 
     // The page of the print-to-PDF printer of a system without printers: A4 portrait with
     // margins of 10 points.
@@ -85,6 +96,7 @@ int RunPrint(const std::vector<std::string>& args)
     return 0;
 }
 
-const TRegisterCommand registerPrint({"print", "print FILE [-o OUT.pdf]", true, RunPrint});
+const TRegisterCommand registerPrint(
+    {"print", "print FILE [--coordinate-system western|top-down] [-o OUT.pdf]", true, RunPrint});
 
 }  // namespace

@@ -64,3 +64,13 @@ std::string JsonNumber(double value);
 // Writes bytes to fileName with WriteFileSafely (base/FileWriter): the old file or the whole
 // new one, never a partial file. Throws TToolFailure with the writer's message.
 void WriteFileAtomically(const std::string& fileName, const std::string& bytes);
+
+// The coordinate system that names points in board, render and print: the one chosen in the
+// editor (its settings file), or the value of "--coordinate-system western|top-down".
+enum class TCoordinateSystem;
+// Takes "--coordinate-system VALUE" at args[i] (i moves to the value); false, with i
+// unchanged, when args[i] is another argument. A value other than the two is a usage error.
+bool TakeCoordinateSystemOption(const std::vector<std::string>& args, size_t& i,
+                                TCoordinateSystem& system);
+// The choice kept in the editor's settings file; Western when there is none.
+TCoordinateSystem EditorCoordinateSystem();

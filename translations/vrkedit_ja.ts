@@ -854,6 +854,18 @@ The settings of this session are not kept.</source>
         <translation>%1 手目の後を試し打ち中: クリックで打ち、Ctrl+U で一手戻し、T または Escape で終わります。</translation>
     </message>
     <message>
+        <source>&amp;Show Coordinates</source>
+        <translation>座標を表示(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Western (1 at the Bottom)</source>
+        <translation>欧米式 (下端が1)(&amp;W)</translation>
+    </message>
+    <message>
+        <source>&amp;Top Down (1 at the Top)</source>
+        <translation>上から (上端が1)(&amp;T)</translation>
+    </message>
+    <message>
         <source>&amp;Open...</source>
         <translation>開く(&amp;O)...</translation>
     </message>
@@ -1333,16 +1345,16 @@ The settings of this session are not kept.</source>
         <translation>試し打ちを続ける</translation>
     </message>
     <message>
-        <source>Discard the %1 after move %2? To keep them as a diagram, switch to Edit mode first.</source>
-        <translation>%2 手目の後の%1を破棄しますか? 参考図として残すには、先に編集モードに切り替えてください。</translation>
-    </message>
-    <message>
         <source>Variation %1</source>
         <translation>変化図 %1</translation>
     </message>
     <message>
         <source>Name of the diagram:</source>
         <translation>参考図の名前:</translation>
+    </message>
+    <message>
+        <source>What becomes of the %1 after move %2? Keeping them switches to Edit mode.</source>
+        <translation>%2 手目の後の%1をどうしますか? 残すと編集モードに切り替わります。</translation>
     </message>
 </context>
 </TS>

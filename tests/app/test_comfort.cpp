@@ -278,20 +278,31 @@ TEST_F(ComfortTest, ThePointUnderTheMouseIsNamedAsTheLabelsOfTheShownBoard)
     };
     QStringList h;
     QStringList v;
-    for (const auto& c : cases) {
-        Trigger(QString::fromLatin1(c.angle));
-        Child<QAction>("mnHorizontal")->setChecked(c.horizontal);
-        Child<QAction>("mnVertical")->setChecked(!c.vertical);
-        Trigger("mnVertical");
-        MouseMove(ViewPoint(c.vx, c.vy));
-        EXPECT_EQ(form.StatusText(3), QString::fromLatin1(c.text))
-            << c.angle << " " << c.horizontal << c.vertical << " at " << c.vx << "," << c.vy;
-        // The labels the board draws along the top and down the side name the same point.
-        Board().CoordinateLabels(h, v);
-        const QStringList drawn = {h.value(c.vx - 1).trimmed(), v.value(c.vy - 1).trimmed()};
-        EXPECT_TRUE(form.StatusText(3) == drawn[0] + drawn[1] ||
-                    form.StatusText(3) == drawn[1] + drawn[0])
-            << drawn.join(",").toStdString();
+    // The names above are those of the Top down system; the Western one numbers the rows of
+    // a new record the other way: row n is row 20 - n.
+    for (const char* system : {"mnTopDown", "mnWestern"}) {
+        Trigger(QString::fromLatin1(system));
+        const bool western = QLatin1String(system) == QLatin1String("mnWestern");
+        for (const auto& c : cases) {
+            Trigger(QString::fromLatin1(c.angle));
+            Child<QAction>("mnHorizontal")->setChecked(c.horizontal);
+            Child<QAction>("mnVertical")->setChecked(!c.vertical);
+            Trigger("mnVertical");
+            MouseMove(ViewPoint(c.vx, c.vy));
+            QString text = QString::fromLatin1(c.text);
+            if (western) {
+                text = text.left(1) + QString::number(20 - text.mid(1).toInt());
+            }
+            EXPECT_EQ(form.StatusText(3), text) << system << " " << c.angle << " "
+                                                << c.horizontal << c.vertical << " at " << c.vx
+                                                << "," << c.vy;
+            // The labels the board draws along the top and down the side name the same point.
+            Board().CoordinateLabels(h, v);
+            const QStringList drawn = {h.value(c.vx - 1).trimmed(), v.value(c.vy - 1).trimmed()};
+            EXPECT_TRUE(form.StatusText(3) == drawn[0] + drawn[1] ||
+                        form.StatusText(3) == drawn[1] + drawn[0])
+                << drawn.join(",").toStdString();
+        }
     }
 
     // Outside the board, and after leaving the control, the panel is empty.

@@ -1,6 +1,7 @@
 // The variations of a record in the main window: the figure list of the shown move, a
 // diagram shown on the board and left again, markup drawn on the game, and try mode with
 // its three endings (discard, keep as a diagram, make it the game).
+#include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -65,6 +66,7 @@ protected:
         return path;
     }
     QString Memo() const { return Child<QPlainTextEdit>("mmFigText")->toPlainText(); }
+    bool Checked(const char* action) const { return Child<QAction>(action)->isChecked(); }
     QListWidget* List() const { return Child<QListWidget>("lstFigures"); }
     QStringList Rows() const
     {
@@ -98,11 +100,20 @@ TEST_F(VariationsTest, FigureListShowsTheDiagramOnTheBoardAndComesBack)
     EXPECT_EQ(Memo(), "comment at 3");
     EXPECT_EQ(Board().Cells().GetCell(4, 4).Label, "A") << "markup drawn on the game";
 
-    form_->FigurePanel()->Choose(form_->GameFile().Figures[1]->Id);
+    // A click on the diagram's row, as the user chooses it: the diagram opens at its first
+    // move and the board takes the keys from the list.
+    auto* list = Child<QListWidget>("lstFigures");
+    list->setFocus();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(1)).center());
     EXPECT_TRUE(form_->FigurePanel()->DiagramShown());
+    EXPECT_EQ(form_->focusWidget(), form_->Board());
     EXPECT_EQ(Memo(), "4: takes the corner");
+    EXPECT_EQ(Board().CurrentMoveno(), 4) << "the diagram's first move";
     EXPECT_EQ(ColorAt(1, 1), 0) << "captured inside the diagram";
     EXPECT_EQ(Board().Cells().GetCell(1, 2).Moveno, 4);
+    EXPECT_EQ(ColorAt(9, 9), 0);
+    QTest::keyClick(form_->focusWidget(), Qt::Key_Right);
     EXPECT_EQ(Board().Cells().GetCell(9, 9).Moveno, 5);
     EXPECT_EQ(ColorAt(6, 6), 0) << "the game's move 4 is not in the diagram";
     ASSERT_TRUE(Board().ShownArea.has_value());
@@ -181,6 +192,8 @@ TEST_F(VariationsTest, TriedLineKeptAsDiagramIsSavedReopenedAndShownAgain)
     List()->setCurrentRow(1);
     EXPECT_TRUE(form_->FigurePanel()->DiagramShown());
     EXPECT_EQ(ColorAt(10, 10), 1);
+    EXPECT_EQ(ColorAt(11, 11), 0) << "the diagram opens at its first move";
+    Key(Qt::Key_Right);
     EXPECT_EQ(ColorAt(11, 11), 2);
     EXPECT_EQ(Board().Cells().GetCell(11, 11).Moveno, 4);
 }
@@ -212,7 +225,7 @@ TEST_F(VariationsTest, MakingTheTriedLineTheGameKeepsTheOldContinuation)
     EXPECT_TRUE(FiguresAt(f, 4).empty());
 }
 
-TEST_F(VariationsTest, TryingInViewModeOffersOnlyToDiscard)
+TEST_F(VariationsTest, TryingInViewModeOffersToKeepTheLineSwitchingToEditMode)
 {
     Start(Fixture());
     Board().GotoMoveno(5);
@@ -221,19 +234,62 @@ TEST_F(VariationsTest, TryingInViewModeOffersOnlyToDiscard)
     EXPECT_FALSE(Board().ReadOnly) << "tried moves are played in View mode too";
     Click(10, 10);
     EXPECT_EQ(Board().Cells().GetCell(10, 10).Color, 2) << "white follows black 5";
-    prompter_->Buttons = {1};  // go on trying
+    prompter_->Buttons = {2};  // go on trying
     Key(Qt::Key_Escape);
     EXPECT_TRUE(form_->TryMode().Active());
     ASSERT_FALSE(prompter_->Asked.isEmpty());
-    EXPECT_TRUE(prompter_->Asked.back().contains("switch to Edit mode"));
-    EXPECT_TRUE(prompter_->Asked.back().endsWith("[Discard | Go On Trying]"));
-    prompter_->Buttons = {0};
+    EXPECT_TRUE(prompter_->Asked.back().contains("switches to Edit mode"));
+    EXPECT_TRUE(prompter_->Asked.back().endsWith("[Keep as Diagram | Discard | Go On Trying]"));
+
+    // Discard: the game as it was, still in View mode.
+    prompter_->Buttons = {1};
     Key(Qt::Key_Escape);
     EXPECT_FALSE(form_->TryMode().Active());
     EXPECT_EQ(Board().LastMoveno(), 5);
     EXPECT_EQ(ColorAt(10, 10), 0);
     EXPECT_TRUE(Board().ReadOnly);
+    EXPECT_TRUE(Checked("mnViewMode"));
     EXPECT_EQ(form_->GameFile().Figures.size(), 4u);
+
+    // Keep: the line becomes a diagram at move 5 and the window is in Edit mode.
+    Key(Qt::Key_T);
+    Click(10, 10);
+    prompter_->Buttons = {0};
+    prompter_->Texts = {"Variation 1"};
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(form_->TryMode().Active());
+    EXPECT_TRUE(Checked("mnEditMode"));
+    EXPECT_FALSE(Board().ReadOnly);
+    ASSERT_EQ(form_->GameFile().Figures.size(), 5u);
+    EXPECT_EQ(FiguresAt(form_->GameFile(), 5).at(0)->Name, "Variation 1");
+    EXPECT_TRUE(form_->isWindowModified());
+}
+
+TEST_F(VariationsTest, KeepAsDiagramOffersANameTheRecordDoesNotHave)
+{
+    // A diagram named "Variation 1" at another move, and one named "Variation 2" here.
+    const QString path = Fixture();
+    {
+        TVRKFile f;
+        f.LoadRecord(QFile::encodeName(path).toStdString());
+        TMoveList line;
+        line.SetMove(2, MakeMove(9, 1, 2, 2, 0));
+        StoreDiagram(f, 1, line, "Variation 1");
+        line.Clear();
+        line.SetMove(4, MakeMove(9, 2, 1, 4, 0));
+        StoreDiagram(f, 3, line, "Variation 2");
+        f.SaveRecord(QFile::encodeName(path).toStdString());
+    }
+    Start(path);
+    Trigger("mnEditMode");
+    Board().GotoMoveno(3);
+    Trigger("mnTryMoves");
+    Click(12, 12);
+    prompter_->Buttons = {0};  // keep as diagram
+    prompter_->Texts = {"Mine"};
+    Trigger("mnTryMoves");
+    EXPECT_TRUE(prompter_->Asked.contains("text: Name of the diagram: [Variation 3]"))
+        << prompter_->Asked.join('\n').toStdString();
 }
 
 TEST_F(VariationsTest, TypingTInTheCommentTypesItAndTriesNothing)

@@ -18,6 +18,7 @@
 
 #include "app/Main.h"
 #include "board/Goboard.h"
+#include "print/Prnpre.h"
 #include "record/VrkFiles.h"
 #include "tests/app/MainWindowFixture.h"
 
@@ -123,13 +124,118 @@ TEST_F(ViewTest, AnImportedGameIsShownTheRightWayUpAndTheMenuKeepsTheUsersChoice
         ExpectNamed(pd.X, pd.Y, "Q16");
     }
 
-    // A native record keeps its stored rows: row 4 from the top, also named so.
+    // A native record keeps its stored rows: row 4 from the top is the same point, Q16.
     Trigger("None1");
     Child<QAction>("mnVertical")->setChecked(true);
     Trigger("mnVertical");
     form_->OpenFile(NativeRecord("native.vrk", {{16, 4}}));
     EXPECT_EQ(ViewOf(16, 4), QPoint(16, 4));
-    ExpectNamed(16, 4, "Q4");
+    ExpectNamed(16, 4, "Q16");
+}
+
+// One game in three records: imported from SGF (rows stored from the bottom), native (rows
+// stored from the top) and new (played in the editor). A white stone on the upper-right star
+// point is taken and black plays on its point: the labels beside the board, the point under
+// the mouse, the move line and the printed overlap list name it alike in every record, Q16
+// in the Western system and Q4 in the Top down one.
+TEST_F(ViewTest, TheSameStonesHaveTheSameNamesInEveryRecordAndInEachSystem)
+{
+    const QString sgf =
+        WriteFile("game.sgf", "(;GM[1]FF[4]SZ[19]AW[pd];B[pc];W[aa];B[qd];W[ba];B[od];W[ca];B[pe]"
+                              ";W[da];B[pd])");
+    QString native;
+    {
+        TVRKFile f;
+        f.Moves.SetMove(0, MakeMove(16, 4, 2, 0, 0));
+        const int moves[][2] = {{16, 3}, {1, 1}, {17, 4}, {2, 1}, {15, 4}, {3, 1}, {16, 5},
+                                {4, 1}, {16, 4}};
+        int n = 1;
+        for (const auto& m : moves) {
+            f.Moves.SetMove(n, MakeMove(m[0], m[1], n % 2 == 1 ? 1 : 2, n, 0));
+            ++n;
+        }
+        native = Path("native.vrk");
+        f.SaveRecord(QFile::encodeName(native).toStdString());
+    }
+    // The overlap list of the print preview as the window opens it.
+    auto printed = [this] {
+        QString occupant;
+        QTimer::singleShot(0, [&occupant] {
+            auto* preview = qobject_cast<TFormPreview*>(QApplication::activeModalWidget());
+            if (preview != nullptr && preview->Document() != nullptr) {
+                const auto& entries = preview->Document()->Overlap().Entries;
+                occupant = entries.size() == 1
+                               ? QString::fromStdString(entries[0].OccupantText)
+                               : QStringLiteral("%1 entries").arg(entries.size());
+                preview->reject();
+            }
+        });
+        Trigger("mnPrint");
+        return occupant;
+    };
+    const struct {
+        const char* Entry;
+        QString Name;
+    } systems[] = {{"mnWestern", "Q16"}, {"mnTopDown", "Q4"}};
+    for (const auto& s : systems) {
+        SCOPED_TRACE(s.Entry);
+        for (const QString& path : {sgf, native}) {
+            SCOPED_TRACE(path.toStdString());
+            Start(path);
+            Trigger(s.Entry);
+            EXPECT_TRUE(Checked(s.Entry));
+            Board().GotoMoveno(9);
+            const TMoveInfo last = Board().MoveList().GetMove(9);
+            EXPECT_EQ(ViewOf(last.X, last.Y), QPoint(16, 4)) << "the upper right";
+            ExpectNamed(last.X, last.Y, s.Name);
+            EXPECT_EQ(Info(), "Move 9: Black " + s.Name + "\nWhite to play");
+            EXPECT_EQ(printed(), "at " + s.Name);
+        }
+
+        // A new record: black plays on the upper-right star point.
+        Start();
+        Trigger(s.Entry);
+        QTest::mouseClick(form_->Board(), Qt::LeftButton, Qt::NoModifier,
+                          Pixel(QPoint(16, 4)));
+        ASSERT_EQ(Board().LastMoveno(), 1);
+        const TMoveInfo first = Board().MoveList().GetMove(1);
+        ExpectNamed(first.X, first.Y, s.Name);
+        EXPECT_EQ(Info(), "Move 1: Black " + s.Name + "\nWhite to play");
+    }
+}
+
+TEST_F(ViewTest, TheCoordinateSystemIsKeptBetweenRunsAndTopDownIsFullWidthInJapanese)
+{
+    auto labels = [this] {
+        QStringList h;
+        QStringList v;
+        Board().CoordinateLabels(h, v);
+        return h.first().trimmed() + "/" + v.first().trimmed();
+    };
+    Start();
+    EXPECT_TRUE(Checked("mnWestern")) << "the default";
+    EXPECT_EQ(labels(), "A/19");
+    Trigger("mnTopDown");
+    EXPECT_FALSE(Checked("mnWestern"));
+    EXPECT_EQ(labels(), "A/1");
+    form_->close();
+    QFile ini(Program() + "/OAK.INI");
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("CoordinateSystem=TopDown"));
+
+    Start();
+    EXPECT_TRUE(Checked("mnTopDown"));
+    EXPECT_EQ(labels(), "A/1");
+    form_->close();
+
+    // In Japanese, Top down is written in the full-width characters of the native record's
+    // figures; Western keeps the letters and digits every program uses.
+    ASSERT_TRUE(WriteIni("[VRK Editor]\r\nLanguage=Japanese\r\nCoordinateSystem=TopDown\r\n"));
+    Start();
+    EXPECT_EQ(labels(), QString::fromUtf8("Ａ/１"));
+    Trigger("mnWestern");
+    EXPECT_EQ(labels(), "A/19");
+    form_->close();
 }
 
 TEST_F(ViewTest, AngleMirrorAndCoordinatesAreKeptBetweenRuns)
@@ -225,9 +331,9 @@ TEST_F(ViewTest, TheKeysWorkAtStartAndAClickThatTakesTheFocusDoesNotJump)
     ASSERT_EQ(form.focusWidget(), form.Board());
     QTest::keyClick(form.focusWidget(), Qt::Key_Right);
     EXPECT_EQ(Board().CurrentMoveno(), 1);
-    EXPECT_EQ(Info(), "Move 1: Black D4\nWhite to play");
+    EXPECT_EQ(Info(), "Move 1: Black D16\nWhite to play");
     QTest::keyClick(form.focusWidget(), Qt::Key_Right);
-    EXPECT_EQ(Info(), "Move 2: White Q16\nBlack to play");
+    EXPECT_EQ(Info(), "Move 2: White Q4\nBlack to play");
 
     // In Edit mode, with the comment being typed, a click on the board at an earlier move
     // only gives the board the keys; the next click goes to the last move as before.

@@ -715,12 +715,40 @@ TEST_F(BoardTest, StonesNumbersLabelsAndMarks)
     const TPixels frame = CountPixels(image, board, 7, 1);
     EXPECT_EQ(frame.Red, 4 * 20 - 4);
 
-    // Numbers off: bare stones after the rebuild, and the last move gets the red square.
+    // Numbers off: bare stones after the rebuild, and the last move gets a red ring: red
+    // around the middle of the stone, the stone's own colour in the middle and at its edge.
     board.Cells().PrintNumber = false;
     board.GotoMoveno(2);
     const QImage bare = Paint();
     EXPECT_EQ(CountPixels(bare, board, 2, 1).White, 0);
-    EXPECT_GE(CountPixels(bare, board, 2, 2).Red, 8 * 8);
+    const TPixels ring = CountPixels(bare, board, 2, 2);
+    EXPECT_GE(ring.Red, 20);
+    EXPECT_LT(ring.Red, 8 * 8) << "a ring, not a filled square";
+    const QPoint centre = board.BoardRect().topLeft() + QPoint(20 + 10, 20 + 10);
+    EXPECT_EQ(bare.pixel(centre), qRgb(255, 255, 255));
+    EXPECT_GT(qRed(bare.pixel(centre + QPoint(0, 4))), 150);
+    EXPECT_LT(qGreen(bare.pixel(centre + QPoint(0, 4))), 100);
+}
+
+TEST_F(BoardTest, NeighbouringStonesKeepAGap)
+{
+    LoadDiagram(board.MoveList(), {
+        "X X . .",
+        "O O . .",
+    });
+    board.Cells().PrintNumber = false;
+    board.GotoMoveno(0);
+    const QImage image = Paint();
+    // Between two stones side by side, and between two one above the other, the board shows.
+    const QPoint first = board.BoardRect().topLeft();
+    const QRgb face = ColorFromInt(board.BoardColor).rgb();
+    // (The grid line runs through the middle of the points: just beside it.)
+    EXPECT_EQ(image.pixel(first + QPoint(19, 9)), face) << "between two black stones";
+    EXPECT_EQ(image.pixel(first + QPoint(9, 19)), face) << "between black and white";
+    EXPECT_EQ(image.pixel(first + QPoint(10, 10)), qRgb(0, 0, 0));
+    EXPECT_LT(StoneDiameter(20), 20);
+    EXPECT_GE(StoneDiameter(20), 18);
+    EXPECT_EQ(StoneDiameter(3), 3) << "a tiny point has no room for a gap";
 }
 
 // ---------------------------------------------------------------------------------------
@@ -848,12 +876,14 @@ TEST_F(BoardImagesTest, StoneSizeIsTheNearestWithPictures)
     for (const auto& [e, g] : choices) {
         EXPECT_EQ(TBoardImages::Shared().ChooseSize(e), g) << e;
     }
-    // Through the board: a 466-pixel control gives points of 24 pixels.
-    board.resize(466, 466);
+    // Through the board: a 505-pixel control gives points of 26 pixels and stones of 24
+    // (a gap between neighbours), drawn from the pictures of 23.
+    board.resize(505, 505);
     LoadDiagram(board.MoveList(), {"1 2"});
     board.GotoMoveno(2);
     QImage image = Paint();
-    EXPECT_EQ(board.CellRect(), QRect(0, 0, 24, 24));
+    EXPECT_EQ(board.CellRect(), QRect(0, 0, 26, 26));
+    EXPECT_EQ(StoneDiameter(26), 24);
     EXPECT_EQ(board.StoneImageSize(), 23);
     // The stone picture scaled over the point; the board colour shows in its corners.
     const QPoint first = board.BoardRect().topLeft();

@@ -1,4 +1,5 @@
 // vrktool board and render: the position of a record at a move, as JSON and as a picture.
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -38,9 +39,15 @@ protected:
         record.SaveRecord(dir.filePath("game.vrk").toStdString());
     }
 
+    // The board as JSON, its points named in the Western system unless more names one (the
+    // build's own settings file, which the editor may have written, does not count).
     QJsonObject Board(const QStringList& more = {})
     {
-        const TRun run = RunTool(QStringList{"board", "game.vrk"} + more, dir.path());
+        QStringList args = QStringList{"board", "game.vrk"} + more;
+        if (!more.contains("--coordinate-system")) {
+            args << "--coordinate-system" << "western";
+        }
+        const TRun run = RunTool(args, dir.path());
         EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
         EXPECT_TRUE(run.Out.endsWith("}\n"));
         return QJsonDocument::fromJson(run.Out).object();
@@ -79,10 +86,42 @@ TEST_F(VrktoolBoard, ShowsThePositionAtTheLastMoveByDefault)
                        }));
     const QJsonArray labels = b["labels"].toArray();
     ASSERT_EQ(labels.size(), 2);
+    // The bottom row of a native record is row 1.
     EXPECT_EQ(labels[0].toObject(),
               (QJsonObject{{"x", 5}, {"y", 5}, {"point", "E5"}, {"label", "A"}}));
     EXPECT_EQ(labels[1].toObject(),
-              (QJsonObject{{"x", 9}, {"y", 9}, {"point", "J9"}, {"label", "K"}}));
+              (QJsonObject{{"x", 9}, {"y", 9}, {"point", "J1"}, {"label", "K"}}));
+}
+
+TEST_F(VrktoolBoard, PointsAreNamedInTheCoordinateSystemOfTheEditorOrTheCommandLine)
+{
+    auto pointOfK = [](const QJsonObject& b) {
+        return b["labels"].toArray()[1].toObject()["point"].toString();
+    };
+    EXPECT_EQ(pointOfK(Board({"--coordinate-system", "western"})), "J1");
+    EXPECT_EQ(pointOfK(Board({"--coordinate-system", "top-down"})), "J9");
+    const TRun bad = RunTool({"board", "game.vrk", "--coordinate-system", "up"}, dir.path());
+    EXPECT_EQ(bad.ExitCode, 2);
+    EXPECT_TRUE(bad.Err.contains("western or top-down")) << bad.Err.toStdString();
+
+    // Without the option, the choice the editor keeps in the settings file beside the
+    // program (a portable copy here).
+    QTemporaryDir program;
+    const QString copy = program.filePath("vrktool");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VRKTOOL_PATH), copy));
+    QFile ini(program.filePath("OAK.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[VRK Editor]\r\nCoordinateSystem=TopDown\r\n");
+    ini.close();
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(copy, {"board", "game.vrk"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(pointOfK(QJsonDocument::fromJson(p.readAllStandardOutput()).object()), "J9");
+    EXPECT_EQ(QDir(program.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              (QStringList{"OAK.INI", "vrktool"}))
+        << "naming points writes nothing";
 }
 
 TEST_F(VrktoolBoard, MoveNumbersAreClampedAsTheBoardViewClampsThem)
@@ -189,19 +228,58 @@ TEST_F(VrktoolBoard, RenderPaintsThePictureOfTheBoardView)
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     const QImage small(dir.filePath("small.png"));
     EXPECT_EQ(small.size(), QSize(300, 300));
-    // The row labels, light on the green around the board, left of the board.
-    auto light = [](const QImage& image) {
+    // The row labels, dark on the light surround, left of the board.
+    auto dark = [](const QImage& image, int band) {
         int count = 0;
         for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < 22; ++x) {
+            for (int x = 0; x < band; ++x) {
                 const QRgb c = image.pixel(x, y);
-                count += qRed(c) > 230 && qGreen(c) > 230 && qBlue(c) > 200;
+                count += qRed(c) < 110 && qGreen(c) < 110 && qBlue(c) < 110;
             }
         }
         return count;
     };
-    EXPECT_GT(light(small), 20);
-    EXPECT_EQ(light(picture), 0);
+    EXPECT_GT(dark(small, 22), 20);
+    EXPECT_EQ(dark(picture, 8), 0) << "no labels without --coordinates";
+    // The surround is the light colour of a window, not the old green.
+    EXPECT_GT(qGray(picture.pixel(2, 400)), 180);
+}
+
+TEST_F(VrktoolBoard, RenderDrawsTheMarksOfTheShownMove)
+{
+    // A mark B at (4, 4) on move 2 of the game: drawn at move 2 only, as the editor draws it.
+    TVRKFile record;
+    record.LoadRecord(dir.filePath("game.vrk").toStdString());
+    TVRKFig& marks = record.ResetWorkFigure(2);
+    TMoveInfo label = MakeMove(4, 4, 0, 0, 0);
+    label.Label = "B";
+    marks.Moves.SetMove(0, label);
+    record.StoreFigure(marks);
+    record.SaveRecord(dir.filePath("game.vrk").toStdString());
+
+    // Labels on empty points are navy; the label A of the setup shows at every move.
+    auto navy = [this](const char* move) {
+        const QString out = QStringLiteral("move%1.png").arg(move);
+        const TRun run = RunTool({"render", "game.vrk", "--size", "300", "--no-numbers",
+                                  "--move", move, "-o", out},
+                                 dir.path());
+        EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        const QImage image(dir.filePath(out));
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                count += qBlue(c) > 80 && qRed(c) < 60 && qGreen(c) < 60;
+            }
+        }
+        return count;
+    };
+    const int atMark = navy("2");
+    const int before = navy("1");
+    const int after = navy("3");
+    EXPECT_GT(before, 5) << "the setup label A";
+    EXPECT_EQ(before, after);
+    EXPECT_GT(atMark, before + 5) << "the mark B of move 2";
 }
 
 }  // namespace
