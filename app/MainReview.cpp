@@ -385,6 +385,7 @@ void TFormMain::mnPrintReviewClick()
     TVRKFile print;
     BuildReviewPrint(*gameFile_, review, PrintedMistakes, print);
     TFormPreview preview(this);
-    preview.SetOrientation(board_->Cells().MapAngle, board_->Cells().MapMirror);
+    preview.SetOrientation(board_->Cells().MapAngle, board_->Cells().MapMirror,
+                           board_->Cells().RowNumbering);
     preview.ShowPreview(print, 1, print.Moves.LastMoveno());
 }

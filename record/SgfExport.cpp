@@ -975,6 +975,30 @@ std::string TTreeExporter::Run()
         }
     }
 
+    // An engine's review: its name on the root, each position on the node of its move (the
+    // "[Misc]" lines "Review=1,ENGINE" and "ReviewPos=MOVENO,TEXT"), in place of the kept ones.
+    for (const std::string& line : record_.MiscLines) {
+        if (line.rfind("Review=1,", 0) == 0) {
+            Put(0, "VRKE", Cp932ToUtf8(line.substr(9)));
+        } else if (line.rfind("ReviewPos=", 0) == 0) {
+            const size_t comma = line.find(',');
+            if (comma == std::string::npos) {
+                continue;
+            }
+            const int moveno = std::atoi(line.c_str() + 10);
+            int node = moveno == 0 ? 0 : -1;  // the position before the first move: the root
+            if (const auto it = newNodes.find(moveno); it != newNodes.end()) {
+                node = it->second;
+            } else if (const auto seg = segments.find(moveno);
+                       moveno > 0 && seg != segments.end() && !seg->second.empty()) {
+                node = Edit(seg->second.back());
+            }
+            if (node >= 0) {
+                Put(node, "VRKR", Cp932ToUtf8(line.substr(comma + 1)));
+            }
+        }
+    }
+
     std::string text = tree_.Text();
     // The text is UTF-8: a file that named another set says so now.
     const TSgfTreeProperty* ca = tree_.Find(0, "CA");

@@ -593,7 +593,8 @@ void TImporter::ReadVariations()
         AppendLines(v, lines);
     };
     reader.SimpleText = [this](std::string_view v) { return SimpleText(v); };
-    ImportSgfVariations(sgf_, mainLine_, reader, record_, fileName_, record_.LoadWarnings);
+    ImportSgfVariations(*sgf_, mainLine_, reader, record_, fileName_, record_.LoadWarnings,
+                        map_ != nullptr ? &map_->Lines : nullptr);
 }
 
 std::string TImporter::ToCp932(std::string utf8)
@@ -667,8 +668,16 @@ void TImporter::AddWarnings(int)
                              {fileName_, FormatShortest(scaledKomi_),
                               FormatShortest(record_.Header.Komi)}));
     }
-    ImportSgfVariations(*sgf_, mainLine_, reader, record_, fileName_, record_.LoadWarnings,
-                        map_ != nullptr ? &map_->Lines : nullptr);
+    counted(lateSetup_,
+            VRK_MESSAGE("Messages", "%1: 1 stone placed after the first move left out"),
+            VRK_MESSAGE("Messages", "%1: %2 stones placed after the first move left out"));
+    counted(lateEmpty_,
+            VRK_MESSAGE("Messages", "%1: 1 point emptied after the first move (AE) left out"),
+            VRK_MESSAGE("Messages", "%1: %2 points emptied after the first move (AE) left out"));
+    if (sgf_->Games.size() > 1) {
+        w.push_back(TMessage(
+            VRK_MESSAGE("Messages", "%1: the file holds %2 games: only one is imported"),
+            {fileName_, std::to_string(sgf_->Games.size())}));
     }
 }
 

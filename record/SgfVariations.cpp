@@ -379,5 +379,4 @@ void ImportSgfVariations(const TSgfCollection& sgf,
                                 "hold at most %3 stones and moves; the file keeps them, and "
                                 "saving keeps them"),
         static_cast<int>(MaxImportedDiagramEntries));
-    }
 }

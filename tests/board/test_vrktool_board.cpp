@@ -119,9 +119,14 @@ TEST_F(VrktoolBoard, PointsAreNamedInTheCoordinateSystemOfTheEditorOrTheCommandL
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(pointOfK(QJsonDocument::fromJson(p.readAllStandardOutput()).object()), "J9");
-    EXPECT_EQ(QDir(program.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-              (QStringList{"OAK.INI", "vrktool"}))
-        << "naming points writes nothing";
+    // The settings store makes the portable copy's data folder, as the editor does; the
+    // settings file stays as it was.
+    QStringList entries = QDir(program.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    entries.removeAll(QStringLiteral("data"));
+    EXPECT_EQ(entries, (QStringList{"OAK.INI", "vrktool"})) << "naming points writes nothing";
+    QFile kept(program.filePath("OAK.INI"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("[VRK Editor]\r\nCoordinateSystem=TopDown\r\n"));
 }
 
 TEST_F(VrktoolBoard, MoveNumbersAreClampedAsTheBoardViewClampsThem)

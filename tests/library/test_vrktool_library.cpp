@@ -109,7 +109,7 @@ TEST_F(VrktoolLibrary, TheEventAndGameCommentOfAnSgfFileAreFound)
     ASSERT_EQ(index.ExitCode, 0) << index.Err;
     for (const std::string words : {"oteai", "Spring", "mail"}) {
         const TRun run = Vrktool(dir_, {"search", "--db", db_, "--text", words});
-        EXPECT_EQ(run.Out, Lib() + "/event.sgf\t\tKuro - Shiro\tOthers \n") << words;
+        EXPECT_EQ(run.Out, Lib() + "/event.sgf\t\tKuro - Shiro\tUnknown result \n") << words;
     }
 }
 

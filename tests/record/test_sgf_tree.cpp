@@ -128,7 +128,7 @@ TEST(TreeKeptSamples, EverySampleKeepsItsTreeOnBothPaths)
             std::cout << "collection " << name << ": one game of several kept\n";
             const bool warned =
                 std::any_of(record.LoadWarnings.begin(), record.LoadWarnings.end(),
-                            [](const TMessage& w) { return w.English().find(" games") != w.npos; });
+                            [](const TMessage& w) { return w.English().find(" games") != std::string::npos; });
             EXPECT_TRUE(warned) << name << ": a collection is imported with a warning";
         }
         const std::string viaSgf = TreeDifference(record, ExportSgf(record));

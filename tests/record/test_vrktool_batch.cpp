@@ -91,7 +91,9 @@ TEST(VrktoolBatch, AFileThatIsNoRecordIsAFailureNotAnEmptyGame)
     }
     const TRun batch = Vrktool(dir, "convert --to sgf in -o out");
     EXPECT_EQ(batch.exitCode, 1) << batch.err;
-    EXPECT_EQ(std::count(batch.err.begin(), batch.err.end(), '\n'), 3) << batch.err;
+    // A line for each file, and the summary that nothing was converted.
+    EXPECT_EQ(std::count(batch.err.begin(), batch.err.end(), '\n'), 4) << batch.err;
+    EXPECT_NE(batch.err.find("nothing was converted"), std::string::npos) << batch.err;
     EXPECT_FALSE(fs::exists(dir / "out/empty.sgf"));
     EXPECT_FALSE(fs::exists(dir / "out/notes.sgf"));
 }

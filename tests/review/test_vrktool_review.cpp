@@ -68,7 +68,10 @@ TEST(VrktoolReview, WritesTheReviewedRecordInBothFormatsAndPrintsTheMistakes)
         EXPECT_NE(lines.Out.find("\tloses ", at), std::string::npos);
         ++count;
     }
-    EXPECT_LE(count, 3u);
+    // The review read back from the SGF file is continued, so the mistakes are the whole
+    // game's: at least the range's own, never more than the game's moves.
+    EXPECT_GE(count, 1u);
+    EXPECT_LE(count, 20u);
 }
 
 TEST(VrktoolReview, UsageErrorsAndAnEngineThatDoesNotStart)
