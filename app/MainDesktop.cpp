@@ -73,7 +73,7 @@ const TShortcut Shortcuts[] = {
     {QT_TRANSLATE_NOOP("TFormShortcuts", "Ctrl+Q"), QT_TRANSLATE_NOOP("TFormShortcuts", "anywhere"),
      QT_TRANSLATE_NOOP("TFormShortcuts", "Exit (after \"Save?\" if the record was changed)")},
     {QT_TRANSLATE_NOOP("TFormShortcuts", "Ctrl+W, Escape"),
-     QT_TRANSLATE_NOOP("TFormShortcuts", "print preview, this table"),
+     QT_TRANSLATE_NOOP("TFormShortcuts", "print preview, this table (Ctrl+W also the library)"),
      QT_TRANSLATE_NOOP("TFormShortcuts", "close the window")},
     {QT_TRANSLATE_NOOP("TFormShortcuts", "F1"), QT_TRANSLATE_NOOP("TFormShortcuts", "anywhere"),
      QT_TRANSLATE_NOOP("TFormShortcuts", "Keyboard Shortcuts: this table in a window of its own")},

@@ -31,6 +31,13 @@ void TFormMain::mnLibraryClick()
         dkLibrary->setFloating(true);
         PlaceLibraryWindow();
         connect(formLibrary_, &TFormLibrary::OpenRequested, this, &TFormMain::OpenAfterSave);
+        // The platform's key to close a window closes the library while it has the focus.
+        auto* close = new QAction(dkLibrary);
+        close->setObjectName(QStringLiteral("mnCloseLibrary"));
+        close->setShortcut(QKeySequence::Close);
+        close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(close, &QAction::triggered, dkLibrary, &QWidget::close);
+        dkLibrary->addAction(close);
     }
     dkLibrary->show();
     dkLibrary->raise();

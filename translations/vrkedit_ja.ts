@@ -1220,8 +1220,8 @@ The settings of this session are not kept.</source>
         <translation>Ctrl+W, Escape</translation>
     </message>
     <message>
-        <source>print preview, this table</source>
-        <translation>印刷プレビュー、この表</translation>
+        <source>print preview, this table (Ctrl+W also the library)</source>
+        <translation>印刷プレビュー、この表 (Ctrl+W はライブラリも)</translation>
     </message>
     <message>
         <source>close the window</source>

@@ -1,5 +1,6 @@
 // The library window: indexing in the background, filtering as the user types, the table
 // read in blocks, folders kept in the settings, and a chosen game opened in the main window.
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -143,6 +144,22 @@ TEST_F(LibraryWindowTest, AddStartsInTheLastFolderChosenOrAtHomeAndTheFormatIsSh
     }
     formats.sort();
     EXPECT_EQ(formats, (QStringList{"sgf", "vrk", "vrk"}));
+}
+
+// File > Library opens the library beside the main window; the platform's close key
+// (Ctrl+W) closes it again.
+TEST_F(LibraryWindowTest, TheLibraryOpensFromTheMenuAndClosesWithTheCloseKey)
+{
+    Start();
+    Trigger("mnLibrary");
+    auto* dock = form_->findChild<QWidget*>(QStringLiteral("dkLibrary"));
+    ASSERT_NE(dock, nullptr);
+    EXPECT_TRUE(dock->isVisible());
+    auto* close = dock->findChild<QAction*>(QStringLiteral("mnCloseLibrary"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->shortcut(), QKeySequence(QKeySequence::Close));
+    close->trigger();
+    EXPECT_FALSE(dock->isVisible());
 }
 
 TEST_F(LibraryWindowTest, TableFiltersAsTheUserTypesAndSortsByTheClickedColumn)
