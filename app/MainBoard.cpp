@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "app/FigurePanel.h"
@@ -28,6 +30,13 @@ void TFormMain::BoardMouseDown(Qt::MouseButton button, int cx, int cy, int phase
             return;
         }
         board_->GotoMoveno(board_->LastMoveno());
+        return;
+    }
+    // No number is left for a move after the largest one.
+    if (board_->LastMoveno() == std::numeric_limits<int>::max()) {
+        statusBar()->showMessage(
+            tr("No move can follow move %1, the largest move number.").arg(board_->LastMoveno()),
+            10000);  // milliseconds, as other messages of the status bar
         return;
     }
     if (board_->Cells().PutStone(cx, cy, board_->NextTurn(), 1, true)) {

@@ -51,6 +51,12 @@ size_t Utf8Length(unsigned char lead)
     return 1;
 }
 
+// The most bytes handed to iconv at once. A character that the second step of a two-step
+// conversion (UTF-8 to CP932 goes through UCS-4) cannot take makes glibc convert the whole
+// piece again up to it, so a text full of such characters would cost the square of its
+// length in one piece; in short pieces it costs at most a piece per character.
+constexpr size_t IconvPiece = 64;
+
 // Converts in with cd; at a sequence that cannot be converted, onBad(position) tells how
 // many input bytes to skip and appends its own replacement to out.
 template <class OnBad>
@@ -64,12 +70,17 @@ void Convert(iconv_t cd, const std::string& in, std::string& out, OnBad onBad)
     while (left > 0) {
         char* dst = buffer;
         size_t room = sizeof buffer;
-        size_t r = iconv(cd, &src, &left, &dst, &room);
+        const size_t piece = std::min(left, IconvPiece);
+        size_t pieceLeft = piece;
+        size_t r = iconv(cd, &src, &pieceLeft, &dst, &room);
+        left -= piece - pieceLeft;
         out.append(buffer, static_cast<size_t>(dst - buffer));
         if (r != static_cast<size_t>(-1)) {
             continue;
         }
-        if (errno == E2BIG) {
+        // A character cut by the end of the piece, or a full buffer: the next piece goes
+        // on from where this one stopped.
+        if (errno == E2BIG || (errno == EINVAL && left > pieceLeft && pieceLeft < piece)) {
             continue;
         }
         size_t position = in.size() - left;

@@ -2,7 +2,8 @@
 // variations (goal: under 5 ms), a file of 1 MB with variations and comments (goal: under
 // 20 ms), read from disk as the editor opens them, and a file of 100,000 distinct
 // characters that CP932 cannot hold, kept as references (goal: under 0.5 s; the time must
-// grow linearly with their number).
+// grow linearly with their number), and up to 960,000 of them in one comment (goal: under
+// 1 µs per character).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -191,6 +192,37 @@ BENCHMARK(BM_ImportUnholdableCharacters)
     ->Arg(10000)
     ->Arg(40000)
     ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+// One comment of count characters that CP932 cannot hold (accented letters and Hangul in
+// turn), as a pasted text of another language would be: the converter meets them one after
+// another in one piece of text (goal: under 1 µs per character, linear in their number).
+void BM_ImportUnholdableInOneComment(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::string sgf = "(;FF[4]CA[UTF-8]GM[1]SZ[19];B[pd]C[";
+    for (int i = 0; i < count; ++i) {
+        // é (U+00E9), then a Hangul syllable from U+AC00 on.
+        const uint32_t cp = i % 2 == 0 ? 0xE9 : 0xAC00 + static_cast<uint32_t>(i % 11000);
+        if (cp < 0x800) {
+            sgf += static_cast<char>(0xC0 | (cp >> 6));
+        } else {
+            sgf += static_cast<char>(0xE0 | (cp >> 12));
+            sgf += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        }
+        sgf += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    const std::string path = WriteTemp(
+        "vrk-bench-one-comment-" + std::to_string(count) + ".sgf", sgf + "])\n");
+    ImportFile(state, path);
+    // Seconds of CPU time per character ("400ns" is 0.4 µs).
+    state.counters["time_per_character"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ImportUnholdableInOneComment)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(960000)
     ->Unit(benchmark::kMillisecond);
 
 // About 3.4 MB of Japanese in CP932 that names no character set: the set is guessed.

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <limits>
 
 #include "board/BoardImages.h"
 
@@ -256,7 +257,8 @@ void TGoBoard::mousePressEvent(QMouseEvent* event)
         cells_.SetCell(cx, cy, c);
         cells_.ResetCells(rcCompare);
         InvalidateChangedCells();
-    } else if (newphase == 3) {
+    } else if (newphase == 3 && LastMoveno() < std::numeric_limits<int>::max()) {
+        // (After the largest move number no move can be added.)
         moveList_.SetMove(LastMoveno() + 1, MakeMove(cx, cy, NextTurn(), 0, 0));
         GotoMoveno(moveList_.LastMoveno());
     }

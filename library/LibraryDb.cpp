@@ -5,9 +5,14 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string_view>
+#include <thread>
+
+#include "library/TextFold.h"
 
 namespace {
 
@@ -81,6 +86,24 @@ std::string Stamp()
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
     return text;
+}
+
+// folded_contains(text, word): 1 when text, with its letter case folded, holds word (folded
+// by the caller already), else 0. The search's test for words shorter than a trigram, so
+// that they are found in any case as the trigram index finds longer ones.
+void FoldedContains(sqlite3_context* context, int, sqlite3_value** values)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    const auto* word = reinterpret_cast<const char*>(sqlite3_value_text(values[1]));
+    if (text == nullptr || word == nullptr) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    const std::string_view w(word, static_cast<size_t>(sqlite3_value_bytes(values[1])));
+    thread_local std::string folded;
+    FoldCaseInto(std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(values[0]))),
+                 folded);
+    sqlite3_result_int(context, std::string_view(folded).find(w) != std::string_view::npos);
 }
 
 // "cannot open the library index": the index at path, for SQLite's reason.
@@ -160,6 +183,14 @@ void TLibraryDb::Open()
     }
     sqlite3_busy_timeout(db_, BusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 0);
+    const int made = sqlite3_create_function_v2(
+        db_, "folded_contains", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+        FoldedContains, nullptr, nullptr, nullptr);
+    if (made != SQLITE_OK) {
+        const std::string message = sqlite3_errmsg(db_);
+        Close();
+        throw TLibraryError(message, made & 0xff);
+    }
 }
 
 void TLibraryDb::Close()
@@ -172,12 +203,38 @@ void TLibraryDb::Close()
 
 void TLibraryDb::PrepareSchema()
 {
-    int version = 0;
-    {
-        TSqlStatement q(db_, "PRAGMA user_version");
-        if (q.Step()) {
-            version = q.Int(0);
+    // Several programs may open a missing index at once (the editor and scripts): SQLite's
+    // busy timeout covers most of the waiting, but some steps (changing the journal mode,
+    // a reader that must become a writer) report "locked" at once rather than risk a
+    // deadlock. Such a step is tried again, from the start, until the same timeout.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
+    for (;;) {
+        try {
+            PrepareSchemaOnce();
+            return;
+        } catch (const TLibraryError& e) {
+            if (e.Code != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) {
+                throw;
+            }
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+int TLibraryDb::SchemaVersionOfFile() const
+{
+    int version = 0;
+    TSqlStatement q(db_, "PRAGMA user_version");
+    if (q.Step()) {
+        version = q.Int(0);
+    }
+    return version;
+}
+
+void TLibraryDb::PrepareSchemaOnce()
+{
+    int version = SchemaVersionOfFile();
+    {
         // Reading the table list finds a damaged first page before any work is done.
         TSqlStatement tables(db_, "SELECT count(*) FROM sqlite_master");
         tables.Run();
@@ -189,7 +246,18 @@ void TLibraryDb::PrepareSchema()
     // Only now that the file is known to be ours is its journal mode changed.
     ExecSql(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
     if (version < SchemaVersion) {
-        Migrate(version);
+        TSqlTransaction transaction(db_);
+        // Another program may have made or migrated the layout since it was read above:
+        // the version read again inside the write transaction is the one to go on from.
+        version = SchemaVersionOfFile();
+        if (version > SchemaVersion) {
+            Close();
+            throw TNewerSchema{version};
+        }
+        if (version < SchemaVersion) {
+            Migrate(version);
+        }
+        transaction.Commit();
     }
     TSqlStatement kind(db_, "SELECT sql FROM sqlite_master WHERE name = 'game_text'");
     fullText_ = kind.Step() && kind.Text(0).find("fts5") != std::string::npos;
@@ -197,7 +265,6 @@ void TLibraryDb::PrepareSchema()
 
 void TLibraryDb::Migrate(int from)
 {
-    TSqlTransaction transaction(db_);
     if (from == 0) {
         ExecSql(db_, SchemaV1);
         try {
@@ -217,7 +284,6 @@ void TLibraryDb::Migrate(int from)
     }
     // Later layouts add their steps here: if (from == 1) { ...; from = 2; }
     ExecSql(db_, "PRAGMA user_version = " + std::to_string(SchemaVersion));
-    transaction.Commit();
 }
 
 void TLibraryDb::MoveAside(TAsideReason reason, const std::string& detail)

@@ -72,9 +72,13 @@ public:
 private:
     void Open();
     void Close();
-    // Creates or migrates the schema; throws TLibraryError with code SQLITE_CANTOPEN when
-    // the file's layout is newer than SchemaVersion.
+    // Creates or migrates the schema (PrepareSchemaOnce), again while another program holds
+    // the lock, up to the busy timeout. Throws TNewerSchema when the file's layout is newer
+    // than SchemaVersion.
     void PrepareSchema();
+    void PrepareSchemaOnce();
+    int SchemaVersionOfFile() const;
+    // The steps from layout from to SchemaVersion, inside the caller's write transaction.
     void Migrate(int from);
     // The file is moved aside because it is damaged (the reason SQLite gave as detail) or
     // because a newer version made it (its layout as detail).

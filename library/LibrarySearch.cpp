@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 #include "library/LibraryDb.h"
+#include "library/TextFold.h"
 
 namespace {
 
@@ -20,24 +22,57 @@ size_t CharCount(const std::string& text)
     return count;
 }
 
+// Blanks and the other control characters (a NUL would end the full-text query early)
+// separate words.
+bool IsBlank(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b <= ' ' || b == 0x7F;
+}
+
+// The words of text, each once (a word that differs from an earlier one only in letter
+// case is the same word), in their order.
 std::vector<std::string> Words(const std::string& text)
 {
     std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            if (!word.empty()) {
-                words.push_back(word);
-            }
-            word.clear();
-        } else {
-            word += c;
+    std::unordered_set<std::string> folded;
+    size_t at = 0;
+    while (at < text.size()) {
+        if (IsBlank(text[at])) {
+            ++at;
+            continue;
         }
-    }
-    if (!word.empty()) {
-        words.push_back(word);
+        size_t end = at;
+        while (end < text.size() && !IsBlank(text[end])) {
+            ++end;
+        }
+        std::string word = text.substr(at, end - at);
+        if (folded.insert(FoldCase(word)).second) {
+            words.push_back(std::move(word));
+        }
+        at = end;
     }
     return words;
+}
+
+// text without the blanks at its ends, and its other control characters made blanks.
+std::string Trimmed(const std::string& text)
+{
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && IsBlank(text[first])) {
+        ++first;
+    }
+    while (last > first && IsBlank(text[last - 1])) {
+        --last;
+    }
+    std::string trimmed = text.substr(first, last - first);
+    for (char& c : trimmed) {
+        if (IsBlank(c)) {
+            c = ' ';
+        }
+    }
+    return trimmed;
 }
 
 // An FTS5 phrase that matches text literally: in double quotes, with its own double
@@ -76,38 +111,15 @@ private:
     std::vector<std::string> values_;
 };
 
-// A LIKE pattern that finds text anywhere, with its own "%", "_" and "\\" escaped, so
-// that every character of it is literal. LIKE ignores ASCII letter case, as the trigram
-// index does.
-std::string ContainsPattern(const std::string& text)
-{
-    std::string pattern = "%";
-    for (char c : text) {
-        if (c == '%' || c == '_' || c == '\\') {
-            pattern += '\\';
-        }
-        pattern += c;
-    }
-    return pattern + "%";
-}
-
-bool HasAsciiLetter(const std::string& text)
-{
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
-}
-
-// A text without ASCII letters has no letter case to ignore: instr() finds its bytes,
-// faster than LIKE on multi-byte characters and just as literal.
+// Texts shorter than a trigram are looked for row by row, with letter case folded on both
+// sides exactly as the trigram index folds it (folded_contains, made by TLibraryDb).
 std::string FoundIn(TWhere& where, const std::string& text, const std::vector<const char*>& columns)
 {
-    const bool exact = !HasAsciiLetter(text);
-    const std::string p = where.Param(exact ? text : ContainsPattern(text));
+    const std::string p = where.Param(FoldCase(text));
     std::string any;
     for (const char* column : columns) {
-        any += (any.empty() ? "(" : " OR ") +
-               (exact ? "instr(" + std::string(column) + ", " + p + ") > 0"
-                      : std::string(column) + " LIKE " + p + " ESCAPE '\\'");
+        any += (any.empty() ? "(" : " OR ") + std::string("folded_contains(") + column + ", " +
+               p + ")";
     }
     return any + ")";
 }
@@ -119,15 +131,19 @@ void AddTextConditions(const TLibraryDb& db, const TLibraryQuery& query, TWhere&
     static const std::vector<const char*> names = {"black", "white"};
     std::string match;
     std::vector<std::string> conditions;
-    for (const std::string& word : Words(query.Text)) {
+    const std::vector<std::string> words = Words(query.Text);
+    if (words.size() > MaxSearchWords) {
+        throw TLibraryQueryError(LibraryQueryProblem(query));
+    }
+    for (const std::string& word : words) {
         if (db.HasFullText() && CharCount(word) >= TrigramLength) {
             match += (match.empty() ? "" : " AND ") + Phrase(word);
         } else {
             conditions.push_back(FoundIn(where, word, all));
         }
     }
-    const std::string& player = query.Player;
-    if (!Words(player).empty()) {
+    const std::string player = Trimmed(query.Player);
+    if (!player.empty()) {
         if (db.HasFullText() && CharCount(player) >= TrigramLength) {
             match +=
                 (match.empty() ? "" : " AND ") + std::string("{black white} : ") + Phrase(player);
@@ -204,6 +220,17 @@ bool Digits(const std::string& text, size_t at, size_t count)
 }
 
 }  // namespace
+
+TMessage LibraryQueryProblem(const TLibraryQuery& query)
+{
+    const size_t count = Words(query.Text).size();
+    if (count <= MaxSearchWords) {
+        return TMessage();
+    }
+    return TMessage(VRK_MESSAGE("Messages", "the search has %1 different words; at most %2 are "
+                                            "looked for at once"),
+                    {std::to_string(count), std::to_string(MaxSearchWords)});
+}
 
 bool LibraryDateBound(const std::string& text, bool last, std::string& bound)
 {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Message.h"
 #include "library/LibraryGame.h"
+#include "library/Sqlite.h"
 
 class TLibraryDb;
 
@@ -35,10 +37,12 @@ enum TLibraryColumn : int {
 enum class TResultFilter { Any, BlackWon, WhiteWon, Draw, Other };
 
 struct TLibraryQuery {
-    // Words separated by blanks; each must appear (without regard to ASCII case) in a
-    // player's name, the title, the event, the place or the comments.
+    // Words separated by blanks (and other control characters); each must appear (in any letter case: Unicode case
+    // folding) in a player's name, the title, the event, the place or the comments. A word
+    // given twice counts once; at most MaxSearchWords different words.
     std::string Text;
-    // Must appear in the black or the white player's name.
+    // Must appear (in any letter case; blanks at its ends aside) in the black or the white
+    // player's name.
     std::string Player;
     // Dates "yyyy", "yyyy-mm" or "yyyy-mm-dd" ("/" or "." also separate); From is the
     // first day and To the last day they name. Empty: no bound. Games without a date
@@ -59,8 +63,23 @@ struct TLibraryRow : TLibraryHeader {
     std::string Position;  // see TLibraryGame::Position
 };
 
+// The most different words of TLibraryQuery::Text a search looks for: each is a condition
+// of its own, and a query of thousands would take the database seconds or fail.
+constexpr size_t MaxSearchWords = 100;
+
+// A query that cannot be run as given (too many words): the user's to change, not a fault
+// of the index.
+class TLibraryQueryError : public TLibraryError {
+public:
+    using TLibraryError::TLibraryError;
+};
+
+// Why query cannot be run (a sentence for the user), or a message without text when it can.
+TMessage LibraryQueryProblem(const TLibraryQuery& query);
+
 // The ids of the matching games in the query's order (ties in the order indexed). A date that is not
-// one of the forms above throws TLibraryError naming it.
+// one of the forms above throws TLibraryError naming it; too many words throw
+// TLibraryQueryError with LibraryQueryProblem's sentence.
 std::vector<std::int64_t> SearchGames(const TLibraryDb& db, const TLibraryQuery& query);
 // The rows of ids, in the order given; ids that are gone are left out.
 std::vector<TLibraryRow> FetchGames(const TLibraryDb& db, const std::vector<std::int64_t>& ids);

@@ -23,8 +23,8 @@ print: base engine record board prompt
 app: base engine record library gtp review prompt board print
 tools: base engine record library gtp review board print
 '
-# Folders that are not part of the layered program.
-skip='tests bench cmake desktop docs icons scripts translations'
+# Folders that are not part of the layered program (fuzz-out: what scripts/fuzz.sh finds).
+skip='tests bench cmake desktop docs icons scripts translations fuzz-out'
 
 folders=()
 for dir in */; do

@@ -1,7 +1,10 @@
 // vrktool convert --to sgf|vrk IN... -o DIR: many records converted on all cores into one
-// folder. A bad input does not stop the others: every failure is one line on stderr at the
-// end, in the order of the inputs, and the exit code is 1. An existing output file is kept
-// (a failure) unless --force. On a terminal a progress bar runs on stderr.
+// folder; a folder given as input is read with its sub-folders, whose tree is made again
+// under DIR. A bad input does not stop the others: every failure is one line on stderr at
+// the end, in the order of the inputs, and the exit code is 1. An existing output file is
+// kept (a failure) unless --force; an output that is one of the inputs (the same file, by
+// any name or link) is never written. Nothing to convert is a failure too. On a terminal a
+// progress bar runs on stderr.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -12,7 +15,10 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <set>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "base/FileWriter.h"
@@ -106,41 +112,76 @@ struct TJob {
     std::string Failure;  // empty: converted
 };
 
-// The inputs with every folder replaced by its record files (not its subfolders), sorted.
+// A file by device and inode: the same file whatever name or link leads to it.
+using TFileId = std::pair<dev_t, ino_t>;
+
+bool FileId(const std::string& path, TFileId& id)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return false;
+    }
+    id = {st.st_dev, st.st_ino};
+    return true;
+}
+
+// The record files under folder and its sub-folders (links to folders are not followed, so
+// that a loop of links cannot trap the walk), and a failure for each folder that cannot be
+// read.
+void FindRecordFiles(const fs::path& folder, std::vector<std::string>& files,
+                     std::vector<TJob>& failures)
+{
+    std::error_code ec;
+    std::vector<fs::path> folders;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entryEc;
+        if (it->is_directory(entryEc) && !it->is_symlink(entryEc)) {
+            folders.push_back(it->path());
+        } else if (it->is_regular_file(entryEc) && IsRecordFile(it->path())) {
+            files.push_back(it->path().string());
+        }
+    }
+    if (ec) {
+        TJob job;
+        job.Input = folder.string();
+        job.Failure = "cannot read '" + folder.string() + "': " + ec.message();
+        failures.push_back(job);
+        return;
+    }
+    std::sort(folders.begin(), folders.end());
+    for (const fs::path& sub : folders) {
+        FindRecordFiles(sub, files, failures);
+    }
+}
+
+// The inputs with every folder replaced by the record files in it and its sub-folders, in
+// order. A file of a folder goes to the same place under the output folder as it has under
+// the input folder.
 std::vector<TJob> ExpandInputs(const TBatchOptions& o)
 {
     std::vector<TJob> jobs;
     const std::string ext = o.ToSgf ? ".sgf" : ".vrk";
-    auto add = [&](const std::string& input) {
+    auto add = [&](const std::string& input, const fs::path& under) {
         TJob job;
         job.Input = input;
-        job.Output = (fs::path(o.OutputFolder) / fs::path(input).stem()).string() + ext;
+        job.Output = (fs::path(o.OutputFolder) / under / fs::path(input).stem()).string() + ext;
         jobs.push_back(job);
     };
     for (const std::string& input : o.Inputs) {
         std::error_code ec;
         if (!fs::is_directory(input, ec)) {
-            add(input);
+            add(input, fs::path());
             continue;
         }
         std::vector<std::string> files;
-        for (fs::directory_iterator it(input, ec), end; !ec && it != end; it.increment(ec)) {
-            std::error_code fileEc;
-            if (it->is_regular_file(fileEc) && IsRecordFile(it->path())) {
-                files.push_back(it->path().string());
-            }
-        }
-        if (ec) {
-            TJob job;
-            job.Input = input;
-            job.Failure = "cannot read '" + input + "': " + ec.message();
-            jobs.push_back(job);
-            continue;
-        }
+        std::vector<TJob> failures;
+        FindRecordFiles(input, files, failures);
         std::sort(files.begin(), files.end());
         for (const std::string& f : files) {
-            add(f);
+            fs::path under = fs::path(f).parent_path().lexically_relative(input);
+            add(f, under == "." ? fs::path() : under);
         }
+        jobs.insert(jobs.end(), failures.begin(), failures.end());
     }
     // Two inputs of one name would write one file: the first keeps it.
     std::map<std::string, std::string> owners;
@@ -155,6 +196,37 @@ std::vector<TJob> ExpandInputs(const TBatchOptions& o)
         }
     }
     return jobs;
+}
+
+// An output that is already one of the inputs (by any name, or through a link, which the
+// writer would follow) would replace that record by its conversion: such a job fails,
+// whatever --force says. Outputs are new files, so the files there now are all that count.
+void RefuseInputsAsOutputs(std::vector<TJob>& jobs)
+{
+    std::map<TFileId, std::string> inputs;
+    for (const TJob& job : jobs) {
+        TFileId id;
+        // Inputs that are not converted themselves (two of one name) count too.
+        if (FileId(job.Input, id)) {
+            inputs.emplace(id, job.Input);
+        }
+    }
+    for (TJob& job : jobs) {
+        TFileId id;
+        if (!job.Failure.empty() || !FileId(job.Output, id)) {
+            continue;
+        }
+        const auto input = inputs.find(id);
+        if (input == inputs.end()) {
+            continue;
+        }
+        job.Failure = input->second == job.Input
+                          ? "not converting '" + job.Input + "' into itself: the output '" +
+                                job.Output + "' is the same file (an input is never overwritten)"
+                          : "not converting '" + job.Input + "': the output '" + job.Output +
+                                "' is the input '" + input->second +
+                                "' (an input is never overwritten)";
+    }
 }
 
 // Writes bytes to path through the programs' one writer (a complete new file renamed over
@@ -181,6 +253,13 @@ void Convert(TJob& job, const TBatchOptions& o)
         return;
     }
     try {
+        const fs::path folder = fs::path(job.Output).parent_path();
+        if (!folder.empty() && !fs::is_directory(folder, ec)) {
+            fs::create_directories(folder, ec);
+            if (ec) {
+                throw TToolFailure("cannot write into '" + folder.string() + "': " + ec.message());
+            }
+        }
         if (!fs::is_regular_file(job.Input, ec)) {
             throw TToolFailure(
                 "cannot read '" + job.Input + "': " +
@@ -216,13 +295,18 @@ void DrawProgress(size_t done, size_t total)
 int RunBatchConvert(const std::vector<std::string>& args)
 {
     const TBatchOptions options = ParseOptions(args);
+    std::vector<TJob> jobs = ExpandInputs(options);
+    if (jobs.empty()) {
+        throw TToolFailure("nothing to convert: no .vrk, .vrj, .sgf or .mgt file in the inputs "
+                           "or their sub-folders");
+    }
     std::error_code ec;
     fs::create_directories(options.OutputFolder, ec);
     if (!fs::is_directory(options.OutputFolder, ec)) {
         throw TToolFailure("cannot write into '" + options.OutputFolder +
                            "': " + (ec ? ec.message() : std::string("Not a directory")));
     }
-    std::vector<TJob> jobs = ExpandInputs(options);
+    RefuseInputsAsOutputs(jobs);
 
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned workers =
@@ -264,6 +348,9 @@ int RunBatchConvert(const std::vector<std::string>& args)
             std::cerr << "vrktool: " << job.Failure << "\n";
         }
     }
+    if (failed == jobs.size()) {
+        std::cerr << "vrktool: nothing was converted\n";
+    }
     return failed == 0 ? 0 : 1;
 }
 
@@ -274,6 +361,7 @@ bool IsBatchConvert(const std::vector<std::string>& args)
     });
 }
 
-const TRegisterCommand batchCommand({"convert", Usage, false, RunBatchConvert, IsBatchConvert});
+const TRegisterCommand batchCommand(
+    {"convert", Usage, false, RunBatchConvert, IsBatchConvert});
 
 }  // namespace

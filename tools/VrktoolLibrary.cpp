@@ -169,6 +169,10 @@ int RunSearch(const std::vector<std::string>& args)
                               "' (use YYYY, YYYY-MM or YYYY-MM-DD)");
         }
     }
+    const TMessage problem = LibraryQueryProblem(query);
+    if (!problem.Text.empty()) {
+        throw TUsageError("search: " + problem.English());
+    }
     std::unique_ptr<TLibraryDb> db = OpenIndex(dbPath);
     std::vector<TLibraryRow> rows;
     try {

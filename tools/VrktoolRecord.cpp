@@ -387,9 +387,15 @@ bool HasSgfExtension(const std::string& fileName)
 int RunConvert(const std::vector<std::string>& args)
 {
     ExpectArguments(args, 2, "convert IN OUT");
+    const std::string& out = args[1];
+    // The conversion would replace the record by what it keeps of it (an SGF collection
+    // by its first game).
+    if (SameFile(args[0], out)) {
+        throw TToolFailure("not converting '" + args[0] + "' into itself: '" + out +
+                           "' is the same file");
+    }
     TVRKFile record;
     LoadForTool(args[0], record);
-    const std::string& out = args[1];
     if (HasSgfExtension(out)) {
         WriteFileAtomically(out, ExportSgf(record));
         return 0;

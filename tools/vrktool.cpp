@@ -114,6 +114,14 @@ void RegisterCommand(const TToolCommand& command)
     Commands().push_back(command);
 }
 
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 void LoadForTool(const std::string& fileName, TVRKFile& record)
 {
     // The reason is the system's own: a folder without search permission, a loop of links

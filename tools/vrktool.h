@@ -47,6 +47,10 @@ struct TRegisterCommand {
 // the reason when it does not exist or cannot be read. Import warnings go to stderr.
 void LoadForTool(const std::string& fileName, TVRKFile& record);
 
+// True when both paths name one existing file (the same device and inode: through links,
+// hard links and other spellings of a name too).
+bool SameFile(const std::string& a, const std::string& b);
+
 // A JSON string literal (quotes included) of a UTF-8 text.
 std::string JsonString(const std::string& utf8);
 // JsonString appended to out: the way to write many values without a string for each.

@@ -13,6 +13,7 @@
 #include "library/LibraryDb.h"
 #include "library/LibraryIndexer.h"
 #include "library/LibrarySearch.h"
+#include "library/TextFold.h"
 #include "tests/library/LibraryFixture.h"
 
 namespace fs = std::filesystem;
@@ -442,3 +443,25 @@ INSTANTIATE_TEST_SUITE_P(Companions, TPlantedLinkTest,
                          });
 
 }  // namespace
+
+// Case folding as the search uses it: one character for one, any script.
+TEST(TextFold, FoldsEveryScriptOneCharacterForOne)
+{
+    struct TCase {
+        const char* Text;
+        const char* Folded;
+    };
+    const TCase cases[] = {
+        {"ABC xyz", "abc xyz"},
+        {"ÉLAN Été", "élan été"},
+        {"ΣΟΦΟΣ σοφος ς", "σοφοσ σοφοσ σ"},
+        {"ПЁТР", "пётр"},
+        {"\xE2\x84\xAA", "k"},      // the Kelvin sign
+        {"ẞ ß", "ß ß"},            // the capital sharp s, simple folding keeps one character
+        {"本因坊", "本因坊"},        // no case
+        {"a\xFF\xC3", "a\xFF\xC3"},  // bytes that are not UTF-8 stay
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(FoldCase(c.Text), c.Folded) << c.Text;
+    }
+}
