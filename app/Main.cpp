@@ -157,9 +157,6 @@ void TFormMain::CreateComponents()
 
     Panel1 = new QWidget(client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    // The panel in the platform's font: about 26 average characters wide, at least the
-    // classic width.
-    Panel1->setFixedWidth(std::max(PanelWidth, Panel1->fontMetrics().averageCharWidth() * 26));
     clientLayout->addWidget(Panel1);
     auto* panelLayout = new QVBoxLayout(Panel1);
     panelLayout->setContentsMargins(6, 6, 6, 6);
@@ -200,9 +197,10 @@ void TFormMain::CreateComponents()
     Label2 = GroupBox1->findChild<QLabel*>(QStringLiteral("Label2"));
     GroupBox2 = playerBox(QStringLiteral("GroupBox2"), tr("Black"), QStringLiteral("B"), 1,
                           QStringLiteral("Label4"), lbBName, lbBRank, lbBCaptured);
-    // The panel is as wide as the word "Captured" and its count need, at least the classic
-    // width.
-    Panel1->setFixedWidth(std::max(PanelWidth, GroupBox1->minimumSizeHint().width() + 4));
+    // The panel is as wide as the word "Captured" and its count need, and about 26 average
+    // characters of the platform's font; at least the classic width.
+    Panel1->setFixedWidth(std::max({PanelWidth, GroupBox1->minimumSizeHint().width() + 12,
+                                    Panel1->fontMetrics().averageCharWidth() * 26}));
     Label4 = GroupBox2->findChild<QLabel*>(QStringLiteral("Label4"));
 
     CreateVariationComponents(panelLayout);

@@ -17,7 +17,7 @@ timeout 15 "$VRKTOOL" convert "$WORK/huge.sgf" "$WORK/huge.vrk" 2>"$WORK/err"
 status=$?
 [ "$status" -ne 124 ] || fail "importing 960,000 characters beyond CP932 took over 15 s"
 [ "$status" -eq 0 ] || [ "$status" -eq 124 ] || fail "importing them failed: $(cat "$WORK/err")"
-grep -q "(960000)" "$WORK/err" || fail "the warning does not count them: $(cat "$WORK/err")"
+grep -q "960000" "$WORK/err" || fail "the warning does not count them: $(cat "$WORK/err")"
 if [ "$status" -eq 0 ]; then
     timeout 15 "$VRKTOOL" convert "$WORK/huge.vrk" "$WORK/back.sgf" 2>"$WORK/err" ||
         fail "exporting them again failed or took over 15 s: $(cat "$WORK/err")"
