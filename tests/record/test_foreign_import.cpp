@@ -13,6 +13,7 @@
 #include "record/ForeignText.h"
 #include "record/SgfExport.h"
 #include "record/VrkFiles.h"
+#include "tests/fuzz/ForeignFuzzCheck.h"
 #include "tests/record/RecordTestUtil.h"
 #include "tests/record/SgfTestUtil.h"
 
@@ -418,6 +419,37 @@ TEST(ForeignFiles, ADamagedFileOpensNothing)
     }
     EXPECT_TRUE(record.FileName.empty());
     EXPECT_EQ(record.Moves.LastMoveno(), 0);
+}
+
+// The fuzzers' saved inputs (seeds and findings) pass the fuzz check in the normal build;
+// so do the real samples.
+TEST(ForeignFuzzInputs, PassTheCheck)
+{
+    int count = 0;
+    for (const auto& [folder, format] : {std::pair{"gib", TForeignFormat::Gib},
+                                         std::pair{"ngf", TForeignFormat::Ngf},
+                                         std::pair{"ugf", TForeignFormat::Ugf}}) {
+        std::vector<fs::path> files;
+        for (const char* kind : {"corpus", "regressions"}) {
+            const fs::path dir = fs::path(VRK_FUZZ_DATA) / kind / folder;
+            if (fs::is_directory(dir)) {
+                for (const auto& entry : fs::directory_iterator(dir)) {
+                    files.push_back(entry.path());
+                }
+            }
+        }
+        const fs::path samples = fs::path(VRK_RECORD_SAMPLES) / folder;
+        if (fs::is_directory(samples)) {
+            for (const auto& entry : fs::directory_iterator(samples)) {
+                files.push_back(entry.path());
+            }
+        }
+        for (const fs::path& file : files) {
+            EXPECT_EQ(ForeignFuzzProblem(format, ReadBytes(file)), "") << file;
+            ++count;
+        }
+    }
+    EXPECT_GE(count, 8);
 }
 
 }  // namespace
