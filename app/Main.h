@@ -239,11 +239,8 @@ private:
     bool ReviewEngine(TEngineEntry& engine);
     bool ChooseEngine(TEngineEntry& engine, const QString& title);
     void StartReview(int from);
-    // MainPlay.cpp: Edit > Play against Engine and Pass. A game against the engine is under
-    // way; the user is to move (the engine is not thinking).
+    // MainPlay.cpp: Edit > Play against Engine and Pass.
     void CreatePlayEntries(QMenu* edit);
-    bool Playing() const { return engineColor_ != 0; }
-    bool UserToMove() const;
     // The entries' state and the mode panel's text.
     void UpdatePlayState();
     // Ends the game against the engine (a move it is thinking about is dropped).
@@ -259,6 +256,10 @@ private:
 
 public:
     TReviewController* ReviewControl() const { return reviewControl_; }
+    // A game against the engine is under way; the user is to move (the engine is not
+    // thinking).
+    bool Playing() const { return engineColor_ != 0; }
+    bool UserToMove() const;
     TScoreGraph* ScoreGraph() const { return scoreGraph_; }
     TMistakesPanel* MistakesPanel() const { return mistakesPanel_; }
     // Review menu: the whole main line, or from the shown move to the end.
