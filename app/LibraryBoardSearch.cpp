@@ -407,6 +407,7 @@ void TBoardSearchPanel::Done(const TRequest& request, TSearchResult result, cons
         item->setText(5, next);
         item->setData(0, Qt::UserRole, hit.Move);
         item->setData(1, Qt::UserRole, QFile::decodeName(r.Path.c_str()));
+        item->setData(2, Qt::UserRole, r.Game);
     }
     QString status = tr("%n game(s) found", nullptr, static_cast<int>(result_.Hits.size())) +
                      QStringLiteral(" · ") + tr("%n searched", nullptr, result_.Searched);
@@ -441,5 +442,6 @@ void TBoardSearchPanel::OpenHit()
     if (item == nullptr) {
         return;
     }
-    emit OpenAtMove(item->data(1, Qt::UserRole).toString(), item->data(0, Qt::UserRole).toInt());
+    emit OpenAtMove(item->data(1, Qt::UserRole).toString(), item->data(0, Qt::UserRole).toInt(),
+                    item->data(2, Qt::UserRole).toInt());
 }

@@ -50,7 +50,8 @@ public:
     const TSearchResult& Result() const { return result_; }
 
 signals:
-    void OpenAtMove(const QString& path, int move);
+    // game: the game's number in the file (from 1).
+    void OpenAtMove(const QString& path, int move, int game);
 
 private:
     struct TRequest {

@@ -423,7 +423,7 @@ void TFormLibrary::OpenCurrent()
     const int row = current.isValid() ? current.row() : (model_->rowCount() > 0 ? 0 : -1);
     const QString path = model_->PathAt(row);
     if (!path.isEmpty()) {
-        emit OpenRequested(path);
+        emit OpenRequested(path, model_->GameAt(row));
     }
 }
 

@@ -289,12 +289,12 @@ void TFormMain::dropEvent(QDropEvent* event)
     DropRecord(event);
 }
 
-void TFormMain::OpenAfterSave(const QString& path)
+void TFormMain::OpenAfterSave(const QString& path, int game)
 {
     if (SaveFile(QFile::decodeName(gameFile_->FileName.c_str()), true) == TPrompter::Cancel) {
         return;
     }
-    OpenFile(path);
+    OpenFile(path, std::string(), game);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -342,7 +342,7 @@ std::vector<TLibraryRow> FetchGames(const TLibraryDb& db, const std::vector<std:
     TSqlStatement q(db.Handle(),
                     "SELECT id, path, format, error, title, event, place, date, black, black_rank, "
                     "white, white_rank, handicap, komi, winner, reason, score, result, moves, "
-                    "board_size, (SELECT position FROM positions p WHERE p.id = games.id) "
+                    "board_size, (SELECT position FROM positions p WHERE p.id = games.id), game "
                     "FROM games WHERE id = ?1");
     for (std::int64_t id : ids) {
         q.Reset();
@@ -372,6 +372,7 @@ std::vector<TLibraryRow> FetchGames(const TLibraryDb& db, const std::vector<std:
         r.Moves = q.Int(18);
         r.BoardSize = q.Int(19);
         r.Position = q.Text(20);
+        r.Game = q.Int(21);
         rows.push_back(std::move(r));
     }
     return rows;

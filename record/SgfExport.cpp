@@ -1017,7 +1017,26 @@ std::string ExportSgf(const TVRKFile& record)
 {
     if (record.SgfTree) {
         try {
-            return TTreeExporter(record).Run();
+            std::string game = TTreeExporter(record).Run();
+            const TSgfCollection& sgf = record.SgfTree->Sgf();
+            if (sgf.Games.size() <= 1 || record.SgfTree->GameNumber() == 0) {
+                return game;
+            }
+            // A game of a collection: the whole collection, with this game as edited and
+            // the others as read (in UTF-8, as the whole file now is).
+            std::string out;
+            for (int root : sgf.Games) {
+                if (root == record.SgfTree->Root()) {
+                    out += game;
+                    continue;
+                }
+                TSgfEditTree other(sgf, root);
+                if (other.Find(0, "CA") != nullptr) {
+                    other.Set(0, "CA", {"UTF-8"});
+                }
+                out += other.Text();
+            }
+            return out;
         } catch (const TRecordError&) {
             // A tree that does not read as a game (damaged lines of a native record): the
             // record alone is written.

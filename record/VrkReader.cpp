@@ -182,7 +182,7 @@ bool IsRecordFileName(const std::string& fileName)
            ForeignFormatOf(fileName) != TForeignFormat::None;
 }
 
-bool TVRKFile::LoadRecord(const std::string& fileName, const std::string& sgfCharset)
+bool TVRKFile::LoadRecord(const std::string& fileName, const std::string& sgfCharset, int game)
 {
     NewRecord();
     std::error_code ec;
@@ -195,13 +195,19 @@ bool TVRKFile::LoadRecord(const std::string& fileName, const std::string& sgfCha
     try {
         const std::string ext = LowerAscii(Extension(fileName));
         const TForeignFormat foreign = ForeignFormatOf(fileName);
+        const bool native = ext == ".vrk" || ext == ".vrj";
+        if (game > 1 && (native || foreign != TForeignFormat::None)) {
+            throw TRecordError(TMessage(
+                VRK_MESSAGE("Messages", "%1: the file holds %2 games; there is no game %3"),
+                {fileName, "1", std::to_string(game)}));
+        }
         if (foreign != TForeignFormat::None) {
             // A server's format becomes an SGF game first, then imports as SGF does.
             ImportForeignBytes(*this, foreign, ReadRecordFile(fileName), fileName, sgfCharset);
             return true;
         }
         if (ext != ".vrk" && ext != ".vrj") {
-            return ImportSgf(*this, fileName, sgfCharset);  // which sets the saved text
+            return ImportSgf(*this, fileName, sgfCharset, game);  // which sets the saved text
         }
         TNativeText text = NativeRecordText(ReadRecordFile(fileName));
         if (!ReadNative(text.Text)) {

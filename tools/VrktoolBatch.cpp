@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "base/FileWriter.h"
+#include "record/RecordFileRead.h"
 #include "record/SgfExport.h"
+#include "record/SgfImport.h"
 #include "record/VrkFiles.h"
 #include "tools/vrktool.h"
 
@@ -234,10 +236,43 @@ void WriteOutput(const std::string& path, const std::string& bytes, bool force)
     }
 }
 
+// An SGF file converted to native records: one per game, "name-1.vrk", "name-2.vrk", ...
+// for a collection, "name.vrk" for a file of one game. A game that does not convert is
+// reported; the others are written.
+void ConvertGames(TJob& job, const TBatchOptions& o)
+{
+    std::vector<std::pair<int, std::string>> texts;
+    std::string failures;
+    int count = 0;
+    try {
+        ImportSgfGames(ReadRecordFile(job.Input), job.Input, ChosenCharset(),
+                       [&](int number, TVRKFile* record, const TRecordError* error) {
+                           ++count;
+                           if (record != nullptr) {
+                               texts.emplace_back(number, record->PlainText());
+                           } else {
+                               failures += (failures.empty() ? "" : "; ") + std::string(error->what());
+                           }
+                       });
+    } catch (const TRecordError& e) {
+        throw TToolFailure(e.what());
+    }
+    const bool collection = count > 1;
+    const std::string stem = job.Output.substr(0, job.Output.size() - 4);  // without ".vrk"
+    for (const auto& [number, text] : texts) {
+        WriteOutput(collection ? stem + "-" + std::to_string(number) + ".vrk" : job.Output, text,
+                    o.Force);
+    }
+    if (!failures.empty()) {
+        throw TToolFailure(failures);
+    }
+}
+
 void Convert(TJob& job, const TBatchOptions& o)
 {
     std::error_code ec;
-    if (!o.Force && fs::exists(fs::symlink_status(job.Output, ec))) {
+    const bool games = !o.ToSgf && IsSgfFileName(job.Input);
+    if (!games && !o.Force && fs::exists(fs::symlink_status(job.Output, ec))) {
         job.Failure = "not overwriting '" + job.Output + "' (use --force)";
         return;
     }
@@ -253,6 +288,10 @@ void Convert(TJob& job, const TBatchOptions& o)
             throw TToolFailure(
                 "cannot read '" + job.Input + "': " +
                 (fs::exists(job.Input, ec) ? "Not a regular file" : "No such file or directory"));
+        }
+        if (games) {
+            ConvertGames(job, o);
+            return;
         }
         TVRKFile record;
         try {

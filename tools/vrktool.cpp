@@ -39,6 +39,46 @@ std::string& Charset()
     return charset;
 }
 
+int& Game()
+{
+    static int game = 0;
+    return game;
+}
+
+// The commands that show one game, which take "--game N".
+bool ShowsOneGame(const std::string& name)
+{
+    return name == "dump" || name == "board" || name == "render" || name == "print";
+}
+
+// Takes "--game N" (or "--game=N") out of args into Game().
+void TakeGameOption(std::vector<std::string>& args)
+{
+    for (size_t i = 1; i < args.size(); ++i) {
+        std::string value;
+        if (args[i] == "--game") {
+            if (i + 1 >= args.size()) {
+                throw TUsageError(args[0] + ": --game needs a number");
+            }
+            value = args[i + 1];
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i + 2));
+        } else if (args[i].rfind("--game=", 0) == 0) {
+            value = args[i].substr(7);
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            continue;
+        }
+        int game = 0;
+        if (!TryStrToInt(value, game) || game < 1) {
+            throw TUsageError(args[0] + ": --game counts the games of the file from 1, not '" +
+                              value + "'");
+        }
+        Game() = game;
+        --i;
+    }
+}
+
 // The commands that read a record, which take "--charset SET".
 bool ReadsRecords(const std::string& name)
 {
@@ -159,6 +199,11 @@ const std::string& ChosenCharset()
     return Charset();
 }
 
+int ChosenGame()
+{
+    return Game();
+}
+
 void RegisterCommand(const TToolCommand& command)
 {
     Commands().push_back(command);
@@ -181,7 +226,7 @@ void LoadForTool(const std::string& fileName, TVRKFile& record)
         throw TToolFailure("cannot read '" + fileName + "': " + std::strerror(errno));
     }
     try {
-        if (!record.LoadRecord(fileName, ChosenCharset())) {
+        if (!record.LoadRecord(fileName, ChosenCharset(), ChosenGame())) {
             throw TToolFailure("cannot read '" + fileName + "': No such file or directory");
         }
     } catch (const TRecordError& e) {
@@ -305,6 +350,9 @@ int main(int argc, char** argv)
     if (known && ReadsRecords(args[0])) {
         try {
             TakeCharsetOption(args);
+            if (ShowsOneGame(args[0])) {
+                TakeGameOption(args);
+            }
         } catch (const TUsageError& e) {
             std::cerr << "vrktool: " << e.what() << "\n";
             return 2;

@@ -96,6 +96,10 @@
         <translation>%1: 初手より後に空けられた点 (AE) %2 個を省きました</translation>
     </message>
     <message>
+        <source>%1: the file holds %2 games; there is no game %3</source>
+        <translation>%1: ファイルには %2 局しかありません。%3 局目はありません</translation>
+    </message>
+    <message>
         <source>%1: the file holds %2 games: only one is imported</source>
         <translation>%1: ファイルには %2 局あります。読み込むのは 1 局だけです</translation>
     </message>
@@ -542,6 +546,14 @@
 </context>
 <context>
     <name>TFormMain</name>
+    <message>
+        <source>Open Game</source>
+        <translation>対局を開く</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 games. Open which one?</source>
+        <translation>%1 には %2 局あります。どれを開きますか?</translation>
+    </message>
     <message>
         <source>Captured</source>
         <translation>アゲハマ</translation>

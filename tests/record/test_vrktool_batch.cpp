@@ -91,6 +91,37 @@ TEST(VrktoolBatch, TheServersRecordsAreConvertedToo)
     }
 }
 
+TEST(VrktoolBatch, ACollectionBecomesOneRecordPerGameOrStaysWholeAsSgf)
+{
+    TScratchDir dir;
+    fs::create_directories(dir / "in");
+    const std::string games = "(;GM[1]SZ[19]PB[First];B[aa])\n(;GM[1]SZ[19]PB[Second];B[bb];W[cc])\n"
+                              "(;GM[1]SZ[9]PB[Third])\n";
+    dir.File("in/three.sgf", games);
+    TRun run = Vrktool(dir, "convert --to vrk in -o out");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "out/three.vrk"));
+    for (int game = 1; game <= 3; ++game) {
+        const fs::path out = dir / ("out/three-" + std::to_string(game) + ".vrk");
+        ASSERT_TRUE(fs::exists(out)) << out;
+        TVRKFile record;
+        ASSERT_TRUE(record.LoadRecord(out.string()));
+        TVRKFile expected;
+        ASSERT_TRUE(expected.LoadRecord((dir / "in/three.sgf").string(), std::string(), game));
+        EXPECT_EQ(record.Header.Players[1].Name, expected.Header.Players[1].Name);
+        EXPECT_EQ(record.Moves.Moves(), expected.Moves.Moves());
+    }
+    // Kept: again without --force fails for each game.
+    run = Vrktool(dir, "convert --to vrk in -o out");
+    EXPECT_EQ(run.exitCode, 1);
+
+    run = Vrktool(dir, "convert --to sgf in -o sgf");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    TVRKFile whole;
+    ASSERT_TRUE(whole.LoadRecord((dir / "sgf/three.sgf").string(), std::string(), 3));
+    EXPECT_EQ(whole.Header.Players[1].Name, "Third");
+}
+
 TEST(VrktoolBatch, AFileThatIsNoRecordIsAFailureNotAnEmptyGame)
 {
     TLanguage english("English");
