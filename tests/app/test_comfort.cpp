@@ -383,6 +383,52 @@ TEST_F(ComfortTest, TheServersRecordsAreOpenedByDropAndByOpen)
     EXPECT_EQ(Child<QLabel>("lbWName")->text(), "Lee");
 }
 
+TEST_F(ComfortTest, AGameOfACollectionIsChosenOpenedAndSavedBackIntoTheWholeFile)
+{
+    const QString first = Record("first.vrk", "CC DD");
+    QFile sgf(Path("three.sgf"));
+    ASSERT_TRUE(sgf.open(QIODevice::WriteOnly));
+    sgf.write("(;GM[1]SZ[19]PB[Honinbo Shusaku]PW[Gennan Inseki]DT[1846-09-11]RE[B+2]EV[Castle];B[qd])\n"
+              "(;GM[1]SZ[19]PB[\xEC\x9D\xB4\xEC\x84\xB8\xEB\x8F\x8C]PW[Gu Li]DT[2014-01-26]RE[W+R];B[pd];W[dp])\n"
+              "(;GM[1]SZ[9]PB[Cho Chikun]PW[Kobayashi Koichi];B[ee])\n");
+    sgf.close();
+    Start(first);
+
+    // Cancel opens nothing.
+    prompter_->FileNames = {Path("three.sgf")};
+    Trigger("mnOpen");
+    EXPECT_EQ(prompter_->Items.size(), 3);
+    EXPECT_EQ(prompter_->Items.value(0),
+              QStringLiteral("1. Honinbo Shusaku \u2013 Gennan Inseki, 1846-09-11, B+2, Castle"));
+    EXPECT_EQ(prompter_->Items.value(1), QStringLiteral("2. 이세돌 \u2013 Gu Li, 2014-01-26, W+R"));
+    EXPECT_EQ(FileName(), Path("first.vrk"));
+
+    prompter_->FileNames = {Path("three.sgf")};
+    prompter_->Choices = {1};
+    Trigger("mnOpen");
+    EXPECT_EQ(FileName(), Path("three.sgf"));
+    EXPECT_EQ(Board().LastMoveno(), 2);
+    EXPECT_EQ(Child<QLabel>("lbBName")->text(), QStringLiteral("이세돌"));
+
+    // A move played and saved: the file keeps its three games, the second one changed.
+    Trigger("mnEditMode");
+    Board().GotoMoveno(2);
+    Play(16, 16);
+    Trigger("mnSave");
+    const QByteArray saved = [&] {
+        QFile f(Path("three.sgf"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    EXPECT_EQ(saved.count("(;"), 3) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("Honinbo Shusaku"));
+    EXPECT_TRUE(saved.contains("Cho Chikun"));
+    prompter_->FileNames = {Path("three.sgf")};
+    prompter_->Choices = {1};
+    Trigger("mnOpen");
+    EXPECT_EQ(Board().LastMoveno(), 3);
+}
+
 // ---------------------------------------------------------------------------------------
 // Recent files
 

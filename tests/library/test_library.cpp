@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -273,6 +274,92 @@ TEST_F(TLibraryTest, TheServersRecordsAreIndexedWithTheNamesInTheirScript)
     EXPECT_EQ(Row(db, "panda.ugi").Black, "kaziwami");
     EXPECT_NE(Row(db, "broken.ugf").Error.find("broken.ugf, line 3"), std::string::npos);
     EXPECT_EQ(Names(db, Q("", "흑돌")), std::vector<std::string>{"korea.GIB"});
+}
+
+TEST_F(TLibraryTest, EveryGameOfACollectionIsARowOfItsOwn)
+{
+    const fs::path folder = dir_ / "collections";
+    fs::create_directories(folder);
+    const std::string three =
+        "(;GM[1]SZ[19]PB[Honinbo Shusaku]PW[Gennan Inseki]DT[1846-09-11];B[qd];W[dc])\n"
+        "(;GM[1]SZ[19]PB[\xEC\x9D\xB4\xEC\x84\xB8\xEB\x8F\x8C]PW[Gu Li]DT[2014-01-26];B[pd])\n"
+        "(;GM[2]SZ[8]PB[Chess])\n";
+    WriteBytes(folder / "three.sgf", three);
+    TLibraryDb db(DbPath());
+    TIndexSummary s = Index(db, {folder.string()});
+    EXPECT_EQ(s.Found, 1);
+    EXPECT_EQ(s.Added, 3);
+    EXPECT_EQ(s.Failed, 1);
+    EXPECT_EQ(db.GameCount(), 3);
+    std::vector<TLibraryRow> rows = FetchGames(db, SearchGames(db, Q("", "Gu Li")));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Game, 2);
+    EXPECT_EQ(rows[0].Black, "이세돌");
+    EXPECT_EQ(rows[0].Moves, 1);
+    EXPECT_EQ(fs::path(rows[0].Path).filename(), "three.sgf");
+    rows = FetchGames(db, SearchGames(db, Q("", "Shusaku")));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Game, 1);
+
+    // The file changed to one game: the rows of the others go.
+    WriteBytes(folder / "three.sgf", "(;GM[1]SZ[19]PB[Alone]DT[2020-01-01];B[aa];W[bb];B[cc])");
+    fs::last_write_time(folder / "three.sgf",
+                        fs::last_write_time(folder / "three.sgf") + std::chrono::seconds(5));
+    s = Index(db, {folder.string()});
+    EXPECT_EQ(db.GameCount(), 1);
+    rows = FetchGames(db, SearchGames(db, TLibraryQuery()));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Black, "Alone");
+}
+
+TEST_F(TLibraryTest, AnIndexOfTheFirstLayoutIsMigratedWithItsRowsAsFirstGames)
+{
+    // The layout of version 1: one row per file, the path unique.
+    const std::string path = DbPath();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    const char* v1 =
+        "CREATE TABLE folders(path TEXT PRIMARY KEY, indexed INTEGER NOT NULL DEFAULT 0);"
+        "CREATE TABLE games(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, size INTEGER NOT "
+        "NULL, mtime INTEGER NOT NULL, format TEXT NOT NULL, error TEXT NOT NULL DEFAULT '', title "
+        "TEXT NOT NULL DEFAULT '', event TEXT NOT NULL DEFAULT '', place TEXT NOT NULL DEFAULT '', "
+        "date TEXT NOT NULL DEFAULT '', black TEXT NOT NULL DEFAULT '', black_rank TEXT NOT NULL "
+        "DEFAULT '', white TEXT NOT NULL DEFAULT '', white_rank TEXT NOT NULL DEFAULT '', handicap "
+        "INTEGER NOT NULL DEFAULT 0, komi REAL NOT NULL DEFAULT 0, winner TEXT NOT NULL DEFAULT '', "
+        "reason TEXT NOT NULL DEFAULT '', score REAL NOT NULL DEFAULT 0, result TEXT NOT NULL "
+        "DEFAULT '', moves INTEGER NOT NULL DEFAULT 0, board_size INTEGER NOT NULL DEFAULT 19);"
+        "CREATE TABLE positions(id INTEGER PRIMARY KEY, position TEXT NOT NULL);"
+        "CREATE INDEX games_date ON games(date);"
+        "CREATE TABLE game_text(rowid INTEGER PRIMARY KEY, black, white, title, event, place, comments);"
+        "CREATE TRIGGER games_deleted AFTER DELETE ON games BEGIN DELETE FROM game_text WHERE "
+        "rowid = old.id; DELETE FROM positions WHERE id = old.id; END;"
+        "INSERT INTO games(id, path, size, mtime, format, black) VALUES (7, '/x/old.vrk', 1, 2, 'vrk', 'Old');"
+        "INSERT INTO game_text(rowid, black) VALUES (7, 'Old');"
+        "PRAGMA user_version = 1;";
+    ASSERT_EQ(sqlite3_exec(raw, v1, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+
+    TLibraryDb db(path);
+    EXPECT_EQ(db.GameCount(), 1);
+    std::vector<TLibraryRow> rows = FetchGames(db, SearchGames(db, Q("", "Old")));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Id, 7);
+    EXPECT_EQ(rows[0].Game, 1);
+    // A second game of the same file now has a row of its own.
+    TLibraryGame second;
+    second.Path = "/x/old.vrk";
+    second.Game = 2;
+    second.Format = "sgf";
+    second.Black = "New";
+    TLibraryGame first = second;
+    first.Game = 1;
+    first.Black = "Old";
+    db.Store({first, second});
+    EXPECT_EQ(db.GameCount(), 2);
+    // Deleting the file's rows deletes their texts too.
+    db.Remove({"/x/old.vrk"});
+    EXPECT_EQ(db.GameCount(), 0);
+    EXPECT_TRUE(FetchGames(db, SearchGames(db, Q("", "Old"))).empty());
 }
 
 TEST_F(TLibraryTest, SearchSortsByTheChosenColumn)
