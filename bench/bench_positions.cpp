@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -19,13 +20,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int LibrarySize = 100000;
+// 100,000 games, or as many as VRK_POSITION_GAMES says (a smaller library to profile).
+const int LibrarySize = [] {
+    const char* given = std::getenv("VRK_POSITION_GAMES");
+    return given != nullptr && std::atoi(given) > 0 ? std::atoi(given) : 100000;
+}();
 
 fs::path IndexPath()
 {
     const fs::path dir = fs::temp_directory_path() / "vrk-bench-positions";
     fs::create_directories(dir);
-    return dir / "positions.db";
+    return dir / ("positions-" + std::to_string(LibrarySize) + ".db");
 }
 
 void RemoveIndex(const fs::path& path)
