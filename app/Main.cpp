@@ -122,6 +122,8 @@ TFormMain::TFormMain(const QString& programFolder, const QString& fileName, QWid
 
 TFormMain::~TFormMain()
 {
+    // The engine's move under way is not waited for.
+    EndPlay();
     // The board's events reach into the window; the window's parts go first.
     board_->OnMouseDown = nullptr;
     board_->OnMouseMove = nullptr;
@@ -330,6 +332,7 @@ void TFormMain::CreateMenus()
     connect(mnUndoMove, &QAction::triggered, this, &TFormMain::mnUndoMoveClick);
     CreateGotoEntry(edit);
     CreateVariationEntries(edit);
+    CreatePlayEntries(edit);
 
     QMenu* view = bar->addMenu(tr("&View"));
     view->setObjectName(QStringLiteral("mnView"));

@@ -43,6 +43,7 @@ class TMistakesPanel;
 class TReviewController;
 class TScoreGraph;
 struct TEngineEntry;
+class TEngineOpponent;
 class TFigurePanel;
 class TFormLibrary;
 class TGoBoard;
@@ -236,11 +237,29 @@ private:
     // The engine the review uses: the one it was made with when the list has it, else
     // the first of the list; false (reported) when the list is empty.
     bool ReviewEngine(TEngineEntry& engine);
+    bool ChooseEngine(TEngineEntry& engine, const QString& title);
     void StartReview(int from);
+    // MainPlay.cpp: Edit > Play against Engine and Pass.
+    void CreatePlayEntries(QMenu* edit);
+    // The entries' state and the mode panel's text.
+    void UpdatePlayState();
+    // Ends the game against the engine (a move it is thinking about is dropped).
+    void EndPlay();
+    // Asks the engine for its move when it is to move (off the window's thread).
+    void EngineTurn();
+    // After two passes: the engine's count of the game, and the game ends.
+    void CountGame();
+    // Undo during a game against the engine: back to the user's turn; false when no such
+    // game is under way.
+    bool PlayUndo();
     void GotoGameMove(int moveno);
 
 public:
     TReviewController* ReviewControl() const { return reviewControl_; }
+    // A game against the engine is under way; the user is to move (the engine is not
+    // thinking).
+    bool Playing() const { return engineColor_ != 0; }
+    bool UserToMove() const;
     TScoreGraph* ScoreGraph() const { return scoreGraph_; }
     TMistakesPanel* MistakesPanel() const { return mistakesPanel_; }
     // Review menu: the whole main line, or from the shown move to the end.
@@ -255,6 +274,11 @@ public:
     void mnKeepEngineLineClick();
     // The list of engines.
     void mnEnginesClick();
+    // Starts a game against the engine from the shown position (asking for the engine and
+    // its colour; the moves after the shown one are deleted after asking), or ends it.
+    void mnPlayEngineClick();
+    // The user passes in a game against the engine.
+    void mnPassClick();
     // The print preview of the game figure and the biggest mistakes as diagrams.
     void mnPrintReviewClick();
 
@@ -429,5 +453,14 @@ private:
     QAction* mnShowBestMoves = nullptr;
     QAction* mnEngines = nullptr;
     QAction* mnPrintReview = nullptr;
-    uint64_t reviewedStamp_ = 0;  // the game's moves that the review was last checked against
+    uint64_t reviewedStamp_ = 0;
+    QAction* mnPlayEngine = nullptr;
+    QAction* mnPass = nullptr;
+    std::shared_ptr<TEngineOpponent> opponent_;
+    QString playName_;
+    std::string playCommand_;
+    int engineColor_ = 0;      // 1 or 2 while the engine plays, else 0
+    int playStart_ = 0;        // the last move when the game against the engine began
+    unsigned playGeneration_ = 0;  // answers asked for earlier are dropped
+    bool engineThinking_ = false;  // the game's moves that the review was last checked against
 };

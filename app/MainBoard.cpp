@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMetaObject>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
@@ -39,8 +40,18 @@ void TFormMain::BoardMouseDown(Qt::MouseButton button, int cx, int cy, int phase
             10000);  // milliseconds, as other messages of the status bar
         return;
     }
+    // In a game against the engine only the user's moves are clicked.
+    if (Playing() && !UserToMove()) {
+        statusBar()->showMessage(engineThinking_ ? tr("%1 is thinking ...").arg(playName_)
+                                                 : tr("It is %1's move.").arg(playName_));
+        return;
+    }
     if (board_->Cells().PutStone(cx, cy, board_->NextTurn(), 1, true)) {
         newphase = 3;
+        if (Playing()) {
+            // After the board has taken the move.
+            QMetaObject::invokeMethod(this, &TFormMain::EngineTurn, Qt::QueuedConnection);
+        }
     }
 }
 
@@ -127,12 +138,16 @@ void TFormMain::UndoMove()
 
 void TFormMain::mnUndoMoveClick()
 {
-    UndoMove();
+    if (!PlayUndo()) {
+        UndoMove();
+    }
 }
 
 void TFormMain::UndoMove1Click()
 {
-    UndoMove();
+    if (!PlayUndo()) {
+        UndoMove();
+    }
 }
 
 void TFormMain::mnClearMovesClick()

@@ -232,6 +232,11 @@ void TFormMain::GotoGameMove(int moveno)
 
 bool TFormMain::ReviewEngine(TEngineEntry& engine)
 {
+    return ChooseEngine(engine, tr("Review Game"));
+}
+
+bool TFormMain::ChooseEngine(TEngineEntry& engine, const QString& title)
+{
     const std::vector<TEngineEntry> engines = ReadEngines(*refs_);
     if (engines.empty()) {
         Prompter().ShowError(this, tr("No Go engine is set up. GNU Go (the package gnugo) is used "
@@ -251,7 +256,7 @@ bool TFormMain::ReviewEngine(TEngineEntry& engine)
             index = static_cast<int>(i);
         }
     }
-    if (!Prompter().ChooseItem(this, tr("Review Game"), tr("Engine:"), names, index)) {
+    if (!Prompter().ChooseItem(this, title, tr("Engine:"), names, index)) {
         return false;
     }
     engine = engines[static_cast<size_t>(index)];

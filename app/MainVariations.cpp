@@ -71,6 +71,11 @@ void TFormMain::UpdateVariationState()
     const bool view = IsViewMode();
     const bool trying = tryMode_->Active();
     const bool diagram = figurePanel_->DiagramShown();
+    // A game against the engine is played in Edit mode on the game itself.
+    if (Playing() && (view || trying || diagram)) {
+        EndPlay();
+    }
+    UpdatePlayState();
     // Tried moves are played in either mode; a shown diagram takes no clicks.
     board_->ReadOnly = diagram || (view && !trying);
     mmFigText->setReadOnly(view || trying);
@@ -143,6 +148,7 @@ void TFormMain::mnBackToGameClick()
 
 void TFormMain::EndVariations()
 {
+    EndPlay();
     tryMode_->Drop();
     figurePanel_->BackToGame();
     figurePanel_->Reset();

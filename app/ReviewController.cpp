@@ -162,13 +162,18 @@ void TReviewController::Wait()
 void TReviewController::RunTask(std::function<void()> work, std::function<void()> done)
 {
     ++tasksRunning_;
-    tasks_.emplace_back([this, work = std::move(work), done = std::move(done)] {
+    // The thread's place in the list is known before it starts; its done (a queued call)
+    // runs after this function has returned.
+    auto task = tasks_.emplace(tasks_.end());
+    *task = std::thread([this, task, work = std::move(work), done = std::move(done)] {
         work();
         // Posted to the controller: dropped if it is deleted first (it waits for this
         // thread before it goes).
         QMetaObject::invokeMethod(
             this,
-            [this, done] {
+            [this, task, done] {
+                task->join();
+                tasks_.erase(task);
                 --tasksRunning_;
                 done();
             },

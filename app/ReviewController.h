@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <list>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -45,8 +46,9 @@ public:
     void Wait();
     QProgressDialog* Progress() const { return progress_; }
 
-    // Runs work on a thread of its own, then done on the window's thread. The controller
-    // waits for the thread when it is deleted (done is then dropped).
+    // Runs work on a thread of its own, then done on the window's thread (the thread is
+    // joined first). The controller waits for the threads still running when it is deleted
+    // (their done is then dropped).
     void RunTask(std::function<void()> work, std::function<void()> done);
     bool TaskRunning() const { return tasksRunning_ > 0; }
 
@@ -68,6 +70,6 @@ private:
     QProgressDialog* progress_ = nullptr;
     int done_ = 0;
     std::chrono::steady_clock::time_point started_;
-    std::vector<std::thread> tasks_;
+    std::list<std::thread> tasks_;
     int tasksRunning_ = 0;
 };

@@ -55,7 +55,8 @@ std::string Quoted(const std::string& command)
 
 }  // namespace
 
-TGtpEngine::TGtpEngine(const std::string& name, const std::string& commandLine, int startMs)
+TGtpEngine::TGtpEngine(const std::string& name, const std::string& commandLine, int startMs,
+                       const std::function<void(TGtpEngine&)>& starting)
     : name_(name)
 {
     if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -63,6 +64,9 @@ TGtpEngine::TGtpEngine(const std::string& name, const std::string& commandLine, 
                         name_ + " could not be started: " + std::strerror(errno));
     }
     try {
+        if (starting) {
+            starting(*this);
+        }
         Start(commandLine, startMs);
     } catch (...) {
         Stop(false);

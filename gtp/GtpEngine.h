@@ -39,7 +39,10 @@ public:
     // Starts commandLine (split as SplitCommandLine splits it; the program is looked up in
     // PATH) and asks list_commands, within startMs. name is what messages call the engine.
     // Throws TGtpError when it does not start, exits, refuses or does not answer.
-    TGtpEngine(const std::string& name, const std::string& commandLine, int startMs = 20000);
+    // starting, when given, is called with the engine before it is started, so that another
+    // thread may Interrupt the start (until the constructor returns or throws).
+    TGtpEngine(const std::string& name, const std::string& commandLine, int startMs = 20000,
+               const std::function<void(TGtpEngine&)>& starting = {});
     // Says quit and waits a moment, then ends the engine (and anything it started).
     ~TGtpEngine();
     TGtpEngine(const TGtpEngine&) = delete;

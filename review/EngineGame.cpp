@@ -118,3 +118,143 @@ TMoveList EngineLine(TGtpEngine& engine, const TVRKHeader& header, const TMoveLi
     }
     return line;
 }
+
+namespace {
+
+// The "play" commands that bring an empty board to the position after the last of moves:
+// the setup stones, then every move (passes too, so that the engine knows whose turn it is
+// and that the game may end).
+std::vector<std::string> PlayCommands(const TVRKHeader& header, const TMoveList& moves)
+{
+    std::vector<std::string> commands;
+    for (const TMoveInfo& m : moves.SetupEntries()) {
+        const int color = StoneColor(m.Color);
+        const std::string vertex = VertexOf(header, m);
+        if (color != 0 && vertex != "pass") {
+            commands.push_back(std::string("play ") + GtpColor(color) + " " + vertex);
+        }
+    }
+    for (const TMoveInfo& m : moves.Moves()) {
+        const int color = StoneColor(m.Color);
+        if (m.X >= 1 && color != 0) {
+            commands.push_back(std::string("play ") + GtpColor(color) + " " + VertexOf(header, m) +
+                               "#" + std::to_string(m.Moveno));
+        }
+    }
+    return commands;
+}
+
+}  // namespace
+
+TEngineOpponent::TEngineOpponent(const std::string& name, const std::string& commandLine)
+    : name_(name), commandLine_(commandLine)
+{
+}
+
+TEngineOpponent::~TEngineOpponent() = default;
+
+void TEngineOpponent::Interrupt()
+{
+    interrupted_ = true;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (engine_) {
+        engine_->Interrupt();
+    } else if (starting_ != nullptr) {
+        starting_->Interrupt();
+    }
+}
+
+TGtpEngine& TEngineOpponent::Engine()
+{
+    if (interrupted_) {
+        throw TGtpError(TGtpFailure::Cancelled, name_ + " was stopped.");
+    }
+    if (!engine_) {
+        // Interrupt reaches the engine while it starts too.
+        auto starting = [this](TGtpEngine& engine) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            starting_ = &engine;
+            if (interrupted_) {
+                engine.Interrupt();
+            }
+        };
+        std::unique_ptr<TGtpEngine> engine;
+        try {
+            engine = std::make_unique<TGtpEngine>(name_, commandLine_, 20000, starting);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            starting_ = nullptr;
+            throw;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        starting_ = nullptr;
+        engine_ = std::move(engine);
+    }
+    return *engine_;
+}
+
+void TEngineOpponent::Follow(const TVRKHeader& header, const TMoveList& moves, int timeoutMs)
+{
+    TGtpEngine& engine = Engine();
+    const std::string board =
+        std::to_string(std::clamp(header.Size, 2, 19)) + " " + FormatShortest(header.Komi);
+    const std::vector<std::string> commands = PlayCommands(header, moves);
+    const bool continues = board == board_ && played_.size() <= commands.size() &&
+                           std::equal(played_.begin(), played_.end(), commands.begin());
+    if (!continues) {
+        played_.clear();
+        board_.clear();
+        engine.Send("boardsize " + std::to_string(std::clamp(header.Size, 2, 19)), timeoutMs);
+        engine.Send("clear_board", timeoutMs);
+        engine.Send("komi " + FormatShortest(header.Komi), timeoutMs);
+        board_ = board;
+    }
+    for (size_t i = played_.size(); i < commands.size(); ++i) {
+        const std::string& command = commands[i];
+        const size_t hash = command.find('#');
+        try {
+            engine.Send(command.substr(0, hash), timeoutMs);
+        } catch (const TGtpError& e) {
+            if (e.Kind != TGtpFailure::Refused) {
+                throw;
+            }
+            // A refused move leaves the engine where it was, so that the next call tries
+            // again; a refused setup stone is left out, as SetUpEngine does.
+            if (hash != std::string::npos) {
+                throw TGtpError(e.Kind, std::string(e.what()) + " (move " +
+                                            command.substr(hash + 1) + ")");
+            }
+        }
+        played_.push_back(command);
+    }
+}
+
+std::string TEngineOpponent::Answer(const TVRKHeader& header, const TMoveList& moves, int color,
+                                    int timeoutMs)
+{
+    Follow(header, moves, timeoutMs);
+    const std::string vertex = GenerateMove(Engine(), color, timeoutMs);
+    // The engine played its move on its board; the record gets it as the next move.
+    const int next = moves.LastMoveno() + 1;
+    int x = 0;
+    int y = 0;
+    bool ok = false;
+    const bool point = PointOf(header, vertex, x, y, &ok);
+    // A resignation leaves the engine's board as it was.
+    if (ok) {
+        played_.push_back(std::string("play ") + GtpColor(color) + " " +
+                          (point ? VertexOf(header, x, y) : std::string("pass")) + "#" +
+                          std::to_string(next));
+    }
+    return vertex;
+}
+
+std::string TEngineOpponent::FinalScore(const TVRKHeader& header, const TMoveList& moves,
+                                        int timeoutMs)
+{
+    Follow(header, moves, timeoutMs);
+    if (!Engine().Supports("final_score")) {
+        return std::string();
+    }
+    return Engine().Send("final_score", timeoutMs);
+}

@@ -88,14 +88,6 @@
         <translation>%1: ファイルには %2 局あります。読み込むのは 1 局だけです</translation>
     </message>
     <message>
-        <source>%1: 1 variation or marked move left out: a record holds at most %3 figures</source>
-        <translation>%1: 変化図または記号付きの手 1 つを省きました (棋譜に入る図は %3 まで)</translation>
-    </message>
-    <message>
-        <source>%1: %2 variations or marked moves left out: a record holds at most %3 figures</source>
-        <translation>%1: 変化図または記号付きの手 %2 個を省きました (棋譜に入る図は %3 まで)</translation>
-    </message>
-    <message>
         <source>&apos;%1&apos; is %2 text, not CP932: it was converted, and is saved as CP932</source>
         <translation>「%1」は CP932 ではなく %2 のテキストです。変換して読み込み、CP932 で保存します</translation>
     </message>
@@ -173,6 +165,33 @@
     <message>
         <source>Game (move %1)</source>
         <translation>本譜 (%1 手目)</translation>
+    </message>
+</context>
+<context>
+    <name>TFormEngines</name>
+    <message>
+        <source>Engines</source>
+        <translation>エンジン</translation>
+    </message>
+    <message>
+        <source>Go engines that speak GTP: a name and the command that starts the engine (run without a shell), for example &quot;gnugo --mode gtp --level 1&quot; or &quot;katago gtp -model M -config C&quot;.</source>
+        <translation>GTP を話す碁のエンジン: 名前と、エンジンを起動するコマンド (シェルを通さずに実行します)。例: &quot;gnugo --mode gtp --level 1&quot;、&quot;katago gtp -model M -config C&quot;。</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Command line</source>
+        <translation>コマンドライン</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>追加(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>削除(&amp;R)</translation>
     </message>
 </context>
 <context>
@@ -652,10 +671,6 @@
         <translation>%2 手目より後の %1 手を削除しますか?</translation>
     </message>
     <message>
-        <source>VRK Files (*.vrk);;All Files (*)</source>
-        <translation>VRK ファイル (*.vrk);;すべてのファイル (*)</translation>
-    </message>
-    <message>
         <source>Komi: %1</source>
         <translation>コミ: %1</translation>
     </message>
@@ -888,6 +903,196 @@ The settings of this session are not kept.</source>
     <message>
         <source>The file &quot;%1&quot; does not exist.</source>
         <translation>ファイル「%1」はありません。</translation>
+    </message>
+    <message>
+        <source>%1 is thinking ...</source>
+        <translation>%1 が考えています...</translation>
+    </message>
+    <message>
+        <source>It is %1&apos;s move.</source>
+        <translation>%1 の手番です。</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>形勢</translation>
+    </message>
+    <message>
+        <source>Mistakes</source>
+        <translation>悪手</translation>
+    </message>
+    <message>
+        <source>Review cancelled: %1 positions kept</source>
+        <translation>検討を中止しました: %1 局面を残しました</translation>
+    </message>
+    <message>
+        <source>Review done: %1 positions</source>
+        <translation>検討が終わりました: %1 局面</translation>
+    </message>
+    <message>
+        <source>The review did not finish:
+%1</source>
+        <translation>検討は最後まで終わりませんでした:
+%1</translation>
+    </message>
+    <message>
+        <source>&amp;Review</source>
+        <translation>検討(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Review &amp;Game...</source>
+        <translation>棋譜を検討(&amp;G)...</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <translation>Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Review from &amp;Here...</source>
+        <translation>ここから検討(&amp;H)...</translation>
+    </message>
+    <message>
+        <source>&amp;Next Mistake</source>
+        <translation>次の悪手(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Ctrl+.</source>
+        <translation>Ctrl+.</translation>
+    </message>
+    <message>
+        <source>&amp;Previous Mistake</source>
+        <translation>前の悪手(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Ctrl+,</source>
+        <translation>Ctrl+,</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Engine&apos;s Line as Diagram</source>
+        <translation>エンジンの手順を変化図に残す(&amp;K)</translation>
+    </message>
+    <message>
+        <source>Ctrl+K</source>
+        <translation>Ctrl+K</translation>
+    </message>
+    <message>
+        <source>P&amp;rint Review...</source>
+        <translation>検討を印刷(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>Show the Engine&apos;s &amp;Best Moves</source>
+        <translation>エンジンの候補手を表示(&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Engines...</source>
+        <translation>エンジン(&amp;E)...</translation>
+    </message>
+    <message>
+        <source>%1 after move %2: %3</source>
+        <translation>%1 %2 手目の後: %3</translation>
+    </message>
+    <message>
+        <source>B+%1</source>
+        <translation>黒 +%1</translation>
+    </message>
+    <message>
+        <source>W+%1</source>
+        <translation>白 +%1</translation>
+    </message>
+    <message>
+        <source>Best: %1</source>
+        <translation>候補手: %1</translation>
+    </message>
+    <message>
+        <source>Move %1 is not reviewed.</source>
+        <translation>%1 手目は検討されていません。</translation>
+    </message>
+    <message>
+        <source>Review Game</source>
+        <translation>棋譜を検討</translation>
+    </message>
+    <message>
+        <source>No Go engine is set up. GNU Go (the package gnugo) is used when it is installed; Option &gt; Engines... names others.</source>
+        <translation>碁のエンジンが設定されていません。GNU Go (パッケージ gnugo) が入っていればそれを使います。ほかのエンジンはオプション &gt; エンジン... で指定します。</translation>
+    </message>
+    <message>
+        <source>Engine:</source>
+        <translation>エンジン:</translation>
+    </message>
+    <message>
+        <source>%1 is playing on from move %2 ...</source>
+        <translation>%1 が %2 手目から打ち進めています...</translation>
+    </message>
+    <message>
+        <source>%1 has no move to play here.</source>
+        <translation>%1 にはここで打つ手がありません。</translation>
+    </message>
+    <message>
+        <source>The engine&apos;s line is kept as a diagram at move %1.</source>
+        <translation>エンジンの手順を %1 手目の変化図に残しました。</translation>
+    </message>
+    <message>
+        <source>The game has no review yet: Review &gt; Review Game.</source>
+        <translation>この棋譜はまだ検討されていません: 検討 &gt; 棋譜を検討。</translation>
+    </message>
+    <message>
+        <source>&amp;Play against Engine...</source>
+        <translation>エンジンと対局(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>P&amp;ass</source>
+        <translation>パス(&amp;A)</translation>
+    </message>
+    <message>
+        <source>%1 plays Black</source>
+        <translation>%1 が黒番</translation>
+    </message>
+    <message>
+        <source>%1 plays White</source>
+        <translation>%1 が白番</translation>
+    </message>
+    <message>
+        <source>Play against Engine</source>
+        <translation>エンジンと対局</translation>
+    </message>
+    <message>
+        <source>%1 plays:</source>
+        <translation>%1 の手番:</translation>
+    </message>
+    <message>
+        <source>%1 passes.</source>
+        <translation>%1 はパスしました。</translation>
+    </message>
+    <message>
+        <source>%1 resigns.</source>
+        <translation>%1 は投了しました。</translation>
+    </message>
+    <message>
+        <source>%1 resigns: White wins.</source>
+        <translation>%1 が投了しました: 白の勝ちです。</translation>
+    </message>
+    <message>
+        <source>%1 resigns: Black wins.</source>
+        <translation>%1 が投了しました: 黒の勝ちです。</translation>
+    </message>
+    <message>
+        <source>%1 answered with &quot;%2&quot;, which is no move.</source>
+        <translation>%1 の答え「%2」は着手ではありません。</translation>
+    </message>
+    <message>
+        <source>Both passed: %1 counts the game ...</source>
+        <translation>双方パス: %1 が地を数えています...</translation>
+    </message>
+    <message>
+        <source>Both passed: the game is over.</source>
+        <translation>双方パス: 終局です。</translation>
+    </message>
+    <message>
+        <source>%1 counts %2.</source>
+        <translation>%1 の計算: %2。</translation>
+    </message>
+    <message>
+        <source>Both passed: the game is over. %1 counts %2.</source>
+        <translation>双方パス: 終局です。%1 の計算: %2。</translation>
     </message>
 </context>
 <context>
@@ -1168,10 +1373,6 @@ The settings of this session are not kept.</source>
         <translation>ページ全体をウィンドウに合わせる / 印刷時の大きさで表示 (拡大縮小メニューでは幅にも合わせられます)</translation>
     </message>
     <message>
-        <source>Undo Move: takes back the last move (in try mode the last tried move)</source>
-        <translation>一手戻す: 最後の手を取り消します (試し打ちでは最後に試した手)</translation>
-    </message>
-    <message>
         <source>T</source>
         <translation>T</translation>
     </message>
@@ -1243,6 +1444,70 @@ The settings of this session are not kept.</source>
         <source>the context menu with Undo Move</source>
         <translation>「一手戻す」のあるコンテキストメニュー</translation>
     </message>
+    <message>
+        <source>Undo Move: takes back the last move (in try mode the last tried move; against the engine back to your move)</source>
+        <translation>一手戻す: 最後の手を取り消します (試し打ちでは最後に試した手、エンジンとの対局では自分の手番まで)</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <translation>Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Review Game: a Go engine scores every position of the game</source>
+        <translation>棋譜を検討: 碁のエンジンが全局面の形勢を判断します</translation>
+    </message>
+    <message>
+        <source>Ctrl+. / Ctrl+,</source>
+        <translation>Ctrl+. / Ctrl+,</translation>
+    </message>
+    <message>
+        <source>a reviewed game</source>
+        <translation>検討済みの棋譜</translation>
+    </message>
+    <message>
+        <source>the next / previous mistake of the review</source>
+        <translation>検討で見つかった次 / 前の悪手</translation>
+    </message>
+    <message>
+        <source>Ctrl+K</source>
+        <translation>Ctrl+K</translation>
+    </message>
+    <message>
+        <source>keeps the engine&apos;s line from the shown move as a diagram</source>
+        <translation>表示中の手からのエンジンの手順を変化図に残します</translation>
+    </message>
+    <message>
+        <source>Ctrl+E</source>
+        <translation>Ctrl+E</translation>
+    </message>
+    <message>
+        <source>Play against Engine: the engine takes Black or White from the shown move; again ends the game</source>
+        <translation>エンジンと対局: 表示中の手からエンジンが黒か白を持ちます。もう一度押すと対局を終えます</translation>
+    </message>
+    <message>
+        <source>P</source>
+        <translation>P</translation>
+    </message>
+    <message>
+        <source>a game against the engine, but not while typing a comment</source>
+        <translation>エンジンとの対局中 (コメント入力中を除く)</translation>
+    </message>
+    <message>
+        <source>Pass</source>
+        <translation>パス</translation>
+    </message>
+    <message>
+        <source>click or drag</source>
+        <translation>クリックまたはドラッグ</translation>
+    </message>
+    <message>
+        <source>score graph</source>
+        <translation>形勢グラフ</translation>
+    </message>
+    <message>
+        <source>goes to the move under the mouse</source>
+        <translation>マウスの下の手へ移ります</translation>
+    </message>
 </context>
 <context>
     <name>TLibraryModel</name>
@@ -1308,10 +1573,79 @@ The settings of this session are not kept.</source>
     </message>
 </context>
 <context>
+    <name>TMistakesPanel</name>
+    <message>
+        <source>Losses of at least</source>
+        <translation>損失が</translation>
+    </message>
+    <message>
+        <source> points</source>
+        <translation> 目以上</translation>
+    </message>
+    <message>
+        <source>%1  %2 %3  loses %4  engine: %5</source>
+        <translation>%1  %2 %3  損失 %4  エンジン: %5</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黒</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白</translation>
+    </message>
+</context>
+<context>
     <name>TPrintDiagrams</name>
     <message>
         <source>Diagram %1 (after move %2)</source>
         <translation>Diagram %1 (after move %2)</translation>
+    </message>
+</context>
+<context>
+    <name>TReviewController</name>
+    <message>
+        <source>Review Game</source>
+        <translation>棋譜を検討</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Starting %1 ...</source>
+        <translation>%1 を起動しています...</translation>
+    </message>
+    <message>
+        <source>Reviewing with %1: %2 of %3 positions, %4:%5 left</source>
+        <translation>%1 で検討中: %3 局面中 %2、残り %4:%5</translation>
+    </message>
+    <message>
+        <source>Stopping the engines ...</source>
+        <translation>エンジンを止めています...</translation>
+    </message>
+</context>
+<context>
+    <name>TScoreGraph</name>
+    <message>
+        <source>Black&apos;s score by move: click or drag to go to a move</source>
+        <translation>手ごとの黒から見た形勢: クリックまたはドラッグでその手へ移ります</translation>
+    </message>
+    <message>
+        <source>B+%1</source>
+        <translation>黒 +%1</translation>
+    </message>
+    <message>
+        <source>W+%1</source>
+        <translation>白 +%1</translation>
+    </message>
+    <message>
+        <source>Black ahead</source>
+        <translation>黒がリード</translation>
+    </message>
+    <message>
+        <source>White ahead</source>
+        <translation>白がリード</translation>
     </message>
 </context>
 <context>

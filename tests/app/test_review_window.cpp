@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 
 #include "app/EngineList.h"
@@ -32,6 +33,29 @@ protected:
         QFile game(Path("game.sgf"));
         ASSERT_TRUE(game.open(QIODevice::WriteOnly));
         game.write(Review20Sgf());
+    }
+    // Clicks the first free point of the board (in the view's order); false when none is.
+    bool ClickFreePoint()
+    {
+        const TBoardLayout& l = Board().Layout();
+        for (int vy = 1; vy <= l.BoardSize; ++vy) {
+            for (int vx = 1; vx <= l.BoardSize; ++vx) {
+                const QPoint at(l.BoardRect.left() + static_cast<int>((vx - 0.5) * l.Pitch),
+                                l.BoardRect.top() + static_cast<int>((vy - 0.5) * l.Pitch));
+                int x = 0;
+                int y = 0;
+                if (Board().PointAt(at.x(), at.y(), x, y) && Board().Cells().GetCell(x, y).Color == 0) {
+                    QTest::mouseClick(form_->Board(), Qt::LeftButton, Qt::NoModifier, at);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    // Waits until the board holds move n (the engine's answer).
+    bool WaitForMove(int n)
+    {
+        return QTest::qWaitFor([this, n] { return Board().LastMoveno() >= n; }, 60000);
     }
     // Waits for the review under way (the window's events go on meanwhile).
     void WaitForReview()
@@ -180,6 +204,108 @@ TEST_F(ReviewWindowTest, EnginesAreListedAndAnEngineThatFailsIsNamed)
     EXPECT_TRUE(error.contains("Broken exited at once")) << error.toStdString();
     EXPECT_TRUE(error.contains("cannot open model file")) << error.toStdString();
     EXPECT_EQ(form.ReviewControl()->Review().DoneCount(), 0);
+}
+
+TEST_F(ReviewWindowTest, PlayAgainstTheEngineFromTheShownMoveWithUndo)
+{
+    TFormMain& form = Start(Path("game.sgf"));
+    Trigger("mnEditMode");
+    Board().GotoMoveno(18);
+    // GNU Go takes White; the two moves after the shown one go, after asking.
+    prompter_->Choices.push_back(1);
+    prompter_->Confirmations.push_back(true);
+    Trigger("mnPlayEngine");
+    ASSERT_TRUE(form.Playing());
+    EXPECT_EQ(Board().LastMoveno(), 18);
+    EXPECT_EQ(form.StatusText(0), "GNU Go plays White");
+    EXPECT_EQ(prompter_->Items, (QStringList{"Black", "White"}));
+    EXPECT_EQ(prompter_->Preset, 1);  // the side that is not to move
+
+    for (int n = 19; n <= 23; n += 2) {
+        ASSERT_TRUE(ClickFreePoint());
+        EXPECT_EQ(Board().LastMoveno(), n);
+        EXPECT_EQ(StoneColor(Board().MoveList().GetMove(n).Color), 1);
+        // The window goes on while the engine thinks; another click plays nothing.
+        ClickFreePoint();
+        EXPECT_EQ(Board().LastMoveno(), n);
+        Board().GotoMoveno(n - 1);
+        ASSERT_TRUE(WaitForMove(n + 1)) << "no answer to move " << n;
+        const TMoveInfo answer = Board().MoveList().GetMove(n + 1);
+        EXPECT_EQ(StoneColor(answer.Color), 2);
+        EXPECT_EQ(Board().CurrentMoveno(), n + 1);
+        EXPECT_EQ(Board().Cells().GetCell(answer.X, answer.Y).Color, 2) << "move " << n + 1;
+    }
+    EXPECT_EQ(Board().LastMoveno(), 24);
+
+    // Undo takes back the engine's answer and the user's move; the engine goes on from there.
+    const TMoveInfo taken = Board().MoveList().GetMove(23);
+    Trigger("mnUndoMove");
+    EXPECT_EQ(Board().LastMoveno(), 22);
+    EXPECT_TRUE(form.UserToMove());
+    ASSERT_TRUE(ClickFreePoint());
+    EXPECT_EQ(Board().LastMoveno(), 23);
+    ASSERT_TRUE(WaitForMove(24));
+    EXPECT_EQ(StoneColor(Board().MoveList().GetMove(24).Color), 2);
+    EXPECT_EQ(Board().MoveList().GetMove(23), taken);  // the same free point
+
+    // Undo while the engine thinks drops its answer.
+    ASSERT_TRUE(ClickFreePoint());
+    Trigger("mnUndoMove");
+    EXPECT_EQ(Board().LastMoveno(), 24);
+    QTest::qWait(300);
+    EXPECT_EQ(Board().LastMoveno(), 24);
+
+    // The moves are the record's: saved and read again.
+    Trigger("mnPlayEngine");  // ends the game
+    EXPECT_FALSE(form.Playing());
+    EXPECT_EQ(form.StatusText(0), "Edit mode");
+    form.SaveFile(Path("played.vrk"), false);
+    TVRKFile saved;
+    saved.LoadRecord(Path("played.vrk").toStdString());
+    EXPECT_EQ(saved.Moves.LastMoveno(), 24);
+    EXPECT_EQ(saved.Moves.GetMove(24), Board().MoveList().GetMove(24));
+}
+
+TEST_F(ReviewWindowTest, BothPassesEndTheGameWithTheEnginesCount)
+{
+    // An engine that always passes and counts every game as a draw.
+    const QByteArray recorder = FAKE_ENGINES "/recorder.sh " + Path("commands.log").toUtf8();
+    ASSERT_TRUE(WriteIni("[Engines]\r\nCount=1\r\nName1=Recorder\r\nCommand1=" + recorder + "\r\n"));
+    TFormMain& form = Start(Path("game.sgf"));
+    Trigger("mnEditMode");
+    Board().GotoMoveno(20);
+    prompter_->Choices.push_back(1);
+    Trigger("mnPlayEngine");
+    ASSERT_TRUE(ClickFreePoint());
+    ASSERT_TRUE(WaitForMove(22));
+    // The engine's pass is a move of the record, named as a pass.
+    EXPECT_GT(Board().MoveList().GetMove(22).X, 19);
+    EXPECT_EQ(StoneColor(Board().MoveList().GetMove(22).Color), 2);
+    EXPECT_TRUE(form.statusBar()->currentMessage().contains("Recorder passes"));
+    EXPECT_TRUE(form.Playing());
+    // The user passes too: the engine counts the game and the game is over.
+    ASSERT_TRUE(Child<QAction>("mnPass")->isEnabled());
+    Trigger("mnPass");
+    EXPECT_EQ(Board().LastMoveno(), 23);
+    EXPECT_GT(Board().MoveList().GetMove(23).X, 19);
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.Playing(); }, 20000));
+    ASSERT_FALSE(prompter_->Asked.isEmpty());
+    EXPECT_EQ(prompter_->Asked.last(), "information: Both passed: the game is over. Recorder counts 0.");
+}
+
+TEST_F(ReviewWindowTest, AResignationIsShownAndEndsTheGame)
+{
+    ASSERT_TRUE(WriteIni("[Engines]\r\nCount=1\r\nName1=Quitter\r\nCommand1=sh -c 'while read l; do "
+                         "case $l in genmove*) printf \"= resign\\n\\n\";; *) printf \"= \\n\\n\";; "
+                         "esac; done'\r\n"));
+    TFormMain& form = Start(Path("game.sgf"));
+    Trigger("mnEditMode");
+    Board().GotoMoveno(20);
+    prompter_->Choices.push_back(0);  // the engine takes Black, which is to move
+    Trigger("mnPlayEngine");
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.Playing(); }, 20000));
+    EXPECT_EQ(Board().LastMoveno(), 20);
+    EXPECT_EQ(prompter_->Asked.last(), "information: Quitter resigns: White wins.");
 }
 
 }  // namespace

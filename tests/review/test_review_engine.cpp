@@ -1,6 +1,8 @@
 // Reviews run by the real GNU Go (skipped with a message where it is not installed).
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <thread>
 
@@ -176,6 +178,132 @@ TEST(ReviewRun, AnAnalysisEngineGivesWinRatesAndItsCandidates)
     ASSERT_EQ(got[0].Best.size(), 1u);
     EXPECT_EQ(got[0].Best[0].Vertex, "D4");
     EXPECT_NEAR(got[0].Best[0].Value, 54, 1e-9);
+}
+
+TEST_F(GnuGoReviewTest, AnOpponentAnswersEveryMoveAndCountsTheGameAtTheEnd)
+{
+    TEngineOpponent opponent("GNU Go", settings_.CommandLine);
+    TMoveList game = record_.Moves;
+    TMngMove position;
+    position.SetSize(19);
+    // The user's move: the first free point of a few on the third and fourth lines.
+    auto userMove = [&](int n) {
+        position.Replay(game, n - 1);
+        for (const auto& p : {std::pair{3, 10}, {10, 17}, {17, 10}, {10, 3}, {4, 10}, {16, 10}}) {
+            if (position.GetCell(p.first, p.second).Color == 0) {
+                game.SetMove(n, MakeMove(p.first, p.second, 1, n, 0));
+                return;
+            }
+        }
+        FAIL() << "no free point";
+    };
+    // Black (the user) plays, White (the engine) answers on a free point: three rounds.
+    for (int n = 21; n <= 25; n += 2) {
+        userMove(n);
+        const std::string answer = opponent.Answer(record_.Header, game, 2, 30000);
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(PointOf(record_.Header, answer, x, y, nullptr)) << answer;
+        position.Replay(game, n);
+        EXPECT_EQ(position.GetCell(x, y).Color, 0) << answer << " after move " << n;
+        game.SetMove(n + 1, MakeMove(x, y, 2, n + 1, 0));
+    }
+    // Taken back to move 24 and another move 25 played: the engine answers in that position.
+    const TMoveInfo taken = game.GetMove(25);
+    game.SetMove(26, ClearMove());
+    game.SetMove(25, ClearMove());
+    position.Replay(game, 24);
+    for (int x = 4; x <= 16; ++x) {
+        if (position.GetCell(x, 16).Color == 0 && x != taken.X) {
+            game.SetMove(25, MakeMove(x, 16, 1, 25, 0));
+            break;
+        }
+    }
+    const std::string again = opponent.Answer(record_.Header, game, 2, 30000);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(PointOf(record_.Header, again, x, y, nullptr)) << again;
+    position.Replay(game, 25);
+    EXPECT_EQ(position.GetCell(x, y).Color, 0) << again;
+    // A game on a small board (GNU Go counts an unfinished 19x19 game for a minute): one
+    // move each, then both pass, and the engine counts the game.
+    TVRKHeader small = record_.Header;
+    small.Size = 9;
+    TMoveList game9;
+    game9.SetMove(1, MakeMove(5, 5, 1, 1, 0));
+    ASSERT_TRUE(PointOf(small, opponent.Answer(small, game9, 2, 30000), x, y, nullptr));
+    game9.SetMove(2, MakeMove(x, y, 2, 2, 0));
+    game9.SetMove(3, MakePass(1, 3, 0));
+    game9.SetMove(4, MakePass(2, 4, 0));
+    double lead = 0;
+    const std::string score = opponent.FinalScore(small, game9, 60000);
+    EXPECT_TRUE(ParseScoreText(score, lead)) << score;
+}
+
+TEST(EngineOpponent, TellsTheEngineOnlyTheNewMovesUnlessOneWasTakenBack)
+{
+    TVRKFile record;
+    LoadReview20(record);
+    TTempFile log(".log", "");
+    TEngineOpponent opponent("Recorder", std::string(FAKE_ENGINES "/recorder.sh ") + log.Name());
+    auto commands = [&log] {
+        std::ifstream in(log.Name());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            if (line != "list_commands") {
+                lines.push_back(line);
+            }
+        }
+        std::ofstream(log.Name(), std::ios::trunc);
+        return lines;
+    };
+    TMoveList game = record.Moves;
+    EXPECT_EQ(opponent.Answer(record.Header, game, 1, 5000), "PASS");
+    std::vector<std::string> first = commands();
+    ASSERT_EQ(first.size(), 24u);  // boardsize, clear_board, komi, 20 moves, genmove
+    EXPECT_EQ(first[0], "boardsize 19");
+    EXPECT_EQ(first[3], "play B Q16");
+    EXPECT_EQ(first[23], "genmove B");
+
+    // The engine's pass and the user's move: only the user's move is new to the engine.
+    game.SetMove(21, MakePass(1, 21, 0));
+    game.SetMove(22, MakeMove(10, 10, 2, 22, 0));
+    EXPECT_EQ(opponent.Answer(record.Header, game, 1, 5000), "PASS");
+    EXPECT_EQ(commands(), (std::vector<std::string>{"play W K10", "genmove B"}));
+
+    // Moves taken back and another one played: the engine is set up again.
+    game.SetMove(22, ClearMove());
+    game.SetMove(21, ClearMove());
+    game.SetMove(21, MakeMove(3, 17, 1, 21, 0));
+    EXPECT_EQ(opponent.Answer(record.Header, game, 2, 5000), "PASS");
+    std::vector<std::string> again = commands();
+    ASSERT_EQ(again.size(), 25u);
+    EXPECT_EQ(again[1], "clear_board");
+    EXPECT_EQ(again[23], "play B " + VertexOf(record.Header, 3, 17));
+    EXPECT_EQ(again[24], "genmove W");
+    EXPECT_EQ(opponent.FinalScore(record.Header, game, 5000), "0");
+}
+
+TEST(EngineOpponent, InterruptEndsAMoveUnderWayAtOnce)
+{
+    TVRKFile record;
+    LoadReview20(record);
+    TEngineOpponent opponent("Silent", FAKE_ENGINES "/silent.sh");
+    std::thread stopper([&opponent] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        opponent.Interrupt();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        opponent.Answer(record.Header, record.Moves, 1, 60000);
+        ADD_FAILURE() << "no exception";
+    } catch (const TGtpError& e) {
+        EXPECT_EQ(e.Kind, TGtpFailure::Cancelled) << e.what();
+    }
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    // Every later call fails at once.
+    EXPECT_THROW(opponent.Answer(record.Header, record.Moves, 1, 60000), TGtpError);
 }
 
 }  // namespace
