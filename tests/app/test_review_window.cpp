@@ -130,6 +130,19 @@ TEST_F(ReviewWindowTest, ReviewGameFillsTheGraphAndTheMistakesAndGoesToTheMoves)
     form.OpenFile(Path("game.vrk"));
     EXPECT_EQ(form.ReviewControl()->Review().Positions, before);
     EXPECT_TRUE(Child<QDockWidget>("dkScoreGraph")->isVisible());
+    const std::vector<TMistake> kept = form.MistakesPanel()->Mistakes();
+    // Exported as SGF and reopened: the same graph and mistakes, and no comments or marks
+    // made of the review's lines for other programs.
+    prompter_->FileNames.push_back(Path("reviewed.sgf"));
+    Trigger("mnExportSgf");
+    form.OpenFile(Path("reviewed.sgf"));
+    EXPECT_EQ(form.ReviewControl()->Review().Positions, before);
+    EXPECT_TRUE(Child<QDockWidget>("dkScoreGraph")->isVisible());
+    ASSERT_EQ(form.MistakesPanel()->Mistakes().size(), kept.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(form.MistakesPanel()->Mistakes()[i].Moveno, kept[i].Moveno);
+    }
+    EXPECT_TRUE(form.GameFile().Figures.empty());
 }
 
 TEST_F(ReviewWindowTest, CancelKeepsThePositionsDone)
