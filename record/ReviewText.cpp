@@ -178,7 +178,18 @@ bool ParsePositionText(const std::string& text, TReviewPosition& position)
 double MoveLoss(const TReviewPosition& before, const TReviewPosition& after, int color)
 {
     const double drop = (before.HasBestScore ? before.BestScore : before.Score) - after.Score;
-    return color == 1 ? drop : -drop;
+    double loss = color == 1 ? drop : -drop;
+    // A move the engine named among its own is measured by the engine's own values of the
+    // two moves too, and the smaller loss counts: two estimates of the score differ by
+    // more than the moves do (GNU Go's estimate puts two corner moves of equal value
+    // points apart).
+    for (const TReviewCandidate& c : before.Best) {
+        if (!after.Played.empty() && c.Vertex == after.Played) {
+            loss = std::min(loss, before.Best.front().Value - c.Value);
+            break;
+        }
+    }
+    return loss;
 }
 
 namespace {

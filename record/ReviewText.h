@@ -47,7 +47,8 @@ struct TReviewPosition {
 
 // What the move of color (1 black, 2 white) from before to after lost, seen from its
 // player: the fall from the score after the engine's best move where before has it, else
-// from before's score. Negative when the move gained.
+// from before's score; for a move that is one of before's candidates, at most the
+// difference of its value to the best candidate's. Negative when the move gained.
 double MoveLoss(const TReviewPosition& before, const TReviewPosition& after, int color);
 
 // GTP vertices of a record's points. Records whose rows are stored from the bottom (SGF

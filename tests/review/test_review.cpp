@@ -159,6 +159,38 @@ TEST(ReviewMistakes, TheMovesThatLostMostForTheirPlayer)
     EXPECT_TRUE(FindMistakes(review, record.Moves, 5).empty());
 }
 
+TEST(ReviewLoss, MeasuredAgainstTheBestMoveAndTheEnginesOwnValues)
+{
+    struct TCase {
+        const char* Name;
+        int Color;
+        bool HasBestScore;
+        const char* Played;
+        double After;
+        double Loss;
+    };
+    // Before: Black to move, score 2 (Black's lead), 5 after the engine's best move D4;
+    // candidates D4 10, Q16 9.5, C3 4.
+    for (TCase c : {TCase{"the score after the best move", 1, true, "K10", 1, 4},
+                    TCase{"the score itself without one", 1, false, "K10", 1, 1},
+                    TCase{"a candidate by its value", 1, true, "Q16", -3, 0.5},
+                    TCase{"a candidate by the smaller loss", 1, true, "C3", 3, 2},
+                    TCase{"the best move loses nothing", 1, true, "D4", -10, 0},
+                    TCase{"seen from White", 2, false, "K10", 6, 4}}) {
+        TReviewPosition before;
+        before.Done = true;
+        before.Score = 2;
+        before.HasBestScore = c.HasBestScore;
+        before.BestScore = 5;
+        before.Best = {{"D4", 10}, {"Q16", 9.5}, {"C3", 4}};
+        TReviewPosition after;
+        after.Done = true;
+        after.Played = c.Played;
+        after.Score = c.After;
+        EXPECT_DOUBLE_EQ(MoveLoss(before, after, c.Color), c.Loss) << c.Name;
+    }
+}
+
 TEST(ReviewInRecord, KeptInBothFormatsAndMarkedOutOfDateWhenTheGameChanges)
 {
     TVRKFile record;
