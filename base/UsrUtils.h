@@ -167,3 +167,5 @@ bool ConvertToUtf8(const std::string& bytes, const std::string& charset, std::st
                    int* badCount = nullptr);
 // True when bytes are valid UTF-8.
 bool IsValidUtf8(const std::string& bytes);
+// Appends the UTF-8 form of code point cp (at most U+10FFFF) to out.
+void AppendUtf8(uint32_t cp, std::string& out);

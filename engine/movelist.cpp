@@ -404,10 +404,11 @@ void AppendMoveText(std::string& out, const TMoveInfo& m)
         out += c;
         out += ',';
         if (!m.Label.empty()) {
-            // A label that would read as a move number ("1") or that starts with a quote
-            // is written in quotes, which reading takes off.
+            // A label that would read as a move number ("1"), that starts with a quote or
+            // that holds a comma is written in quotes, which reading takes off.
             int number = 0;
-            if (m.Label[0] == '"' || (TryStrToInt(m.Label, number) && number >= 0)) {
+            if (m.Label[0] == '"' || m.Label.find(',') != std::string::npos ||
+                (TryStrToInt(m.Label, number) && number >= 0)) {
                 out += '"';
                 out += m.Label;
                 out += '"';
@@ -422,19 +423,47 @@ void AppendMoveText(std::string& out, const TMoveInfo& m)
     AppendNumber(out, m.Time);
 }
 
+namespace {
+
+// The three commas that split a move line into its four fields: a label in quotes may hold
+// commas of its own, so that field runs to the line's last comma. (A comma is never the
+// second byte of a CP932 character, so a plain search splits as the record splitter does.)
+bool SplitMoveLine(std::string_view line, size_t& c1, size_t& c2, size_t& c3)
+{
+    c1 = line.find(',');
+    c2 = c1 == std::string::npos ? c1 : line.find(',', c1 + 1);
+    c3 = c2 == std::string::npos ? c2 : line.find(',', c2 + 1);
+    if (c3 == std::string::npos || c1 == 0) {
+        return false;
+    }
+    if (line.find(',', c3 + 1) == std::string::npos) {
+        return true;
+    }
+    const size_t last = line.rfind(',');
+    if (line[c2 + 1] != '"' || line[last - 1] != '"' || last - 1 <= c2 + 1) {
+        return false;
+    }
+    c3 = last;
+    return true;
+}
+
+}  // namespace
+
 bool IsMoveLine(std::string_view line)
 {
-    return !line.empty() && line[0] != ',' && std::count(line.begin(), line.end(), ',') == 3;
+    size_t c1 = 0;
+    size_t c2 = 0;
+    size_t c3 = 0;
+    return SplitMoveLine(line, c1, c2, c3);
 }
 
 bool TextToMove(std::string_view line, TMoveInfo& m)
 {
-    // Exactly four fields: three commas. (A comma is never the second byte of a CP932
-    // character, so a plain search splits as the record splitter does.)
-    size_t c1 = line.find(',');
-    size_t c2 = c1 == std::string::npos ? c1 : line.find(',', c1 + 1);
-    size_t c3 = c2 == std::string::npos ? c2 : line.find(',', c2 + 1);
-    if (c3 == std::string::npos || line.find(',', c3 + 1) != std::string::npos) {
+    // Four fields: three commas, or more inside a quoted label.
+    size_t c1 = 0;
+    size_t c2 = 0;
+    size_t c3 = 0;
+    if (!SplitMoveLine(line, c1, c2, c3)) {
         return false;
     }
     const std::string_view point = line.substr(0, c1);

@@ -163,8 +163,9 @@ TMoveList MovesUpTo(const TMoveList& game, int moveno);
 std::string MoveToText(const TMoveInfo& m);
 // MoveToText appended to out, without a line end: the writer's way of building a file.
 void AppendMoveText(std::string& out, const TMoveInfo& m);
-// Fills m from a line of exactly four comma-separated fields and returns true; otherwise
-// (other field count, or an empty first field) leaves m untouched and returns false.
+// Fills m from a line of exactly four comma-separated fields (a third field in quotes, a
+// label, may hold commas of its own) and returns true; otherwise (other field count, or an
+// empty first field) leaves m untouched and returns false.
 bool TextToMove(std::string_view line, TMoveInfo& m);
 // The lines TextToMove accepts: four comma-separated fields, the first not empty.
 bool IsMoveLine(std::string_view line);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include "library/LibraryDb.h"
@@ -323,44 +324,68 @@ size_t ReplayTo(const TMovesView& game, int move, TFastBoard& board)
     return at;
 }
 
+// The query's board as the game's board must show it under each symmetry s, with the
+// colours exchanged or not: Images[exchanged * 8 + s], the stones of each colour.
+struct TQueryImages {
+    struct TImage {
+        TPointSet Black;
+        TPointSet White;
+        bool Possible = true;  // false: the query holds something that is no stone
+    };
+    int Size = 19;
+    std::vector<TImage> Images;
+
+    TQueryImages(const TSearchBoard& query, bool swap) : Size(query.Size)
+    {
+        const int n = query.Size;
+        for (int exchanged = 0; exchanged <= (swap ? 1 : 0); ++exchanged) {
+            for (int s = 0; s < SymmetryCount; ++s) {
+                TImage image;
+                for (int p = 0; p < n * n; ++p) {
+                    const size_t q = static_cast<size_t>(SymmetricPoint(n, s, p));
+                    const int c = q < query.Colors.size() ? query.Colors[q] : -1;
+                    if (c == 1 || c == 2) {
+                        ((c == 1) != (exchanged != 0) ? image.Black : image.White).Set(p);
+                    } else if (c != 0) {
+                        image.Possible = false;
+                    }
+                }
+                Images.push_back(image);
+            }
+        }
+    }
+};
+
 // Checks that game shows query's position after move and fills hit (symmetry, exchange,
 // next move); false when it does not (a hash that happens to be equal).
-bool ConfirmPosition(const TMovesView& game, int move, const TSearchBoard& query, bool swap,
-                     TFastBoard& board, TSearchHit& hit)
+bool ConfirmPosition(const TMovesView& game, int move, const TQueryImages& query, TFastBoard& board,
+                     TSearchHit& hit)
 {
     if (game.Size() != query.Size) {
         return false;
     }
     size_t at = ReplayTo(game, move, board);
     const int n = query.Size;
-    for (int exchanged = 0; exchanged <= (swap ? 1 : 0); ++exchanged) {
-        for (int s = 0; s < SymmetryCount; ++s) {
-            bool same = true;
-            for (int p = 0; p < n * n && same; ++p) {
-                int c = board.At(p);
-                if (exchanged != 0 && c != 0) {
-                    c = 3 - c;
-                }
-                same = query.Colors[static_cast<size_t>(SymmetricPoint(n, s, p))] == c;
-            }
-            if (!same) {
-                continue;
-            }
-            hit.Move = move;
-            hit.Symmetry = s;
-            hit.Swapped = exchanged != 0;
-            hit.NextPoint = -1;
-            for (; at < game.MoveCount(); ++at) {
-                const TGameEntry e = game.Move(at);
-                if (board.Play(e.Point, e.Color)) {
-                    hit.NextPoint = SymmetricPoint(n, s, e.Point);
-                    hit.NextColor = hit.Swapped ? 3 - e.Color : e.Color;
-                    hit.NextMove = game.Number(at);
-                    break;
-                }
-            }
-            return true;
+    for (size_t i = 0; i < query.Images.size(); ++i) {
+        const TQueryImages::TImage& image = query.Images[i];
+        if (!image.Possible || !(board.Stones(1) == image.Black) || !(board.Stones(2) == image.White)) {
+            continue;
         }
+        const int s = static_cast<int>(i) % SymmetryCount;
+        hit.Move = move;
+        hit.Symmetry = s;
+        hit.Swapped = i >= static_cast<size_t>(SymmetryCount);
+        hit.NextPoint = -1;
+        for (; at < game.MoveCount(); ++at) {
+            const TGameEntry e = game.Move(at);
+            if (board.Play(e.Point, e.Color)) {
+                hit.NextPoint = SymmetricPoint(n, s, e.Point);
+                hit.NextColor = hit.Swapped ? 3 - e.Color : e.Color;
+                hit.NextMove = game.Number(at);
+                break;
+            }
+        }
+        return true;
     }
     return false;
 }
@@ -463,6 +488,11 @@ std::vector<TPatternPlacement> PatternPlacements(const TPatternQuery& query)
     return placements;
 }
 
+bool TGameStore::Current(const TLibraryDb& db) const
+{
+    return generation_ >= 0 && PositionGeneration(db) == generation_;
+}
+
 void TGameStore::Refresh(const TLibraryDb& db)
 {
     const std::int64_t generation = PositionGeneration(db);
@@ -552,7 +582,7 @@ TSearchResult SearchPattern(const TLibraryDb& db, TGameStore& store, const TPatt
 }
 
 TSearchResult SearchPosition(const TLibraryDb& db, const TPositionQuery& query,
-                             const TSearchControl& control)
+                             const TSearchControl& control, const TGameStore* store)
 {
     TSearchResult result;
     const TSearchBoard& board = query.Board;
@@ -567,7 +597,10 @@ TSearchResult SearchPosition(const TLibraryDb& db, const TPositionQuery& query,
     std::sort(within.begin(), within.end());
     std::map<std::int64_t, TSearchHit> found;  // by game, the earliest move
     TFastBoard replay(board.Size);
-    auto consider = [&](std::int64_t id, int move, const std::string& moves, const std::string& winner) {
+    const TQueryImages images(board, query.SwapColors);
+    // One snapshot of the index for all the reads below.
+    TSqlReadTransaction snapshot(db.Handle());
+    auto consider = [&](std::int64_t id, int move, std::string_view moves, char winner) {
         if (!Allowed(within, query.Narrow, id)) {
             return;
         }
@@ -578,22 +611,49 @@ TSearchResult SearchPosition(const TLibraryDb& db, const TPositionQuery& query,
         TMovesView view;
         TSearchHit hit;
         if (!view.Parse(moves.data(), moves.size()) ||
-            !ConfirmPosition(view, move, board, query.SwapColors, replay, hit)) {
+            !ConfirmPosition(view, move, images, replay, hit)) {
             return;
         }
         hit.Game = id;
-        hit.Winner = SwappedWinner(WinnerOf(winner), hit.Swapped);
+        hit.Winner = SwappedWinner(winner, hit.Swapped);
         found[id] = hit;
     };
-    TSqlStatement lookup(db.Handle(),
-                         "SELECT h.game, h.move, m.moves, g.winner FROM position_hashes h "
-                         "JOIN game_moves m ON m.id = h.game JOIN games g ON g.id = h.game "
-                         "WHERE h.hash = ?1 AND m.hashed = 1");
+    // The games whose positions have one of the hashes (the entries alone, without the
+    // games), then each game read once, in the order of the ids, its earliest move first.
+    std::vector<TPositionCandidate> candidates;
     for (std::uint64_t hash : hashes) {
-        lookup.Reset();
-        lookup.Bind(1, static_cast<std::int64_t>(hash));
-        while (lookup.Step()) {
-            consider(lookup.Int64(0), lookup.Int(1), lookup.Blob(2), lookup.Text(3));
+        for (const TPositionCandidate& c : PositionCandidates(db, hash)) {
+            if (Allowed(within, query.Narrow, c.Game)) {
+                candidates.push_back(c);
+            }
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    // Each game read once, its earliest move first: from the copy in memory when it is up
+    // to date, else from the index.
+    const bool inMemory = store != nullptr && store->Current(db);
+    TSqlStatement game(db.Handle(),
+                       "SELECT m.moves, g.winner FROM game_moves m JOIN games g ON g.id = m.id "
+                       "WHERE m.id = ?1 AND m.hashed = 1");
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const std::int64_t id = candidates[i].Game;
+        if (i > 0 && candidates[i - 1].Game == id && found.count(id) != 0) {
+            continue;  // found at an earlier move
+        }
+        if (inMemory) {
+            const auto& games = store->Games();
+            const auto g = std::lower_bound(games.begin(), games.end(), id,
+                                            [](const TGameStore::TEntry& e, std::int64_t v) { return e.Id < v; });
+            if (g != games.end() && g->Id == id) {
+                consider(id, candidates[i].Move, std::string_view(store->Data().data() + g->Offset, g->Length),
+                         g->Winner);
+            }
+            continue;
+        }
+        game.Reset();
+        game.Bind(1, id);
+        if (game.Step()) {
+            consider(id, candidates[i].Move, game.BlobView(0), WinnerOf(game.Text(1)));
         }
     }
     // Games stored since the last update of the hashes: their moves are replayed.
@@ -619,7 +679,7 @@ TSearchResult SearchPosition(const TLibraryDb& db, const TPositionQuery& query,
             }
         });
         if (first >= 0) {
-            consider(unhashed.Int64(0), first, data, unhashed.Text(2));
+            consider(unhashed.Int64(0), first, data, WinnerOf(unhashed.Text(2)));
         }
     }
     for (const auto& entry : found) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/UsrUtils.h"
+
 namespace {
 
 struct TFoldRun {
@@ -55,24 +57,6 @@ std::uint32_t Decode(const unsigned char* p, size_t left, size_t& len)
     return cp;
 }
 
-void Encode(std::uint32_t cp, std::string& out)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 }  // namespace
 
@@ -116,7 +100,7 @@ void FoldCaseInto(std::string_view utf8, std::string& out)
             ++i;
             continue;
         }
-        Encode(FoldCodePoint(cp), out);
+        AppendUtf8(FoldCodePoint(cp), out);
         i += len;
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -133,6 +134,10 @@ private:
 
     // A point value: false when malformed; a pass sets pass.
     bool ReadPoint(std::string_view value, int& x, int& y, bool& pass) const;
+    // The corners of a point or a rectangle "aa:cc" (a pass or an unreadable point: false).
+    bool ReadPointRange(std::string_view value, int& x1, int& y1, int& x2, int& y2) const;
+    // The points a setup property names, a rectangle "aa:cc" counted point by point.
+    int SetupPointCount(const TSgfProperty& p) const;
     // A value of simple text (names, places) in CP932: one line, trimmed.
     std::string SimpleText(std::string_view utf8);
     // The lines of a comment, each in CP932, without empty lines at its ends.
@@ -466,7 +471,7 @@ int TImporter::ReadNode(int node, int moveno)
             ReadSetup(p, color);
         } else if (!counted[color]) {
             counted[color] = true;
-            (color == 0 ? lateEmpty_ : lateSetup_) += p.ValueCount;
+            (color == 0 ? lateEmpty_ : lateSetup_) += SetupPointCount(p);
         }
     }
     // A node without a move keeps its comment with the move before it.
@@ -479,6 +484,36 @@ int TImporter::ReadNode(int node, int moveno)
     return moveno;
 }
 
+bool TImporter::ReadPointRange(std::string_view value, int& x1, int& y1, int& x2,
+                               int& y2) const
+{
+    // A rectangle "aa:cc" stands for every point in it.
+    const size_t colon = value.find(':');
+    const std::string_view from = value.substr(0, colon);
+    const std::string_view to = colon == std::string_view::npos ? from : value.substr(colon + 1);
+    bool pass1 = false;
+    bool pass2 = false;
+    return ReadPoint(from, x1, y1, pass1) && ReadPoint(to, x2, y2, pass2) && !pass1 && !pass2;
+}
+
+int TImporter::SetupPointCount(const TSgfProperty& p) const
+{
+    int count = 0;
+    for (int k = 0; k < p.ValueCount; ++k) {
+        const std::string_view value = sgf_->Value(p.FirstValue + k);
+        int x1 = 0;
+        int y1 = 0;
+        int x2 = 0;
+        int y2 = 0;
+        if (ReadPointRange(value, x1, y1, x2, y2)) {
+            count += (std::abs(x2 - x1) + 1) * (std::abs(y2 - y1) + 1);
+        } else if (!TrimView(value).empty()) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 void TImporter::ReadSetup(const TSgfProperty& p, int color)
 {
     for (int k = 0; k < p.ValueCount; ++k) {
@@ -486,18 +521,11 @@ void TImporter::ReadSetup(const TSgfProperty& p, int color)
         if (TrimView(value).empty()) {
             continue;  // blank
         }
-        // A rectangle "aa:cc" stands for every point in it.
-        const size_t colon = value.find(':');
-        const std::string_view from = value.substr(0, colon);
-        const std::string_view to =
-            colon == std::string_view::npos ? from : value.substr(colon + 1);
         int x1 = 0;
         int y1 = 0;
         int x2 = 0;
         int y2 = 0;
-        bool pass1 = false;
-        bool pass2 = false;
-        if (!ReadPoint(from, x1, y1, pass1) || !ReadPoint(to, x2, y2, pass2) || pass1 || pass2) {
+        if (!ReadPointRange(value, x1, y1, x2, y2)) {
             ++badPoints_;
             continue;
         }
@@ -701,12 +729,21 @@ void TImporter::AddWarnings(int)
                              {fileName_, FormatShortest(scaledKomi_),
                               FormatShortest(record_.Header.Komi)}));
     }
+    // The tree keeps them: only the board does not show them.
     counted(lateSetup_,
-            VRK_MESSAGE("Messages", "%1: 1 stone placed after the first move left out"),
-            VRK_MESSAGE("Messages", "%1: %2 stones placed after the first move left out"));
+            VRK_MESSAGE("Messages", "%1: 1 stone placed after the first move is not shown: the "
+                                    "editor places stones only before the first move; the "
+                                    "file keeps it, and saving keeps it"),
+            VRK_MESSAGE("Messages", "%1: %2 stones placed after the first move are not shown: "
+                                    "the editor places stones only before the first move; the "
+                                    "file keeps them, and saving keeps them"));
     counted(lateEmpty_,
-            VRK_MESSAGE("Messages", "%1: 1 point emptied after the first move (AE) left out"),
-            VRK_MESSAGE("Messages", "%1: %2 points emptied after the first move (AE) left out"));
+            VRK_MESSAGE("Messages", "%1: 1 point emptied after the first move (AE) is not "
+                                    "shown: the editor empties points only before the first "
+                                    "move; the file keeps it, and saving keeps it"),
+            VRK_MESSAGE("Messages", "%1: %2 points emptied after the first move (AE) are not "
+                                    "shown: the editor empties points only before the first "
+                                    "move; the file keeps them, and saving keeps them"));
     if (sgf_->Games.size() > 1) {
         w.push_back(TMessage(
             VRK_MESSAGE("Messages", "%1: the file holds %2 games: only one is imported"),

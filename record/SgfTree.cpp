@@ -134,6 +134,31 @@ std::string FromLine(std::string_view line)
     return out;
 }
 
+// Appends the properties of node of a parsed collection, each value in order, to into.
+void CopyProperties(const TSgfCollection& sgf, int node, std::vector<TSgfTreeProperty>& into)
+{
+    const TSgfNode& from = sgf.Nodes[node];
+    into.reserve(into.size() + static_cast<size_t>(from.PropertyCount));
+    for (int i = 0; i < from.PropertyCount; ++i) {
+        const TSgfProperty& p = sgf.Properties[from.FirstProperty + i];
+        TSgfTreeProperty property;
+        property.Name = std::string(p.Name);
+        for (int k = 0; k < p.ValueCount; ++k) {
+            property.Values.emplace_back(sgf.Value(p.FirstValue + k));
+        }
+        into.push_back(std::move(property));
+    }
+}
+
+// The children of node in order, into children (cleared first).
+void ChildrenOf(const TSgfCollection& sgf, int node, std::vector<int>& children)
+{
+    children.clear();
+    for (int c = sgf.Nodes[node].FirstChild; c >= 0; c = sgf.Nodes[c].NextSibling) {
+        children.push_back(c);
+    }
+}
+
 }  // namespace
 
 void AppendSgfValue(std::string& out, std::string_view value)
@@ -257,22 +282,8 @@ TSgfEditTree::TSgfEditTree(const TSgfGameTree& kept, std::vector<int>* index)
         if (index != nullptr) {
             (*index)[static_cast<size_t>(node)] = here;
         }
-        const TSgfNode& from = sgf.Nodes[node];
-        Nodes[static_cast<size_t>(here)].Properties.reserve(
-            static_cast<size_t>(from.PropertyCount));
-        for (int i = 0; i < from.PropertyCount; ++i) {
-            const TSgfProperty& p = sgf.Properties[from.FirstProperty + i];
-            TSgfTreeProperty property;
-            property.Name = std::string(p.Name);
-            for (int k = 0; k < p.ValueCount; ++k) {
-                property.Values.emplace_back(sgf.Value(p.FirstValue + k));
-            }
-            Nodes[static_cast<size_t>(here)].Properties.push_back(std::move(property));
-        }
-        children.clear();
-        for (int c = from.FirstChild; c >= 0; c = sgf.Nodes[c].NextSibling) {
-            children.push_back(c);
-        }
+        CopyProperties(sgf, node, Nodes[static_cast<size_t>(here)].Properties);
+        ChildrenOf(sgf, node, children);
         for (auto c = children.rbegin(); c != children.rend(); ++c) {
             stack.emplace_back(*c, here);
         }
@@ -349,20 +360,8 @@ int TSgfEditTree::Graft(int parent, std::string_view sgfText, int position)
         if (top < 0) {
             top = index;
         }
-        const TSgfNode& from = sgf.Nodes[node];
-        for (int i = 0; i < from.PropertyCount; ++i) {
-            const TSgfProperty& p = sgf.Properties[from.FirstProperty + i];
-            TSgfTreeProperty property;
-            property.Name = std::string(p.Name);
-            for (int k = 0; k < p.ValueCount; ++k) {
-                property.Values.emplace_back(sgf.Value(p.FirstValue + k));
-            }
-            Nodes[static_cast<size_t>(index)].Properties.push_back(std::move(property));
-        }
-        children.clear();
-        for (int c = from.FirstChild; c >= 0; c = sgf.Nodes[c].NextSibling) {
-            children.push_back(c);
-        }
+        CopyProperties(sgf, node, Nodes[static_cast<size_t>(index)].Properties);
+        ChildrenOf(sgf, node, children);
         for (auto c = children.rbegin(); c != children.rend(); ++c) {
             stack.emplace_back(*c, index);
         }

@@ -279,6 +279,22 @@ std::string JsonHeader(const TVRKHeader& h)
         .Text();
 }
 
+std::string JsonGameInfo(const TGameInfo& g)
+{
+    return TJsonObject()
+        .Add("event", JsonCp932(g.Event))
+        .Add("round", JsonCp932(g.Round))
+        .Add("gameComment", JsonCp932(g.GameComment))
+        .Add("rules", JsonCp932(g.Rules))
+        .Add("timeLimit", JsonCp932(g.TimeLimit))
+        .Add("overtime", JsonCp932(g.Overtime))
+        .Add("source", JsonCp932(g.Source))
+        .Add("annotator", JsonCp932(g.Annotator))
+        .Add("user", JsonCp932(g.User))
+        .Add("toPlay", JsonCp932(g.ToPlay))
+        .Text();
+}
+
 std::string JsonRemote(const TVRKRemoteFiles& r)
 {
     return TJsonObject()
@@ -317,6 +333,7 @@ int RunDump(const std::vector<std::string>& args)
         .Add("textLength", JsonInt(record.TextLength))
         .Add("readOnly", JsonBool(record.ReadOnlyAttr))
         .Add("header", JsonHeader(record.Header))
+        .Add("gameInfo", JsonGameInfo(record.Header.GameInfo))
         .AddWritten("moves",
                     [&record](std::ostream& out) {
                         TBlockWriter block(out);
@@ -368,22 +385,6 @@ int RunText(const std::vector<std::string>& args)
     return 0;
 }
 
-bool HasSgfExtension(const std::string& fileName)
-{
-    const size_t slash = fileName.find_last_of('/');
-    const size_t dot = fileName.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        return false;
-    }
-    std::string ext = fileName.substr(dot);
-    for (char& c : ext) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return ext == ".sgf";
-}
-
 int RunConvert(const std::vector<std::string>& args)
 {
     ExpectArguments(args, 2, "convert IN OUT");
@@ -396,7 +397,7 @@ int RunConvert(const std::vector<std::string>& args)
     }
     TVRKFile record;
     LoadForTool(args[0], record);
-    if (HasSgfExtension(out)) {
+    if (IsSgfFileName(out)) {
         WriteFileAtomically(out, ExportSgf(record));
         return 0;
     }

@@ -92,20 +92,6 @@ TReviewOptions ParseOptions(const std::vector<std::string>& args)
     return o;
 }
 
-bool HasSgfExtension(const std::string& name)
-{
-    if (name.size() < 4) {
-        return false;
-    }
-    std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return ext == ".sgf";
-}
-
 std::string Clock(long seconds)
 {
     char text[32];
@@ -186,7 +172,7 @@ int RunReview(const std::vector<std::string>& args)
     WriteReview(record, review);
 
     if (!o.Output.empty()) {
-        if (HasSgfExtension(o.Output)) {
+        if (IsSgfFileName(o.Output)) {
             WriteFileAtomically(o.Output, ExportSgf(record));
         } else {
             try {

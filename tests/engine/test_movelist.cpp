@@ -221,6 +221,10 @@ TEST(MoveText, ReadsEveryForm)
         {"DD,B1,4,-5", true, {4, 4, 1, 4, "", 0}},
         {"QD,W2,143", false, untouched},
         {"QD,W2,143,1,2", false, untouched},
+        {"CC,MK,\"a,b\",0", true, {3, 3, 0, 0, "a,b", 0}},  // a quoted label holds commas
+        {"CC,MK,\",\",3", true, {3, 3, 0, 0, ",", 3}},
+        {"CC,MK,a,b,0", false, untouched},                  // bare, it does not
+        {"CC,MK,\"a,b,0", false, untouched},
         {"", false, untouched},
         {",B1,1,0", false, untouched},  // an empty first field is not a move line
     };
@@ -232,11 +236,12 @@ TEST(MoveText, ReadsEveryForm)
     }
 }
 
-TEST(MoveText, LabelsThatLookLikeNumbersOrQuotesAreQuoted)
+TEST(MoveText, LabelsThatLookLikeNumbersQuotesOrCommasAreQuoted)
 {
     // A label that is a whole number would read back as a move number, one that starts
-    // with a quote would lose its first and last characters: both are written in quotes.
-    for (const char* label : {"12", "0", "\"q", "\"x\""}) {
+    // with a quote would lose its first and last characters, one with a comma would break
+    // the four fields: all are written in quotes.
+    for (const char* label : {"12", "0", "\"q", "\"x\"", "a,b", ",", "1,2,3"}) {
         TMoveInfo m;
         const std::string text = MoveToText(Labelled(1, 1, 0, label));
         ASSERT_TRUE(TextToMove(text, m)) << text;
@@ -244,9 +249,6 @@ TEST(MoveText, LabelsThatLookLikeNumbersOrQuotesAreQuoted)
         EXPECT_EQ(m.Moveno, 0) << text;
     }
     EXPECT_EQ(MoveToText(Labelled(1, 1, 0, "A")), "AA,MK,A,0") << "other labels stay bare";
-    // One with a comma still breaks the four fields.
-    TMoveInfo m;
-    EXPECT_FALSE(TextToMove(MoveToText(Labelled(1, 1, 0, "a,b")), m));
 }
 
 TEST(MoveColors, StoneAndOtherColor)

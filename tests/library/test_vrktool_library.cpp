@@ -134,9 +134,12 @@ TEST_F(VrktoolLibrary, PositionAndPatternSearchPrintGamesAndContinuations)
     const std::string shusaku = Lib() + "/shusaku.vrk";
     const TRun position = Vrktool(dir_, {"search", "--position", shusaku, "--move", "10", "--db", db_});
     EXPECT_EQ(position.ExitCode, 0) << position.Err;
-    EXPECT_EQ(position.Out, shusaku + "\t10\tHoninbo Shusaku - Gennan Inseki\tBlack won by resign\n" + Lib() +
-                                "/sub/go.sgf\t10\tGo Seigen - Kitani Minoru\tWhite won by resign\n"
-                                "next\tA\tB8\tBlack\t2 games\tBlack won 1 of 2 (50%)\n");
+    // The games come in the order the indexer stored them, which its threads decide.
+    const std::string shusakuLine = shusaku + "\t10\tHoninbo Shusaku - Gennan Inseki\tBlack won by resign\n";
+    const std::string goLine = Lib() + "/sub/go.sgf\t10\tGo Seigen - Kitani Minoru\tWhite won by resign\n";
+    const std::string next = "next\tA\tB8\tBlack\t2 games\tBlack won 1 of 2 (50%)\n";
+    EXPECT_TRUE(position.Out == shusakuLine + goLine + next || position.Out == goLine + shusakuLine + next)
+        << position.Out;
 
     // The corner A1:G7 after move 12 is as it was after move 9, the last move played there;
     // move 14 is the next one in it.

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "record/SgfParser.h"
+#include "record/SgfTree.h"
+#include "record/VrkFiles.h"
 
 namespace sgftree {
 
@@ -84,6 +86,21 @@ inline std::string Difference(const TSgfCollection& a, int rootA, const TSgfColl
         }
     }
     return std::string();
+}
+
+// Empty when the SGF text holds the record's kept tree whole; otherwise the first
+// difference.
+inline std::string RecordTreeDifference(const TVRKFile& original, const std::string& sgf)
+{
+    const TSgfCollection again = ParseSgf(sgf);
+    if (again.Games.empty()) {
+        return "no game in the text written";
+    }
+    if (again.Games.size() != 1) {
+        return "the text written holds " + std::to_string(again.Games.size()) + " games";
+    }
+    return Difference(original.SgfTree->Sgf(), original.SgfTree->Root(), again,
+                      again.Games.front());
 }
 
 }  // namespace sgftree

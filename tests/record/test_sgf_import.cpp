@@ -392,7 +392,7 @@ TEST(SgfImport, CommentsOfDroppedPassesStayWithTheLastMove)
     EXPECT_EQ(Comments(passes), (std::vector<std::string>{"0: root|pass"}));
 }
 
-TEST(SgfImport, LateSetupStonesAreLeftOutWithAWarning)
+TEST(SgfImport, LateSetupStonesAreNotShownWithAWarning)
 {
     TVRKFile r;
     Import(r, "(;SZ[5];AB[aa];B[bb];AW[cc][dd];W[ee])");
@@ -404,7 +404,9 @@ TEST(SgfImport, LateSetupStonesAreLeftOutWithAWarning)
                               "X . . . .",
                           }));
     EXPECT_EQ(English(r.LoadWarnings), (std::vector<std::string>{
-                                  "game.sgf: 2 stones placed after the first move left out"}));
+                                  "game.sgf: 2 stones placed after the first move are not shown: the editor places "
+                                  "stones only before the first move; the file keeps them, "
+                                  "and saving keeps them"}));
 }
 
 // The node of the first move still comes before it: its stones are setup, wherever they
@@ -422,7 +424,9 @@ TEST(SgfImport, StonesInTheNodeOfTheFirstMoveAreSetup)
                           }));
     EXPECT_EQ(r.Moves.SetupCount(), 2);
     EXPECT_EQ(English(r.LoadWarnings), (std::vector<std::string>{
-                                  "game.sgf: 2 stones placed after the first move left out"}));
+                                  "game.sgf: 2 stones placed after the first move are not shown: the editor places "
+                                  "stones only before the first move; the file keeps them, "
+                                  "and saving keeps them"}));
 }
 
 // "AE" before the first move takes setup stones away again; after it, the record has no
@@ -440,7 +444,9 @@ TEST(SgfImport, EmptiedPointsApplyToSetupAndAreCountedAfterTheFirstMove)
                           }));
     EXPECT_EQ(English(r.LoadWarnings),
               (std::vector<std::string>{
-                  "game.sgf: 2 points emptied after the first move (AE) left out"}));
+                  "game.sgf: 2 points emptied after the first move (AE) are not shown: the editor "
+                  "empties points only before the first move; the file keeps them, and saving "
+                  "keeps them"}));
 }
 
 TEST(SgfImport, RefusesFilesThatHoldNoUsableGame)

@@ -14,7 +14,6 @@
 #include "record/SgfImport.h"
 #include "record/SgfParser.h"
 #include "record/SgfTree.h"
-#include "record/SgfVariations.h"
 #include "record/VrkFiles.h"
 #include "tests/record/SgfTestUtil.h"
 #include "tests/record/SgfTreeCompare.h"
@@ -32,15 +31,7 @@ void ThroughNative(TVRKFile& imported, TVRKFile& native)
 // Empty when the SGF text holds the record's kept tree whole.
 std::string TreeDifference(const TVRKFile& original, const std::string& sgf)
 {
-    const TSgfCollection again = ParseSgf(sgf);
-    if (again.Games.empty()) {
-        return "no game in the text written";
-    }
-    if (again.Games.size() != 1) {
-        return "the text written holds " + std::to_string(again.Games.size()) + " games";
-    }
-    return sgftree::Difference(original.SgfTree->Sgf(), original.SgfTree->Root(), again,
-                               again.Games.front());
+    return sgftree::RecordTreeDifference(original, sgf);
 }
 
 struct TTreeCase {
@@ -57,6 +48,7 @@ const TTreeCase TreeCases[] = {
     {"MarksOnVariationNodes",
      "(;SZ[9];B[aa](;W[bb]TR[cc]MA[dd];B[ee]SQ[ff]CR[gg])(;W[hh]LB[ii:A];B[ab]TR[ac]))"},
     {"NumericAndTextLabels", "(;SZ[9]LB[af:1][bb:text];B[aa]LB[cc:12][dd:3];W[ee])"},
+    {"LabelsWithCommas", "(;SZ[9]LB[af:a,b][bb:,];B[aa]LB[cc:1,2];W[ee])"},
     {"UnknownProperties", "(;SZ[9]SBKV[42]MULTIGOGM[1];B[aa]XX[a][b]GOBAN[x];W[bb]ZZ[])"},
     {"WhoseTurn", "(;SZ[9]PL[W]AB[aa][bb]AW[cc];W[dd]C[white first])"},
     {"SeveralRootProperties",
@@ -69,6 +61,17 @@ const TTreeCase TreeCases[] = {
     {"ComposedAndEmptyValues", "(;SZ[9]AB[aa:bb]DD[];B[cc]VW[];W[dd]DD[aa][bb])"},
     {"ManyVariationsAtTheRoot", "(;SZ[9](;B[aa])(;B[bb]C[2])(;AB[cc])(;C[only text])(;XX[y]))"},
 };
+
+const char* TreeCase(const std::string& name)
+{
+    for (const TTreeCase& c : TreeCases) {
+        if (name == c.Name) {
+            return c.Sgf;
+        }
+    }
+    ADD_FAILURE() << "no tree case " << name;
+    return "";
+}
 
 class TreeKept : public ::testing::TestWithParam<TTreeCase> {};
 
@@ -293,7 +296,7 @@ TEST(TreeEdits, GameInformationEditedGoesToTheRoot)
 TEST(TreeGameInfo, IsReadShownInTheHeaderAndKeptInTheNativeRecord)
 {
     TVRKFile record;
-    ImportSgfBytes(record, TreeCases[8].Sgf, "info.sgf");
+    ImportSgfBytes(record, TreeCase("SeveralRootProperties"), "info.sgf");
     const TGameInfo& g = record.Header.GameInfo;
     EXPECT_EQ(g.Event, "Cup");
     EXPECT_EQ(g.Round, "3 (final)");
@@ -367,108 +370,5 @@ TEST(TreeGameInfo, NumericLabelsAreWrittenQuoted)
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"1", "\"q"}));
 }
-
-// ---------------------------------------------------------------------------------------
-// The warnings of lines and marks that the editor does not show: the reason and the count.
-
-// Lines that start in the tree: every node that is not the first child of its parent.
-int LinesInTree(const TSgfCollection& sgf, int root)
-{
-    int lines = 0;
-    for (size_t n = 0; n < sgf.Nodes.size(); ++n) {
-        const int parent = sgf.Nodes[n].Parent;
-        if (parent >= 0 && sgf.Nodes[parent].FirstChild != static_cast<int>(n)) {
-            ++lines;
-        }
-    }
-    (void)root;
-    return lines;
-}
-
-int LineFigures(const TVRKFile& record)
-{
-    return static_cast<int>(std::count_if(record.Figures.begin(), record.Figures.end(),
-                                          [](const auto& f) { return f->Name != "(no name)"; }));
-}
-
-std::string SiblingLines(int count, int markedMoves)
-{
-    std::string sgf = "(;SZ[9](;B[aa]";
-    for (int k = 0; k < markedMoves; ++k) {
-        sgf += k % 2 == 0 ? ";W[bb]TR[cc]" : ";B[dd]TR[ee]";
-    }
-    sgf += ")";
-    for (int k = 0; k < count; ++k) {
-        sgf += "(;B[bb])";
-    }
-    return sgf + ")";
-}
-
-// depth lines nested each at the last node of the one before (after that line's own
-// continuation of one move), each of length moves.
-std::string NestedLines(int depth, int length)
-{
-    std::string sgf = "(;SZ[9](;B[aa])";
-    for (int d = 0; d < depth; ++d) {
-        sgf += "(";
-        for (int k = 0; k < length; ++k) {
-            sgf += (k % 2 == 0 ? ";B[" : ";W[") + std::string(d % 2 == 0 ? "ab" : "ba") + "]";
-        }
-        sgf += "(;B[cc])";
-    }
-    sgf += std::string(static_cast<size_t>(depth), ')');
-    return sgf + ")";
-}
-
-struct TLimitCase {
-    const char* Name;
-    std::string Sgf;
-    const char* Reason;  // the words of the warning that name the limit
-    bool Marks;          // the count is of marked moves, not of lines
-};
-
-class LimitWarnings : public ::testing::TestWithParam<TLimitCase> {};
-
-TEST_P(LimitWarnings, NameTheRealReasonAndTheRealCount)
-{
-    const TLimitCase& c = GetParam();
-    TVRKFile record;
-    ImportSgfBytes(record, c.Sgf, "big.sgf");
-    int expected = 0;
-    if (c.Marks) {
-        expected = 2;  // both marked moves: the figures are used up by the lines before
-    } else {
-        expected = LinesInTree(record.SgfTree->Sgf(), record.SgfTree->Root()) - LineFigures(record);
-    }
-    ASSERT_GT(expected, 0);
-    std::vector<std::string> all;
-    std::vector<std::string> matching;
-    for (const TMessage& m : record.LoadWarnings) {
-        const std::string w = m.English();
-        all.push_back(w);
-        if (w.find(c.Reason) != std::string::npos) {
-            matching.push_back(w);
-        }
-    }
-    ASSERT_EQ(matching.size(), 1u) << ::testing::PrintToString(all);
-    EXPECT_NE(matching.front().find(" " + std::to_string(expected) + " "), std::string::npos)
-        << matching.front();
-    EXPECT_EQ(all.size(), 1u) << ::testing::PrintToString(all);
-    // Nothing is lost: the file written again holds every line.
-    EXPECT_EQ(TreeDifference(record, ExportSgf(record)), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Limits, LimitWarnings,
-    ::testing::Values(
-        TLimitCase{"SiblingLinesBeyondTheFigures", SiblingLines(MaxImportedFigures + 7, 0),
-                   "at most 10000 figures", false},
-        TLimitCase{"MarksBeyondTheFigures", SiblingLines(MaxImportedFigures, 2),
-                   "the marks of 2 moves are not shown", true},
-        TLimitCase{"DeepNestingBeyondTheEntries", NestedLines(3000, 1),
-                   "diagrams of a record hold at most 500000", false},
-        TLimitCase{"LongNestedLinesBeyondTheEntries", NestedLines(40, 1000),
-                   "diagrams of a record hold at most 500000", false}),
-    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -162,6 +162,24 @@ TEST(VrktoolRecord, DevicesAndFifosAreRefusedWithoutWaiting)
     }
 }
 
+// The game information the header has no key for, from SGF and through a native record.
+TEST(VrktoolRecord, DumpShowsTheExtraGameInformation)
+{
+    TScratchDir dir;
+    const std::string sgf =
+        dir.File("info.sgf", "(;CA[UTF-8]EV[Meijin]RO[3]GC[a\nb]RU[NZ]PL[W];B[pd])");
+    const std::string expected = "\"gameInfo\": {\"event\": \"Meijin\", \"round\": \"3\", "
+                                 "\"gameComment\": \"a\\nb\", \"rules\": \"NZ\", "
+                                 "\"timeLimit\": \"\", \"overtime\": \"\", \"source\": \"\", "
+                                 "\"annotator\": \"\", \"user\": \"\", \"toPlay\": \"W\"}";
+    const TRun fromSgf = Vrktool(dir, "dump '" + sgf + "'");
+    EXPECT_NE(fromSgf.out.find(expected), std::string::npos) << fromSgf.out;
+    const std::string native = (dir / "info.vrk").string();
+    ASSERT_EQ(Vrktool(dir, "convert '" + sgf + "' '" + native + "'").exitCode, 0);
+    const TRun fromNative = Vrktool(dir, "dump '" + native + "'");
+    EXPECT_NE(fromNative.out.find(expected), std::string::npos) << fromNative.out;
+}
+
 // Characters that CP932 cannot hold: references in the native record, themselves in the
 // dump and the exported SGF, and the import's warning says what older programs show.
 TEST(VrktoolRecord, ShowsCharactersThatCp932CannotHoldAsThemselves)
