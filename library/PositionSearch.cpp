@@ -80,31 +80,31 @@ char WinnerOf(const std::string& code)
     return code == "B" ? 'B' : code == "W" ? 'W' : 0;
 }
 
-// A pattern ready for the replay: its placements, the words of the board each one spans,
-// and for each point the placements that need a black stone, a white stone or an empty
-// point there (so that a change is checked against those alone).
+// A pattern ready for the replay: its placements, and for each point the placements that
+// need a black stone, a white stone or an empty point there, so that a change of the board
+// touches those alone.
 struct TCompiledPattern {
     int Size = 19;
     std::vector<TPatternPlacement> Placements;
-    std::vector<std::pair<int, int>> Words;
-    std::vector<std::vector<int>> Need[3];  // by state (0 empty, 1 black, 2 white), by point
+    // Need[state]: the placements (ascending) that need state (0 empty, 1 black, 2 white)
+    // at point p are NeedList[state][NeedAt[state][p] .. NeedAt[state][p + 1]).
+    std::vector<std::uint32_t> NeedAt[3];
+    std::vector<std::uint16_t> NeedList[3];
+    // The stones each placement needs.
+    std::vector<std::uint16_t> Stones;
+    // The lowest placement that needs no stone (it shows on the empty board), or none.
+    int Stoneless = -1;
     // Few placements: each is first tested against the points a game ever had stones of
     // each colour on, which rules most games out before any replay.
     bool Prefilter = false;
 
-    bool Matches(size_t i, const TFastBoard& board) const
+    const std::uint16_t* NeedBegin(int state, int point) const
     {
-        const TPatternPlacement& p = Placements[i];
-        const TPointSet& b = board.Stones(1);
-        const TPointSet& w = board.Stones(2);
-        for (int k = Words[i].first; k <= Words[i].second; ++k) {
-            const size_t u = static_cast<size_t>(k);
-            if ((b.W[u] & p.Black.W[u]) != p.Black.W[u] || (w.W[u] & p.White.W[u]) != p.White.W[u] ||
-                ((b.W[u] | w.W[u]) & p.Empty.W[u]) != 0) {
-                return false;
-            }
-        }
-        return true;
+        return NeedList[state].data() + NeedAt[state][static_cast<size_t>(point)];
+    }
+    const std::uint16_t* NeedEnd(int state, int point) const
+    {
+        return NeedList[state].data() + NeedAt[state][static_cast<size_t>(point) + 1];
     }
 };
 
@@ -114,29 +114,35 @@ TCompiledPattern Compile(const TPatternQuery& query)
     c.Size = query.Board.Size;
     c.Placements = PatternPlacements(query);
     const int points = c.Size * c.Size;
-    for (auto& need : c.Need) {
-        need.assign(static_cast<size_t>(points), {});
+    std::vector<std::vector<std::uint16_t>> need[3];
+    for (auto& n : need) {
+        n.assign(static_cast<size_t>(points), {});
     }
     for (size_t i = 0; i < c.Placements.size(); ++i) {
         const TPatternPlacement& p = c.Placements[i];
-        int first = 6;
-        int last = -1;
-        for (int k = 0; k < 6; ++k) {
-            const size_t u = static_cast<size_t>(k);
-            if ((p.Black.W[u] | p.White.W[u] | p.Empty.W[u]) != 0) {
-                first = std::min(first, k);
-                last = k;
-            }
-        }
-        c.Words.emplace_back(first, last);
+        const auto index = static_cast<std::uint16_t>(i);
+        int stones = 0;
         for (int q = 0; q < points; ++q) {
             if (p.Black.Has(q)) {
-                c.Need[1][static_cast<size_t>(q)].push_back(static_cast<int>(i));
+                need[1][static_cast<size_t>(q)].push_back(index);
+                ++stones;
             } else if (p.White.Has(q)) {
-                c.Need[2][static_cast<size_t>(q)].push_back(static_cast<int>(i));
+                need[2][static_cast<size_t>(q)].push_back(index);
+                ++stones;
             } else if (p.Empty.Has(q)) {
-                c.Need[0][static_cast<size_t>(q)].push_back(static_cast<int>(i));
+                need[0][static_cast<size_t>(q)].push_back(index);
             }
+        }
+        c.Stones.push_back(static_cast<std::uint16_t>(stones));
+        if (stones == 0 && c.Stoneless < 0) {
+            c.Stoneless = static_cast<int>(i);
+        }
+    }
+    for (int state = 0; state < 3; ++state) {
+        c.NeedAt[state].push_back(0);
+        for (const auto& list : need[state]) {
+            c.NeedList[state].insert(c.NeedList[state].end(), list.begin(), list.end());
+            c.NeedAt[state].push_back(static_cast<std::uint32_t>(c.NeedList[state].size()));
         }
     }
     c.Prefilter = c.Placements.size() <= 64;
@@ -151,27 +157,66 @@ int QueryPoint(const TPatternPlacement& p, int size, int point)
     return SymmetricPoint(size, InverseSymmetry(p.Symmetry), y * size + x);
 }
 
-// Scratch of one searching thread.
+// Scratch of one searching thread. For each placement it counts the stones it needs that
+// stand on the board: a change of the board updates the placements that need a stone at
+// the changed point, and a placement is looked at only when a change may have completed it
+// (its last stone put, or a stone taken from a point it needs empty while its stones
+// stand); then its empty points are tested, a few words of bit sets.
 struct TMatcher {
     const TCompiledPattern& Pattern;
     TFastBoard Board;
     std::vector<std::uint8_t> Candidate;
+    std::vector<std::uint16_t> Standing;  // stones needed that stand on the board
+    std::vector<std::uint16_t> Touched;
 
     explicit TMatcher(const TCompiledPattern& pattern)
-        : Pattern(pattern), Board(pattern.Size), Candidate(pattern.Placements.size(), 1)
+        : Pattern(pattern), Board(pattern.Size), Candidate(pattern.Placements.size(), 1),
+          Standing(pattern.Placements.size(), 0)
     {}
 
-    // The lowest placement among list that matches now, below best.
-    int Check(const std::vector<int>& list, int best) const
+    void Put(int point, int color)
     {
-        for (int i : list) {
-            if (i >= best) {
-                break;
-            }
-            if (Candidate[static_cast<size_t>(i)] != 0 && Pattern.Matches(static_cast<size_t>(i), Board)) {
-                return i;
+        for (const std::uint16_t* i = Pattern.NeedBegin(color, point); i != Pattern.NeedEnd(color, point); ++i) {
+            if (++Standing[*i] == Pattern.Stones[*i]) {
+                Touched.push_back(*i);
             }
         }
+    }
+    void Take(int point, int color)
+    {
+        for (const std::uint16_t* i = Pattern.NeedBegin(color, point); i != Pattern.NeedEnd(color, point); ++i) {
+            --Standing[*i];
+        }
+        for (const std::uint16_t* i = Pattern.NeedBegin(0, point); i != Pattern.NeedEnd(0, point); ++i) {
+            if (Standing[*i] == Pattern.Stones[*i]) {
+                Touched.push_back(*i);
+            }
+        }
+    }
+    bool Shows(size_t i) const
+    {
+        if (Candidate[i] == 0 || Standing[i] != Pattern.Stones[i]) {
+            return false;
+        }
+        const TPointSet& empty = Pattern.Placements[i].Empty;
+        const TPointSet& b = Board.Stones(1);
+        const TPointSet& w = Board.Stones(2);
+        for (size_t k = 0; k < empty.W.size(); ++k) {
+            if (((b.W[k] | w.W[k]) & empty.W[k]) != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // The lowest touched placement that shows now, below best; the touched list emptied.
+    int Check(int best)
+    {
+        for (std::uint16_t i : Touched) {
+            if (i < best && Shows(i)) {
+                best = i;
+            }
+        }
+        Touched.clear();
         return best;
     }
 
@@ -207,14 +252,29 @@ struct TMatcher {
             }
         }
         Board.Reset(c.Size);
+        std::fill(Standing.begin(), Standing.end(), 0);
+        Touched.clear();
         for (size_t i = 0; i < game.SetupCount(); ++i) {
             Board.Apply(game.Setup(i));
         }
         int best = none;
-        for (int i = 0; i < none; ++i) {
-            if (Candidate[static_cast<size_t>(i)] != 0 && c.Matches(static_cast<size_t>(i), Board)) {
-                best = i;
-                break;
+        const bool bare = Board.Stones(1).Empty() && Board.Stones(2).Empty();
+        if (bare) {
+            // Every placement without stones shows on the empty board.
+            best = c.Stoneless >= 0 ? c.Stoneless : none;
+        } else {
+            // The counts of the position set up, from its stones.
+            for (int p = 0; p < c.Size * c.Size; ++p) {
+                if (Board.At(p) != 0) {
+                    Put(p, Board.At(p));
+                }
+            }
+            Touched.clear();
+            for (int i = 0; i < none; ++i) {
+                if (Shows(static_cast<size_t>(i))) {
+                    best = i;
+                    break;
+                }
             }
         }
         size_t at = 0;  // the next move to play
@@ -225,10 +285,11 @@ struct TMatcher {
                     continue;
                 }
                 const std::vector<int>& changed = Board.Changed();
-                best = Check(c.Need[e.Color][static_cast<size_t>(changed[0])], best);
+                Put(changed[0], e.Color);
                 for (size_t k = 1; k < changed.size(); ++k) {
-                    best = Check(c.Need[0][static_cast<size_t>(changed[k])], best);
+                    Take(changed[k], 3 - e.Color);
                 }
+                best = Check(best);
             }
             if (best == none) {
                 return false;
