@@ -322,7 +322,7 @@ void TBoardSearchPanel::Start(const TRequest& request)
                 query.SwapColors = request.Query.SwapColors;
                 query.Within = request.Query.Within;
                 query.Narrow = request.Query.Narrow;
-                result = SearchPosition(db, query, control);
+                result = SearchPosition(db, query, control, store);
             }
         } catch (const std::exception& e) {
             error = Utf8(e.what());

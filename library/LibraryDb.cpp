@@ -292,6 +292,9 @@ void TLibraryDb::PrepareSchemaOnce()
     }
     // Only now that the file is known to be ours is its journal mode changed.
     ExecSql(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+    // Pages read through a mapping of the file rather than copied by a system call each:
+    // a position search reads the rows of thousands of games scattered through the file.
+    ExecSql(db_, "PRAGMA mmap_size = 1073741824");
     if (version < SchemaVersion) {
         TSqlTransaction transaction(db_);
         // Another program may have made or migrated the layout since it was read above:
