@@ -239,12 +239,12 @@ TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
         statusBar()->showMessage(tr("Saved as %1 beside %2, which is not changed.")
                                      .arg(saved, QFileInfo(sgfSource_).fileName()),
                                  StatusMessageTime);
-        NoteOpenedFile(QString(), false, std::string());
+        NoteOpenedFile(QString(), false, std::string(), 0);
     } else {
         statusBar()->showMessage(tr("Saved %1.").arg(saved), StatusMessageTime);
         if (!sgfSource_.isEmpty()) {
             // The file is now the UTF-8 text just written.
-            NoteOpenedFile(name, true, std::string());
+            NoteOpenedFile(name, true, std::string(), sgfGame_);
         }
     }
     setWindowTitle(CaptionText());

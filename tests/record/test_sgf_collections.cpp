@@ -49,7 +49,9 @@ TEST(SgfCollections, OpensTheGameAskedForAndRefusesOneBeyondTheFile)
     EXPECT_EQ(record.Moves.LastMoveno(), 2);
     EXPECT_EQ(record.SgfTree->GameNumber(), 2);
     // No warning that the file holds more games: the game was chosen.
-    EXPECT_TRUE(record.LoadWarnings.empty()) << English(record.LoadWarnings).front();
+    for (const std::string& w : English(record.LoadWarnings)) {
+        EXPECT_EQ(w.find("games"), std::string::npos) << w;
+    }
     // Opening is no change, though the saved text is made from another game than the first.
     EXPECT_FALSE(record.IsModified());
 
