@@ -138,7 +138,7 @@ std::string Stamp()
 // folded_contains(text, word): 1 when text, with its letter case folded, holds word (folded
 // by the caller already), else 0. The search's test for words shorter than a trigram, so
 // that they are found in any case as the trigram index finds longer ones.
-void FoldedContains(sqlite3_context* context, int, sqlite3_value** values)
+void FoldedContainsFunction(sqlite3_context* context, int, sqlite3_value** values)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
     const auto* word = reinterpret_cast<const char*>(sqlite3_value_text(values[1]));
@@ -147,10 +147,8 @@ void FoldedContains(sqlite3_context* context, int, sqlite3_value** values)
         return;
     }
     const std::string_view w(word, static_cast<size_t>(sqlite3_value_bytes(values[1])));
-    thread_local std::string folded;
-    FoldCaseInto(std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(values[0]))),
-                 folded);
-    sqlite3_result_int(context, std::string_view(folded).find(w) != std::string_view::npos);
+    sqlite3_result_int(context,
+                       ::FoldedContains(std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(values[0]))), w));
 }
 
 // "cannot open the library index": the index at path, for SQLite's reason.
@@ -232,7 +230,7 @@ void TLibraryDb::Open()
     sqlite3_extended_result_codes(db_, 0);
     const int made = sqlite3_create_function_v2(
         db_, "folded_contains", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-        FoldedContains, nullptr, nullptr, nullptr);
+        FoldedContainsFunction, nullptr, nullptr, nullptr);
     if (made != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(db_);
         Close();
