@@ -62,14 +62,18 @@ TEST_P(SgfCharsets, ImportAndExportKeepTheText)
     const std::string bytes = InSet(utf8, c.WrittenIn);
     ASSERT_FALSE(bytes.empty()) << "iconv cannot write " << c.WrittenIn;
 
+    // UTF-16 with a mark is written in the machine's byte order.
+    const std::string readAs = std::string(c.WrittenIn) == "UTF-16"
+                                   ? (bytes[0] == '\xFF' ? "UTF-16LE" : "UTF-16BE")
+                                   : c.ReadAs;
     TSgfDecoding d;
     EXPECT_EQ(DecodeSgfBytes(bytes, d), utf8);
-    EXPECT_EQ(d.Charset, c.ReadAs);
+    EXPECT_EQ(d.Charset, readAs);
     EXPECT_EQ(d.BadCount, 0);
     EXPECT_EQ(d.Warnings.size(), c.Noted ? 1u : 0u);
     for (const TMessage& m : d.Warnings) {
         EXPECT_EQ(m.Kind, TMessage::Note) << m.English();
-        EXPECT_NE(m.English().find(std::string("read as ") + c.ReadAs), std::string::npos)
+        EXPECT_NE(m.English().find("read as " + readAs), std::string::npos)
             << m.English();
     }
 
@@ -83,7 +87,11 @@ TEST_P(SgfCharsets, ImportAndExportKeepTheText)
     TVRKFile back;
     ImportSgfBytes(back, exported, "back.sgf");
     EXPECT_EQ(Cp932ToUtf8(back.Header.Players[1].Name), c.Text);
-    EXPECT_TRUE(back.LoadWarnings.empty());
+    // The export says its set: nothing is guessed again (characters beyond CP932 are kept
+    // as references, which a note says).
+    for (const TMessage& m : back.LoadWarnings) {
+        EXPECT_EQ(m.English().find("character set"), std::string::npos) << m.English();
+    }
 }
 
 const std::string Latin9 = "€ Œ œ Ÿ Š š Ž ž";
