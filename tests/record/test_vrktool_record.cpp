@@ -219,7 +219,8 @@ TEST(VrktoolRecord, CharsetOption)
     for (const char* option : {"--charset ISO-8859-15", "--charset=Latin-9"}) {
         const TRun run = Vrktool(dir, "dump '" + latin9 + "' " + option);
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(run.err, "") << option;
+        // Nothing guessed (the euro sign and the œ are kept as references, which a note says).
+        EXPECT_EQ(run.err.find("character set"), std::string::npos) << run.err;
         EXPECT_NE(run.out.find("\"name\": \"€uro œuvre\""), std::string::npos) << option;
     }
     const TRun text = Vrktool(dir, "text '" + latin9 + "' --charset latin9");
