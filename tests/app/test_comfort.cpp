@@ -413,7 +413,8 @@ TEST_F(ComfortTest, AGameOfACollectionIsChosenOpenedAndSavedBackIntoTheWholeFile
     // A move played and saved: the file keeps its three games, the second one changed.
     Trigger("mnEditMode");
     Board().GotoMoveno(2);
-    Play(16, 16);
+    Play(10, 10);
+    ASSERT_EQ(Board().LastMoveno(), 3);
     Trigger("mnSave");
     const QByteArray saved = [&] {
         QFile f(Path("three.sgf"));

@@ -221,7 +221,7 @@ TEST(VrktoolRecord, GameOption)
     EXPECT_NE(second.out.find("\"lastMoveno\": 2"), std::string::npos);
     const TRun board = Vrktool(dir, "board --game=3 '" + three + "'");
     EXPECT_EQ(board.exitCode, 0) << board.err;
-    EXPECT_EQ(LineCount(board.out) >= 9u, true) << board.out;
+    EXPECT_NE(board.out.find("\"size\": 9"), std::string::npos) << board.out;
     const TRun beyond = Vrktool(dir, "dump '" + three + "' --game 4");
     EXPECT_EQ(beyond.exitCode, 1);
     EXPECT_NE(beyond.err.find("holds 3 games; there is no game 4"), std::string::npos) << beyond.err;
