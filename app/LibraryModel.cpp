@@ -17,8 +17,132 @@ QString Rank(const std::string& rank)
 
 }  // namespace
 
+// The thread that reads blocks for the model, on a connection of its own; the latest
+// request first (the rows the view shows now).
+struct TLibraryModel::TReader {
+    struct TRequest {
+        std::uint64_t Generation;
+        int Block;
+        std::vector<std::int64_t> Ids;
+    };
+
+    TReader(TLibraryModel* model, std::string path) : model_(model), path_(std::move(path))
+    {
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~TReader()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    void Ask(TRequest request)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requests_.push_back(std::move(request));
+        }
+        wake_.notify_one();
+    }
+    // Requests for older ids are not worth reading.
+    void Drop(std::uint64_t before)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.erase(std::remove_if(requests_.begin(), requests_.end(),
+                                       [before](const TRequest& r) { return r.Generation < before; }),
+                        requests_.end());
+    }
+
+private:
+    void Run()
+    {
+        std::unique_ptr<TLibraryDb> db;
+        for (;;) {
+            TRequest request;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !requests_.empty(); });
+                if (stop_) {
+                    return;
+                }
+                request = std::move(requests_.back());
+                requests_.pop_back();
+            }
+            std::vector<TLibraryRow> rows;
+            try {
+                if (!db) {
+                    db = std::make_unique<TLibraryDb>(path_);
+                }
+                rows = FetchGames(*db, request.Ids);
+            } catch (const std::exception&) {
+                // A read that fails shows empty rows; the next query reports the problem.
+            }
+            // The model outlives the thread (its destructor joins it), and a call queued
+            // for a model that is gone is dropped.
+            TLibraryModel* model = model_;
+            QMetaObject::invokeMethod(
+                model,
+                [model, generation = request.Generation, block = request.Block, rows = std::move(rows)]() mutable {
+                    model->BlockRead(generation, block, std::move(rows));
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    TLibraryModel* model_;
+    std::string path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<TRequest> requests_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+namespace {
+
+// The rows of ids in their order, fetched rows in place; games that left the index since
+// the query keep an empty row (Id 0). The result in the language of the window is made
+// once per row.
+std::vector<TLibraryRow> RowsOfBlock(const std::vector<std::int64_t>& ids, std::vector<TLibraryRow> fetched)
+{
+    std::vector<TLibraryRow> rows(ids.size());
+    size_t at = 0;
+    for (TLibraryRow& r : fetched) {
+        while (at < ids.size() && ids[at] != r.Id) {
+            ++at;
+        }
+        if (at < ids.size()) {
+            if (r.Error.empty()) {
+                r.Result = LibraryResultText(r.Winner, r.Reason, r.Score);
+            }
+            rows[at++] = std::move(r);
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
 TLibraryModel::TLibraryModel(QObject* parent) : QAbstractTableModel(parent)
 {}
+
+TLibraryModel::~TLibraryModel()
+{
+    reader_.reset();  // joins the thread before the model goes
+}
+
+void TLibraryModel::ReadInBackground(const std::string& path)
+{
+    reader_ = std::make_shared<TReader>(this, path);
+}
+
+bool TLibraryModel::IsRead(int row) const
+{
+    return reader_ == nullptr || blocks_.count(row / BlockSize) != 0;
+}
 
 QString TLibraryModel::ColumnTitle(int column)
 {
@@ -60,10 +184,12 @@ QString TLibraryModel::ColumnTitle(int column)
     }
 }
 
-void TLibraryModel::SetIndex(const TLibraryDb* db)
+void TLibraryModel::SetIndex(const TLibraryDb* db, bool run)
 {
     db_ = db;
-    Refresh();
+    if (run) {
+        Refresh();
+    }
 }
 
 void TLibraryModel::SetQuery(const TLibraryQuery& query)
@@ -92,6 +218,11 @@ void TLibraryModel::SetResult(const TLibraryQuery& query, std::vector<std::int64
     ids_ = std::move(ids);
     blocks_.clear();
     blockOrder_.clear();
+    asked_.clear();
+    ++generation_;
+    if (reader_) {
+        reader_->Drop(generation_);
+    }
     endResetModel();
 }
 
@@ -105,32 +236,51 @@ const std::vector<TLibraryRow>& TLibraryModel::Block(int block) const
     const size_t last = std::min(ids_.size(), first + BlockSize);
     std::vector<std::int64_t> ids(ids_.begin() + static_cast<std::ptrdiff_t>(first),
                                   ids_.begin() + static_cast<std::ptrdiff_t>(last));
-    std::vector<TLibraryRow> rows(ids.size());
-    try {
-        // Games that left the index since the query keep an empty row (Id 0).
-        std::vector<TLibraryRow> fetched = FetchGames(*db_, ids);
-        size_t at = 0;
-        for (TLibraryRow& r : fetched) {
-            while (at < ids.size() && ids[at] != r.Id) {
-                ++at;
-            }
-            if (at < ids.size()) {
-                // The result in the language of the window, made once per row.
-                if (r.Error.empty()) {
-                    r.Result = LibraryResultText(r.Winner, r.Reason, r.Score);
-                }
-                rows[at++] = std::move(r);
-            }
+    if (reader_) {
+        // Asked of the reader; meanwhile the rows show empty.
+        static const std::vector<TLibraryRow> unread(BlockSize);
+        if (asked_.insert(block).second) {
+            reader_->Ask(TReader::TRequest{generation_, block, std::move(ids)});
         }
+        return unread;
+    }
+    std::vector<TLibraryRow> fetched;
+    try {
+        fetched = FetchGames(*db_, ids);
     } catch (const std::exception&) {
         // A read that fails shows empty rows; the next query reports the problem.
     }
+    return Keep(block, RowsOfBlock(ids, std::move(fetched)));
+}
+
+const std::vector<TLibraryRow>& TLibraryModel::Keep(int block, std::vector<TLibraryRow> rows) const
+{
     if (static_cast<int>(blockOrder_.size()) >= CachedBlocks) {
         blocks_.erase(blockOrder_.front());
         blockOrder_.pop_front();
     }
     blockOrder_.push_back(block);
     return blocks_.emplace(block, std::move(rows)).first->second;
+}
+
+void TLibraryModel::BlockRead(std::uint64_t generation, int block, std::vector<TLibraryRow> rows)
+{
+    if (generation != generation_) {
+        return;  // read for ids that are gone
+    }
+    asked_.erase(block);
+    const size_t first = static_cast<size_t>(block) * BlockSize;
+    const size_t last = std::min(ids_.size(), first + BlockSize);
+    if (first >= last || blocks_.count(block) != 0) {
+        return;
+    }
+    const std::vector<std::int64_t> ids(ids_.begin() + static_cast<std::ptrdiff_t>(first),
+                                        ids_.begin() + static_cast<std::ptrdiff_t>(last));
+    Keep(block, RowsOfBlock(ids, std::move(rows)));
+    const int top = static_cast<int>(first);
+    const int bottom = static_cast<int>(last) - 1;
+    emit dataChanged(index(top, 0), index(bottom, lcColumnCount - 1));
+    emit RowsRead(top, bottom);
 }
 
 const TLibraryRow* TLibraryModel::Game(int row) const

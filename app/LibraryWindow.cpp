@@ -78,7 +78,10 @@ TFormLibrary::TFormLibrary(TRefs& refs, QWidget* parent) : QWidget(parent), refs
     try {
         db_ = std::make_unique<TLibraryDb>(path);
         notice = db_->Notice().empty() ? QString() : MessageText(db_->NoticeMessage());
-        model_->SetIndex(db_.get());
+        // The rows are read on the model's thread and the games found on the search's:
+        // the window never waits for the index.
+        model_->ReadInBackground(path);
+        model_->SetIndex(db_.get(), false);
     } catch (const TLibraryError& e) {
         problem = MessageText(e.Message);
     } catch (const std::exception& e) {
@@ -100,6 +103,7 @@ TFormLibrary::TFormLibrary(TRefs& refs, QWidget* parent) : QWidget(parent), refs
     btnRemoveFolder->setEnabled(db_ != nullptr);
     if (db_ != nullptr && problem.isEmpty()) {
         ShowStatus(QString());
+        ApplyFilters();
         if (!folders_.isEmpty()) {
             StartIndexing();
         }
@@ -277,6 +281,17 @@ void TFormLibrary::CreateComponents()
     connect(tvGames->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TFormLibrary::tvGamesCurrentChanged);
     connect(model_, &QAbstractItemModel::modelReset, this, &TFormLibrary::tvGamesCurrentChanged);
+    // The current game's rows came in from the model's thread.
+    connect(model_, &TLibraryModel::RowsRead, this, [this](int first, int last) {
+        const int row = tvGames->currentIndex().row();
+        if (row >= first && row <= last) {
+            tvGamesCurrentChanged();
+        }
+        if (openAfterRead_ >= first && openAfterRead_ <= last) {
+            openAfterRead_ = -1;
+            OpenCurrent();
+        }
+    });
     connect(tvGames->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
             &TFormLibrary::HeaderMenu);
     connect(btnAddFolder, &QPushButton::clicked, this, &TFormLibrary::btnAddFolderClick);
@@ -379,6 +394,7 @@ void TFormLibrary::SearchDone(const TLibraryQuery& query, std::vector<std::int64
         ShowStatus(error);
     } else {
         model_->SetResult(query, std::move(ids));
+        openAfterRead_ = -1;  // a row of the rows replaced
         ShowStatus(thread_ != nullptr ? tr("indexing...") : runResult_);
     }
     if (openAfterSearch_) {
@@ -421,6 +437,11 @@ void TFormLibrary::OpenCurrent()
 {
     const QModelIndex current = tvGames->currentIndex();
     const int row = current.isValid() ? current.row() : (model_->rowCount() > 0 ? 0 : -1);
+    if (row >= 0 && !model_->IsRead(row)) {
+        openAfterRead_ = row;  // opened when its rows come in
+        model_->Game(row);
+        return;
+    }
     const QString path = model_->PathAt(row);
     if (!path.isEmpty()) {
         emit OpenRequested(path);

@@ -107,6 +107,7 @@ private:
     QThread* searchThread_ = nullptr;
     std::unique_ptr<TLibraryQuery> nextSearch_;  // asked for while a search runs
     bool openAfterSearch_ = false;               // Enter came before the search ended
+    int openAfterRead_ = -1;                     // the row to open once it is read
     QElapsedTimer refreshClock_;                 // since the table last showed new games
     TLibraryColumn sortColumn_ = lcDate;
     bool sortDescending_ = false;

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "app/EngineList.h"
 #include "app/FigurePanel.h"
@@ -389,8 +390,24 @@ void TFormMain::mnPrintReviewClick()
     recordChanged_ = true;
     TVRKFile print;
     BuildReviewPrint(*gameFile_, review, PrintedMistakes, print);
+    // The score graph after the game figure: the positions that are reviewed and not out of
+    // date, the printed mistakes marked.
+    TPrintScoreGraph graph;
+    graph.Title = tr("Score by %1 (Black's lead)")
+                      .arg(QString::fromStdString(Cp932ToUtf8(review.Engine)));
+    const int last = std::max(GameMoves().LastMoveno(), static_cast<int>(review.Positions.size()) - 1);
+    graph.Scores.assign(static_cast<size_t>(last) + 1, std::nan(""));
+    for (int k = 0; k <= last; ++k) {
+        if (review.Usable(k)) {
+            graph.Scores[static_cast<size_t>(k)] = review.Positions[static_cast<size_t>(k)].Score;
+        }
+    }
+    for (const TMistake& m : BiggestMistakes(review, GameMoves(), PrintedMistakes)) {
+        graph.Marked.push_back(m.Moveno);
+    }
     TFormPreview preview(this);
     preview.SetOrientation(board_->Cells().MapAngle, board_->Cells().MapMirror,
                            board_->Cells().RowNumbering);
+    preview.SetScoreGraph(graph);
     preview.ShowPreview(print, 1, print.Moves.LastMoveno());
 }

@@ -5,6 +5,7 @@
 // folder named by VRK_COLLECTION, as scripts/make-collection.sh writes it).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 
@@ -54,14 +55,29 @@ void BM_IndexCollection(benchmark::State& state)
     const fs::path folder = Collection();
     const fs::path db = Scratch() / "index.db";
     TIndexSummary summary;
+    // The run's seconds after the last game was stored: hashing the positions.
+    double hashing = 0;
+    double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
         RemoveIndex(db);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        auto stored = start;
         TLibraryDb index(db.string());
         TLibraryIndexer indexer(index);
+        indexer.OnProgress = [&stored](int done, int all) {
+            if (done == all) {
+                stored = std::chrono::steady_clock::now();
+            }
+        };
         summary = indexer.Index({folder.string()});
+        const auto end = std::chrono::steady_clock::now();
+        hashing = std::chrono::duration<double>(end - stored).count();
+        total = std::chrono::duration<double>(end - start).count();
     }
+    state.counters["hash_s"] = hashing;
+    state.counters["hash_share"] = hashing / (total - hashing);
     state.counters["files"] = summary.Added;
     state.counters["failed"] = summary.Failed;
     state.counters["files/s"] =

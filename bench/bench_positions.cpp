@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -19,13 +21,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int LibrarySize = 100000;
+// 100,000 games, or as many as VRK_POSITION_GAMES says (a smaller library to profile).
+const int LibrarySize = [] {
+    const char* given = std::getenv("VRK_POSITION_GAMES");
+    return given != nullptr && std::atoi(given) > 0 ? std::atoi(given) : 100000;
+}();
 
 fs::path IndexPath()
 {
     const fs::path dir = fs::temp_directory_path() / "vrk-bench-positions";
     fs::create_directories(dir);
-    return dir / "positions.db";
+    return dir / ("positions-" + std::to_string(LibrarySize) + ".db");
 }
 
 void RemoveIndex(const fs::path& path)
@@ -40,11 +46,26 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// The processor time of the process (all threads, system time included): a figure that a
+// busy machine changes far less than the wall time.
+double CpuSeconds()
+{
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+struct TBuildTimes {
+    double Store = 0;
+    double Hash = 0;
+    double StoreCpu = 0;
+    double HashCpu = 0;
+};
+
 // Writes the library's games (rows and moves) and hashes them; the seconds of each step.
-void BuildIndex(TLibraryDb& index, double& storeSeconds, double& hashSeconds)
+void BuildIndex(TLibraryDb& index, TBuildTimes& times)
 {
     std::mt19937 random(29);
     const auto start = std::chrono::steady_clock::now();
+    const double startCpu = CpuSeconds();
     std::vector<TLibraryGame> batch;
     for (int i = 0; i < LibrarySize; ++i) {
         const TMoveList list = positiongames::MakeGame(random);
@@ -63,10 +84,13 @@ void BuildIndex(TLibraryDb& index, double& storeSeconds, double& hashSeconds)
         }
     }
     index.Store(batch);
-    storeSeconds = Seconds(start);
+    times.Store = Seconds(start);
+    times.StoreCpu = CpuSeconds() - startCpu;
     const auto hashing = std::chrono::steady_clock::now();
+    const double hashingCpu = CpuSeconds();
     UpdatePositionIndex(index);
-    hashSeconds = Seconds(hashing);
+    times.Hash = Seconds(hashing);
+    times.HashCpu = CpuSeconds() - hashingCpu;
 }
 
 TLibraryDb& Library()
@@ -81,9 +105,8 @@ TLibraryDb& Library()
         index.reset();
         RemoveIndex(path);
         index = std::make_unique<TLibraryDb>(path.string());
-        double store = 0;
-        double hash = 0;
-        BuildIndex(*index, store, hash);
+        TBuildTimes times;
+        BuildIndex(*index, times);
     }
     return *index;
 }
@@ -103,20 +126,21 @@ double MegaBytes(const fs::path& path)
 void BM_BuildPositionIndex(benchmark::State& state)
 {
     const fs::path path = IndexPath();
-    double store = 0;
-    double hash = 0;
+    TBuildTimes times;
     for (auto _ : state) {
         RemoveIndex(path);
         TLibraryDb index(path.string());
-        BuildIndex(index, store, hash);
+        BuildIndex(index, times);
         ExecSql(index.Handle(), "PRAGMA wal_checkpoint(TRUNCATE)");
     }
-    state.counters["store_s"] = store;
-    state.counters["hash_s"] = hash;
+    state.counters["store_s"] = times.Store;
+    state.counters["hash_s"] = times.Hash;
+    state.counters["store_cpu_s"] = times.StoreCpu;
+    state.counters["hash_cpu_s"] = times.HashCpu;
+    state.counters["hash_share"] = times.Hash / times.Store;
     state.counters["index_MB"] = MegaBytes(path);
     TLibraryDb index(path.string());
-    TSqlStatement rows(index.Handle(), "SELECT count(*) FROM position_hashes");
-    state.counters["hash_rows"] = rows.Step() ? static_cast<double>(rows.Int64(0)) : 0;
+    state.counters["hash_rows"] = static_cast<double>(PositionEntryCount(index));
 }
 BENCHMARK(BM_BuildPositionIndex)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
@@ -154,35 +178,48 @@ void Report(benchmark::State& state, const TSearchResult& result)
     state.counters["searched"] = result.Searched;
 }
 
-void BM_PositionSearch(benchmark::State& state, int game, int move)
+// A position search; the games found read from the index (memory 0, as vrktool and the
+// window's first search do) or from the moves held in memory (1, after the window's first
+// pattern search).
+void PositionSearch(benchmark::State& state, const TPositionQuery& query, bool memory)
 {
     TLibraryDb& index = Library();
+    TGameStore store;
+    if (memory) {
+        store.Refresh(index);
+    }
+    TSearchResult result;
+    for (auto _ : state) {
+        result = SearchPosition(index, query, TSearchControl(), memory ? &store : nullptr);
+    }
+    Report(state, result);
+}
+
+void BM_PositionSearch(benchmark::State& state, int game, int move)
+{
     TPositionQuery query;
     query.Board = BoardOfGame(game, move);
     query.SwapColors = true;
-    TSearchResult result;
-    for (auto _ : state) {
-        result = SearchPosition(index, query);
-    }
-    Report(state, result);
+    PositionSearch(state, query, state.range(0) != 0);
 }
-BENCHMARK_CAPTURE(BM_PositionSearch, middle_game_move_60, 777, 60)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PositionSearch, opening_move_8, 777, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PositionSearch, middle_game_move_60, 777, 60)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PositionSearch, opening_move_8, 777, 8)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The four stones of the main line alone: a position of many games (every game that
-// opened its first corner so), each confirmed and its next move counted.
+// The first stones of the main line alone (range(0) of them): a position of many games
+// (every game that opened its first corner so), each confirmed and its next move counted.
 void BM_PositionSearchCommon(benchmark::State& state)
 {
-    TLibraryDb& index = Library();
     TPositionQuery query;
     query.Board = MainLineBoard(static_cast<int>(state.range(0)));
-    TSearchResult result;
-    for (auto _ : state) {
-        result = SearchPosition(index, query);
-    }
-    Report(state, result);
+    PositionSearch(state, query, state.range(1) != 0);
 }
-BENCHMARK(BM_PositionSearchCommon)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PositionSearchCommon)
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Args({4, 0})
+    ->Args({4, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 TPatternQuery CornerQuery(int moves, int size)
 {

@@ -93,7 +93,7 @@ std::string Stamp()
 // folded_contains(text, word): 1 when text, with its letter case folded, holds word (folded
 // by the caller already), else 0. The search's test for words shorter than a trigram, so
 // that they are found in any case as the trigram index finds longer ones.
-void FoldedContains(sqlite3_context* context, int, sqlite3_value** values)
+void FoldedContainsFunction(sqlite3_context* context, int, sqlite3_value** values)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
     const auto* word = reinterpret_cast<const char*>(sqlite3_value_text(values[1]));
@@ -102,10 +102,8 @@ void FoldedContains(sqlite3_context* context, int, sqlite3_value** values)
         return;
     }
     const std::string_view w(word, static_cast<size_t>(sqlite3_value_bytes(values[1])));
-    thread_local std::string folded;
-    FoldCaseInto(std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(values[0]))),
-                 folded);
-    sqlite3_result_int(context, std::string_view(folded).find(w) != std::string_view::npos);
+    sqlite3_result_int(context,
+                       ::FoldedContains(std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(values[0]))), w));
 }
 
 // "cannot open the library index": the index at path, for SQLite's reason.
@@ -187,7 +185,7 @@ void TLibraryDb::Open()
     sqlite3_extended_result_codes(db_, 0);
     const int made = sqlite3_create_function_v2(
         db_, "folded_contains", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-        FoldedContains, nullptr, nullptr, nullptr);
+        FoldedContainsFunction, nullptr, nullptr, nullptr);
     if (made != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(db_);
         Close();
@@ -247,6 +245,9 @@ void TLibraryDb::PrepareSchemaOnce()
     }
     // Only now that the file is known to be ours is its journal mode changed.
     ExecSql(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+    // Pages read through a mapping of the file rather than copied by a system call each:
+    // a position search reads the rows of thousands of games scattered through the file.
+    ExecSql(db_, "PRAGMA mmap_size = 1073741824");
     if (version < SchemaVersion) {
         TSqlTransaction transaction(db_);
         // Another program may have made or migrated the layout since it was read above:

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include "library/LibraryDb.h"
@@ -79,31 +80,31 @@ char WinnerOf(const std::string& code)
     return code == "B" ? 'B' : code == "W" ? 'W' : 0;
 }
 
-// A pattern ready for the replay: its placements, the words of the board each one spans,
-// and for each point the placements that need a black stone, a white stone or an empty
-// point there (so that a change is checked against those alone).
+// A pattern ready for the replay: its placements, and for each point the placements that
+// need a black stone, a white stone or an empty point there, so that a change of the board
+// touches those alone.
 struct TCompiledPattern {
     int Size = 19;
     std::vector<TPatternPlacement> Placements;
-    std::vector<std::pair<int, int>> Words;
-    std::vector<std::vector<int>> Need[3];  // by state (0 empty, 1 black, 2 white), by point
+    // Need[state]: the placements (ascending) that need state (0 empty, 1 black, 2 white)
+    // at point p are NeedList[state][NeedAt[state][p] .. NeedAt[state][p + 1]).
+    std::vector<std::uint32_t> NeedAt[3];
+    std::vector<std::uint16_t> NeedList[3];
+    // The stones each placement needs.
+    std::vector<std::uint16_t> Stones;
+    // The lowest placement that needs no stone (it shows on the empty board), or none.
+    int Stoneless = -1;
     // Few placements: each is first tested against the points a game ever had stones of
     // each colour on, which rules most games out before any replay.
     bool Prefilter = false;
 
-    bool Matches(size_t i, const TFastBoard& board) const
+    const std::uint16_t* NeedBegin(int state, int point) const
     {
-        const TPatternPlacement& p = Placements[i];
-        const TPointSet& b = board.Stones(1);
-        const TPointSet& w = board.Stones(2);
-        for (int k = Words[i].first; k <= Words[i].second; ++k) {
-            const size_t u = static_cast<size_t>(k);
-            if ((b.W[u] & p.Black.W[u]) != p.Black.W[u] || (w.W[u] & p.White.W[u]) != p.White.W[u] ||
-                ((b.W[u] | w.W[u]) & p.Empty.W[u]) != 0) {
-                return false;
-            }
-        }
-        return true;
+        return NeedList[state].data() + NeedAt[state][static_cast<size_t>(point)];
+    }
+    const std::uint16_t* NeedEnd(int state, int point) const
+    {
+        return NeedList[state].data() + NeedAt[state][static_cast<size_t>(point) + 1];
     }
 };
 
@@ -113,29 +114,35 @@ TCompiledPattern Compile(const TPatternQuery& query)
     c.Size = query.Board.Size;
     c.Placements = PatternPlacements(query);
     const int points = c.Size * c.Size;
-    for (auto& need : c.Need) {
-        need.assign(static_cast<size_t>(points), {});
+    std::vector<std::vector<std::uint16_t>> need[3];
+    for (auto& n : need) {
+        n.assign(static_cast<size_t>(points), {});
     }
     for (size_t i = 0; i < c.Placements.size(); ++i) {
         const TPatternPlacement& p = c.Placements[i];
-        int first = 6;
-        int last = -1;
-        for (int k = 0; k < 6; ++k) {
-            const size_t u = static_cast<size_t>(k);
-            if ((p.Black.W[u] | p.White.W[u] | p.Empty.W[u]) != 0) {
-                first = std::min(first, k);
-                last = k;
-            }
-        }
-        c.Words.emplace_back(first, last);
+        const auto index = static_cast<std::uint16_t>(i);
+        int stones = 0;
         for (int q = 0; q < points; ++q) {
             if (p.Black.Has(q)) {
-                c.Need[1][static_cast<size_t>(q)].push_back(static_cast<int>(i));
+                need[1][static_cast<size_t>(q)].push_back(index);
+                ++stones;
             } else if (p.White.Has(q)) {
-                c.Need[2][static_cast<size_t>(q)].push_back(static_cast<int>(i));
+                need[2][static_cast<size_t>(q)].push_back(index);
+                ++stones;
             } else if (p.Empty.Has(q)) {
-                c.Need[0][static_cast<size_t>(q)].push_back(static_cast<int>(i));
+                need[0][static_cast<size_t>(q)].push_back(index);
             }
+        }
+        c.Stones.push_back(static_cast<std::uint16_t>(stones));
+        if (stones == 0 && c.Stoneless < 0) {
+            c.Stoneless = static_cast<int>(i);
+        }
+    }
+    for (int state = 0; state < 3; ++state) {
+        c.NeedAt[state].push_back(0);
+        for (const auto& list : need[state]) {
+            c.NeedList[state].insert(c.NeedList[state].end(), list.begin(), list.end());
+            c.NeedAt[state].push_back(static_cast<std::uint32_t>(c.NeedList[state].size()));
         }
     }
     c.Prefilter = c.Placements.size() <= 64;
@@ -150,27 +157,66 @@ int QueryPoint(const TPatternPlacement& p, int size, int point)
     return SymmetricPoint(size, InverseSymmetry(p.Symmetry), y * size + x);
 }
 
-// Scratch of one searching thread.
+// Scratch of one searching thread. For each placement it counts the stones it needs that
+// stand on the board: a change of the board updates the placements that need a stone at
+// the changed point, and a placement is looked at only when a change may have completed it
+// (its last stone put, or a stone taken from a point it needs empty while its stones
+// stand); then its empty points are tested, a few words of bit sets.
 struct TMatcher {
     const TCompiledPattern& Pattern;
     TFastBoard Board;
     std::vector<std::uint8_t> Candidate;
+    std::vector<std::uint16_t> Standing;  // stones needed that stand on the board
+    std::vector<std::uint16_t> Touched;
 
     explicit TMatcher(const TCompiledPattern& pattern)
-        : Pattern(pattern), Board(pattern.Size), Candidate(pattern.Placements.size(), 1)
+        : Pattern(pattern), Board(pattern.Size), Candidate(pattern.Placements.size(), 1),
+          Standing(pattern.Placements.size(), 0)
     {}
 
-    // The lowest placement among list that matches now, below best.
-    int Check(const std::vector<int>& list, int best) const
+    void Put(int point, int color)
     {
-        for (int i : list) {
-            if (i >= best) {
-                break;
-            }
-            if (Candidate[static_cast<size_t>(i)] != 0 && Pattern.Matches(static_cast<size_t>(i), Board)) {
-                return i;
+        for (const std::uint16_t* i = Pattern.NeedBegin(color, point); i != Pattern.NeedEnd(color, point); ++i) {
+            if (++Standing[*i] == Pattern.Stones[*i]) {
+                Touched.push_back(*i);
             }
         }
+    }
+    void Take(int point, int color)
+    {
+        for (const std::uint16_t* i = Pattern.NeedBegin(color, point); i != Pattern.NeedEnd(color, point); ++i) {
+            --Standing[*i];
+        }
+        for (const std::uint16_t* i = Pattern.NeedBegin(0, point); i != Pattern.NeedEnd(0, point); ++i) {
+            if (Standing[*i] == Pattern.Stones[*i]) {
+                Touched.push_back(*i);
+            }
+        }
+    }
+    bool Shows(size_t i) const
+    {
+        if (Candidate[i] == 0 || Standing[i] != Pattern.Stones[i]) {
+            return false;
+        }
+        const TPointSet& empty = Pattern.Placements[i].Empty;
+        const TPointSet& b = Board.Stones(1);
+        const TPointSet& w = Board.Stones(2);
+        for (size_t k = 0; k < empty.W.size(); ++k) {
+            if (((b.W[k] | w.W[k]) & empty.W[k]) != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // The lowest touched placement that shows now, below best; the touched list emptied.
+    int Check(int best)
+    {
+        for (std::uint16_t i : Touched) {
+            if (i < best && Shows(i)) {
+                best = i;
+            }
+        }
+        Touched.clear();
         return best;
     }
 
@@ -206,14 +252,29 @@ struct TMatcher {
             }
         }
         Board.Reset(c.Size);
+        std::fill(Standing.begin(), Standing.end(), 0);
+        Touched.clear();
         for (size_t i = 0; i < game.SetupCount(); ++i) {
             Board.Apply(game.Setup(i));
         }
         int best = none;
-        for (int i = 0; i < none; ++i) {
-            if (Candidate[static_cast<size_t>(i)] != 0 && c.Matches(static_cast<size_t>(i), Board)) {
-                best = i;
-                break;
+        const bool bare = Board.Stones(1).Empty() && Board.Stones(2).Empty();
+        if (bare) {
+            // Every placement without stones shows on the empty board.
+            best = c.Stoneless >= 0 ? c.Stoneless : none;
+        } else {
+            // The counts of the position set up, from its stones.
+            for (int p = 0; p < c.Size * c.Size; ++p) {
+                if (Board.At(p) != 0) {
+                    Put(p, Board.At(p));
+                }
+            }
+            Touched.clear();
+            for (int i = 0; i < none; ++i) {
+                if (Shows(static_cast<size_t>(i))) {
+                    best = i;
+                    break;
+                }
             }
         }
         size_t at = 0;  // the next move to play
@@ -224,10 +285,11 @@ struct TMatcher {
                     continue;
                 }
                 const std::vector<int>& changed = Board.Changed();
-                best = Check(c.Need[e.Color][static_cast<size_t>(changed[0])], best);
+                Put(changed[0], e.Color);
                 for (size_t k = 1; k < changed.size(); ++k) {
-                    best = Check(c.Need[0][static_cast<size_t>(changed[k])], best);
+                    Take(changed[k], 3 - e.Color);
                 }
+                best = Check(best);
             }
             if (best == none) {
                 return false;
@@ -323,44 +385,68 @@ size_t ReplayTo(const TMovesView& game, int move, TFastBoard& board)
     return at;
 }
 
+// The query's board as the game's board must show it under each symmetry s, with the
+// colours exchanged or not: Images[exchanged * 8 + s], the stones of each colour.
+struct TQueryImages {
+    struct TImage {
+        TPointSet Black;
+        TPointSet White;
+        bool Possible = true;  // false: the query holds something that is no stone
+    };
+    int Size = 19;
+    std::vector<TImage> Images;
+
+    TQueryImages(const TSearchBoard& query, bool swap) : Size(query.Size)
+    {
+        const int n = query.Size;
+        for (int exchanged = 0; exchanged <= (swap ? 1 : 0); ++exchanged) {
+            for (int s = 0; s < SymmetryCount; ++s) {
+                TImage image;
+                for (int p = 0; p < n * n; ++p) {
+                    const size_t q = static_cast<size_t>(SymmetricPoint(n, s, p));
+                    const int c = q < query.Colors.size() ? query.Colors[q] : -1;
+                    if (c == 1 || c == 2) {
+                        ((c == 1) != (exchanged != 0) ? image.Black : image.White).Set(p);
+                    } else if (c != 0) {
+                        image.Possible = false;
+                    }
+                }
+                Images.push_back(image);
+            }
+        }
+    }
+};
+
 // Checks that game shows query's position after move and fills hit (symmetry, exchange,
 // next move); false when it does not (a hash that happens to be equal).
-bool ConfirmPosition(const TMovesView& game, int move, const TSearchBoard& query, bool swap,
-                     TFastBoard& board, TSearchHit& hit)
+bool ConfirmPosition(const TMovesView& game, int move, const TQueryImages& query, TFastBoard& board,
+                     TSearchHit& hit)
 {
     if (game.Size() != query.Size) {
         return false;
     }
     size_t at = ReplayTo(game, move, board);
     const int n = query.Size;
-    for (int exchanged = 0; exchanged <= (swap ? 1 : 0); ++exchanged) {
-        for (int s = 0; s < SymmetryCount; ++s) {
-            bool same = true;
-            for (int p = 0; p < n * n && same; ++p) {
-                int c = board.At(p);
-                if (exchanged != 0 && c != 0) {
-                    c = 3 - c;
-                }
-                same = query.Colors[static_cast<size_t>(SymmetricPoint(n, s, p))] == c;
-            }
-            if (!same) {
-                continue;
-            }
-            hit.Move = move;
-            hit.Symmetry = s;
-            hit.Swapped = exchanged != 0;
-            hit.NextPoint = -1;
-            for (; at < game.MoveCount(); ++at) {
-                const TGameEntry e = game.Move(at);
-                if (board.Play(e.Point, e.Color)) {
-                    hit.NextPoint = SymmetricPoint(n, s, e.Point);
-                    hit.NextColor = hit.Swapped ? 3 - e.Color : e.Color;
-                    hit.NextMove = game.Number(at);
-                    break;
-                }
-            }
-            return true;
+    for (size_t i = 0; i < query.Images.size(); ++i) {
+        const TQueryImages::TImage& image = query.Images[i];
+        if (!image.Possible || !(board.Stones(1) == image.Black) || !(board.Stones(2) == image.White)) {
+            continue;
         }
+        const int s = static_cast<int>(i) % SymmetryCount;
+        hit.Move = move;
+        hit.Symmetry = s;
+        hit.Swapped = i >= static_cast<size_t>(SymmetryCount);
+        hit.NextPoint = -1;
+        for (; at < game.MoveCount(); ++at) {
+            const TGameEntry e = game.Move(at);
+            if (board.Play(e.Point, e.Color)) {
+                hit.NextPoint = SymmetricPoint(n, s, e.Point);
+                hit.NextColor = hit.Swapped ? 3 - e.Color : e.Color;
+                hit.NextMove = game.Number(at);
+                break;
+            }
+        }
+        return true;
     }
     return false;
 }
@@ -463,6 +549,11 @@ std::vector<TPatternPlacement> PatternPlacements(const TPatternQuery& query)
     return placements;
 }
 
+bool TGameStore::Current(const TLibraryDb& db) const
+{
+    return generation_ >= 0 && PositionGeneration(db) == generation_;
+}
+
 void TGameStore::Refresh(const TLibraryDb& db)
 {
     const std::int64_t generation = PositionGeneration(db);
@@ -552,7 +643,7 @@ TSearchResult SearchPattern(const TLibraryDb& db, TGameStore& store, const TPatt
 }
 
 TSearchResult SearchPosition(const TLibraryDb& db, const TPositionQuery& query,
-                             const TSearchControl& control)
+                             const TSearchControl& control, const TGameStore* store)
 {
     TSearchResult result;
     const TSearchBoard& board = query.Board;
@@ -567,7 +658,10 @@ TSearchResult SearchPosition(const TLibraryDb& db, const TPositionQuery& query,
     std::sort(within.begin(), within.end());
     std::map<std::int64_t, TSearchHit> found;  // by game, the earliest move
     TFastBoard replay(board.Size);
-    auto consider = [&](std::int64_t id, int move, const std::string& moves, const std::string& winner) {
+    const TQueryImages images(board, query.SwapColors);
+    // One snapshot of the index for all the reads below.
+    TSqlReadTransaction snapshot(db.Handle());
+    auto consider = [&](std::int64_t id, int move, std::string_view moves, char winner) {
         if (!Allowed(within, query.Narrow, id)) {
             return;
         }
@@ -578,22 +672,49 @@ TSearchResult SearchPosition(const TLibraryDb& db, const TPositionQuery& query,
         TMovesView view;
         TSearchHit hit;
         if (!view.Parse(moves.data(), moves.size()) ||
-            !ConfirmPosition(view, move, board, query.SwapColors, replay, hit)) {
+            !ConfirmPosition(view, move, images, replay, hit)) {
             return;
         }
         hit.Game = id;
-        hit.Winner = SwappedWinner(WinnerOf(winner), hit.Swapped);
+        hit.Winner = SwappedWinner(winner, hit.Swapped);
         found[id] = hit;
     };
-    TSqlStatement lookup(db.Handle(),
-                         "SELECT h.game, h.move, m.moves, g.winner FROM position_hashes h "
-                         "JOIN game_moves m ON m.id = h.game JOIN games g ON g.id = h.game "
-                         "WHERE h.hash = ?1 AND m.hashed = 1");
+    // The games whose positions have one of the hashes (the entries alone, without the
+    // games), then each game read once, in the order of the ids, its earliest move first.
+    std::vector<TPositionCandidate> candidates;
     for (std::uint64_t hash : hashes) {
-        lookup.Reset();
-        lookup.Bind(1, static_cast<std::int64_t>(hash));
-        while (lookup.Step()) {
-            consider(lookup.Int64(0), lookup.Int(1), lookup.Blob(2), lookup.Text(3));
+        for (const TPositionCandidate& c : PositionCandidates(db, hash)) {
+            if (Allowed(within, query.Narrow, c.Game)) {
+                candidates.push_back(c);
+            }
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    // Each game read once, its earliest move first: from the copy in memory when it is up
+    // to date, else from the index.
+    const bool inMemory = store != nullptr && store->Current(db);
+    TSqlStatement game(db.Handle(),
+                       "SELECT m.moves, g.winner FROM game_moves m JOIN games g ON g.id = m.id "
+                       "WHERE m.id = ?1 AND m.hashed = 1");
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const std::int64_t id = candidates[i].Game;
+        if (i > 0 && candidates[i - 1].Game == id && found.count(id) != 0) {
+            continue;  // found at an earlier move
+        }
+        if (inMemory) {
+            const auto& games = store->Games();
+            const auto g = std::lower_bound(games.begin(), games.end(), id,
+                                            [](const TGameStore::TEntry& e, std::int64_t v) { return e.Id < v; });
+            if (g != games.end() && g->Id == id) {
+                consider(id, candidates[i].Move, std::string_view(store->Data().data() + g->Offset, g->Length),
+                         g->Winner);
+            }
+            continue;
+        }
+        game.Reset();
+        game.Bind(1, id);
+        if (game.Step()) {
+            consider(id, candidates[i].Move, game.BlobView(0), WinnerOf(game.Text(1)));
         }
     }
     // Games stored since the last update of the hashes: their moves are replayed.
@@ -619,7 +740,7 @@ TSearchResult SearchPosition(const TLibraryDb& db, const TPositionQuery& query,
             }
         });
         if (first >= 0) {
-            consider(unhashed.Int64(0), first, data, unhashed.Text(2));
+            consider(unhashed.Int64(0), first, data, WinnerOf(unhashed.Text(2)));
         }
     }
     for (const auto& entry : found) {

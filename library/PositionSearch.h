@@ -109,6 +109,8 @@ class TGameStore {
 public:
     // Brings the copy up to date; cheap when nothing changed.
     void Refresh(const TLibraryDb& db);
+    // The copy holds the games of the index as they are.
+    bool Current(const TLibraryDb& db) const;
     size_t Size() const { return games_.size(); }
 
     struct TEntry {
@@ -145,9 +147,12 @@ TPatternAnchor DefaultAnchor(int size, const TSearchArea& area);
 // Searches the games of store (brought up to date first) for the pattern.
 TSearchResult SearchPattern(const TLibraryDb& db, TGameStore& store, const TPatternQuery& query,
                             const TSearchControl& control = TSearchControl());
-// Looks the position up in the index of hashes (games not hashed yet are replayed).
+// Looks the position up in the index of hashes (games not hashed yet are replayed). The
+// games found are read from store when it is given and up to date (it is not brought up to
+// date here: reading every game costs more than one search), else from the index.
 TSearchResult SearchPosition(const TLibraryDb& db, const TPositionQuery& query,
-                             const TSearchControl& control = TSearchControl());
+                             const TSearchControl& control = TSearchControl(),
+                             const TGameStore* store = nullptr);
 
 // The continuations of hits, counted, ordered by count (then by point) and lettered.
 std::vector<TContinuation> CountContinuations(const std::vector<TSearchHit>& hits);

@@ -115,6 +115,15 @@ std::string TSqlStatement::Blob(int column) const
     return std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
+std::string_view TSqlStatement::BlobView(int column) const
+{
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+    if (bytes == nullptr) {
+        return std::string_view();
+    }
+    return std::string_view(bytes, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
 std::int64_t TSqlStatement::Int64(int column) const
 {
     return sqlite3_column_int64(stmt_, column);
@@ -157,4 +166,19 @@ void TSqlTransaction::Commit()
 {
     ExecSql(db_, "COMMIT");
     open_ = false;
+}
+
+TSqlReadTransaction::TSqlReadTransaction(sqlite3* db) : db_(db)
+{
+    if (sqlite3_get_autocommit(db_) != 0) {
+        ExecSql(db_, "BEGIN");
+        open_ = true;
+    }
+}
+
+TSqlReadTransaction::~TSqlReadTransaction()
+{
+    if (open_) {
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "base/Message.h"
 
@@ -59,6 +60,8 @@ public:
     // Columns count from 0. NULL gives an empty text or 0.
     std::string Text(int column) const;
     std::string Blob(int column) const;
+    // The bytes in place, valid until the statement steps, resets or is destroyed.
+    std::string_view BlobView(int column) const;
     std::int64_t Int64(int column) const;
     int Int(int column) const { return static_cast<int>(Int64(column)); }
     double Real(int column) const;
@@ -83,4 +86,18 @@ public:
 private:
     sqlite3* db_;
     bool open_ = true;
+};
+
+// Reads of many statements in one snapshot, and in one read transaction: outside one each
+// statement takes and releases the file's locks again. Nothing when a transaction is open.
+class TSqlReadTransaction {
+public:
+    explicit TSqlReadTransaction(sqlite3* db);
+    ~TSqlReadTransaction();
+    TSqlReadTransaction(const TSqlReadTransaction&) = delete;
+    TSqlReadTransaction& operator=(const TSqlReadTransaction&) = delete;
+
+private:
+    sqlite3* db_;
+    bool open_ = false;
 };

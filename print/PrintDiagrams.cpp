@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "base/UsrUtils.h"
 #include "engine/PointNames.h"
@@ -25,6 +26,11 @@ constexpr int TextHeight = 110;
 constexpr int TextWidth = 4200;
 constexpr int OverlapPerRow = 5;
 constexpr int Gap = 250;  // between two figures
+// The score graph: its plot area, and the room of the move numbers under it.
+constexpr int GraphLeft = 700;
+constexpr int GraphWidth = 3900;
+constexpr int GraphHeight = 1500;
+constexpr int GraphFoot = 200;
 
 int Trunc(double v)
 {
@@ -113,10 +119,26 @@ int TPrintDiagrams::BlockHeight(const TEntry& e) const
            Trunc(overlapRows * Spacing) + textLines * TextHeight + Gap;
 }
 
+bool TPrintScoreGraph::Empty() const
+{
+    return std::none_of(Scores.begin(), Scores.end(), [](double s) { return std::isfinite(s); });
+}
+
+TPrintDiagrams::TPlaced TPrintDiagrams::GraphPlace(int gamePages) const
+{
+    if (graph_.Empty()) {
+        return TPlaced{0, gamePages * PageHeight + PageTop, 0, QString()};
+    }
+    const int y = gamePages * PageHeight + PageTop;
+    return TPlaced{PageOf(y), y, TitleHeight + TextHeight + GraphHeight + GraphFoot + Gap,
+                   graph_.Title};
+}
+
 std::vector<TPrintDiagrams::TPlaced> TPrintDiagrams::Layout(int gamePages) const
 {
     std::vector<TPlaced> placed;
-    int y = gamePages * PageHeight + PageTop;
+    const TPlaced graph = GraphPlace(gamePages);
+    int y = graph.Top + graph.Height;
     const int room = PageBottom - PageTop;
     for (const TEntry& e : diagrams_) {
         // A figure taller than a page is cut to one page; its text ends there.
@@ -142,18 +164,24 @@ std::vector<TPrintDiagrams::TPlaced> TPrintDiagrams::Layout(int gamePages) const
 int TPrintDiagrams::PageCount(int gamePages) const
 {
     const std::vector<TPlaced> placed = Layout(gamePages);
-    return placed.empty() ? gamePages : placed.back().Page;
+    return placed.empty() ? std::max(gamePages, GraphPlace(gamePages).Page) : placed.back().Page;
 }
 
 int TPrintDiagrams::Draw(QPainter& painter, int gamePages, int page) const
 {
     const std::vector<TPlaced> placed = Layout(gamePages);
-    if (placed.empty()) {
-        return gamePages;
-    }
     // Only the figures that meet what the painter shows are drawn: a preview page of a
     // record with thousands of diagrams draws a few.
     const QRectF visible = painter.worldTransform().inverted().mapRect(QRectF(painter.viewport()));
+    const TPlaced graph = GraphPlace(gamePages);
+    if (graph.Page > 0 && (page >= 0 ? graph.Page == page + 1
+                                     : graph.Top <= visible.bottom() &&
+                                           graph.Top + graph.Height >= visible.top())) {
+        DrawGraph(painter, graph);
+    }
+    if (placed.empty()) {
+        return std::max(gamePages, graph.Page);
+    }
     for (size_t i = 0; i < placed.size(); ++i) {
         const TPlaced& at = placed[i];
         if (page >= 0 ? at.Page != page + 1
@@ -163,6 +191,95 @@ int TPrintDiagrams::Draw(QPainter& painter, int gamePages, int page) const
         DrawOne(painter, diagrams_[i], static_cast<int>(i), at);
     }
     return placed.back().Page;
+}
+
+void TPrintDiagrams::DrawGraph(QPainter& painter, const TPlaced& at) const
+{
+    const std::vector<double>& scores = graph_.Scores;
+    const int last = std::max(1, static_cast<int>(scores.size()) - 1);
+    double most = 10;  // points: the scale reaches at least 10 each way
+    for (double s : scores) {
+        if (std::isfinite(s)) {
+            most = std::max(most, std::fabs(s));
+        }
+    }
+    most = std::ceil(most / 10) * 10;
+    painter.save();
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(Qt::black);
+    painter.setFont(CellHeightFont(FontFamily, TitleHeight, true));
+    painter.drawText(QPointF(GraphLeft - Spacing, at.Top + QFontMetrics(painter.font()).ascent()),
+                     at.Title);
+    const int top = at.Top + TitleHeight + TextHeight;
+    const int middle = top + GraphHeight / 2;
+    auto x = [last](int moveno) { return GraphLeft + Trunc(static_cast<double>(GraphWidth) * moveno / last); };
+    auto y = [middle, most](double score) { return middle - Trunc(score / most * (GraphHeight / 2)); };
+
+    QPen pen(Qt::black);
+    pen.setWidth(6);
+    painter.setPen(pen);
+    painter.drawRect(QRect(GraphLeft, top, GraphWidth, GraphHeight));
+    pen.setWidth(3);
+    pen.setStyle(Qt::DashLine);
+    painter.setPen(pen);
+    painter.drawLine(GraphLeft, middle, GraphLeft + GraphWidth, middle);
+    pen.setStyle(Qt::SolidLine);
+    painter.setPen(pen);
+
+    // The scale: Black's lead up, White's down; move numbers under the graph.
+    painter.setFont(TextFont());
+    const QFontMetrics metrics(painter.font());
+    const QString up = QCoreApplication::translate("TPrintDiagrams", "B+%1").arg(most);
+    const QString down = QCoreApplication::translate("TPrintDiagrams", "W+%1").arg(most);
+    painter.drawText(QPointF(GraphLeft - 40 - metrics.horizontalAdvance(up), top + metrics.ascent()), up);
+    painter.drawText(QPointF(GraphLeft - 40 - metrics.horizontalAdvance(down), top + GraphHeight), down);
+    painter.drawText(QPointF(GraphLeft - 40 - metrics.horizontalAdvance(QStringLiteral("0")),
+                             middle + metrics.ascent() / 2),
+                     QStringLiteral("0"));
+    int step = 10;
+    while (last / step > 10) {
+        step = step == 10 ? 25 : step == 25 ? 50 : step * 2;
+    }
+    for (int n = 0; n <= last; n += step) {
+        painter.drawLine(x(n), top + GraphHeight, x(n), top + GraphHeight + 40);
+        const QString number = QString::number(n);
+        painter.drawText(QPointF(x(n) - metrics.horizontalAdvance(number) / 2.0,
+                                 top + GraphHeight + 40 + metrics.ascent()),
+                         number);
+    }
+
+    // The score, as a line through the moves that have one.
+    pen.setWidth(10);
+    painter.setPen(pen);
+    QPolygon line;
+    for (size_t n = 0; n < scores.size(); ++n) {
+        if (!std::isfinite(scores[n])) {
+            if (line.size() > 1) {
+                painter.drawPolyline(line);
+            }
+            line.clear();
+            continue;
+        }
+        line << QPoint(x(static_cast<int>(n)), y(std::clamp(scores[n], -most, most)));
+    }
+    if (line.size() > 1) {
+        painter.drawPolyline(line);
+    }
+    // The marked moves: a dot on the line and the move's number above it.
+    painter.setBrush(Qt::black);
+    pen.setWidth(1);
+    painter.setPen(pen);
+    for (int n : graph_.Marked) {
+        if (n < 0 || n >= static_cast<int>(scores.size()) || !std::isfinite(scores[n])) {
+            continue;
+        }
+        const QPoint p(x(n), y(std::clamp(scores[n], -most, most)));
+        painter.drawEllipse(p, 30, 30);
+        const QString number = QString::number(n);
+        painter.drawText(QPointF(p.x() - metrics.horizontalAdvance(number) / 2.0, p.y() - 50), number);
+    }
+    painter.restore();
 }
 
 void TPrintDiagrams::DrawOne(QPainter& painter, const TEntry& e, int index, const TPlaced& at) const

@@ -17,12 +17,25 @@ class QPainter;
 class TVRKFig;
 class TVRKFile;
 
+// The graph of a game's score printed before the diagrams (an engine's review): Black's lead
+// after each move, move numbers across, the marked moves (the mistakes shown) as dots.
+struct TPrintScoreGraph {
+    QString Title;
+    std::vector<double> Scores;  // index: the move number; NaN where there is no score
+    std::vector<int> Marked;
+
+    bool Empty() const;
+};
+
 class TPrintDiagrams {
 public:
     // The diagrams of record in store order. The record must outlive this.
     explicit TPrintDiagrams(const TVRKFile& record);
 
     int Count() const { return static_cast<int>(diagrams_.size()); }
+    // The score graph printed after the game figure, before the first diagram.
+    void SetScoreGraph(const TPrintScoreGraph& graph) { graph_ = graph; }
+    const TPrintScoreGraph& ScoreGraph() const { return graph_; }
     // Turns the printed diagrams and numbers their rows as the game figure (the default: as
     // stored, rows numbered from the top).
     void SetOrientation(TMapAngle angle, TMapMirror mirror, TRowNumbering rows)
@@ -48,6 +61,9 @@ public:
         QString Title;
     };
     std::vector<TPlaced> Layout(int gamePages) const;
+    // Where the score graph goes when the game figure takes gamePages pages (Page 0 when
+    // there is none).
+    TPlaced GraphPlace(int gamePages) const;
 
     // The page count of the whole document when the game figure takes gamePages pages.
     int PageCount(int gamePages) const;
@@ -65,6 +81,7 @@ private:
         QStringList Text;
     };
     int BlockHeight(const TEntry& e) const;
+    void DrawGraph(QPainter& painter, const TPlaced& at) const;
     void DrawOne(QPainter& painter, const TEntry& e, int index, const TPlaced& at) const;
 
     const TVRKFile& record_;
@@ -73,4 +90,5 @@ private:
     TMapMirror mirror_ = 0;
     TRowNumbering rows_ = rnDown;
     std::vector<TEntry> diagrams_;
+    TPrintScoreGraph graph_;
 };

@@ -387,6 +387,7 @@ void TFormPreview::PreparePreview(const TVRKFile& record, int firstMove, int las
 
     document_ = std::make_unique<TPrintDocument>(record, firstMove, lastMove);
     document_->SetOrientation(angle_, mirror_, rows_);
+    document_->SetScoreGraph(graph_);
     currentPage_ = 0;
     // The page count before the first paint, so that the last page can be asked for.
     QImage probe(1, 1, QImage::Format_RGB32);

@@ -55,6 +55,8 @@ public:
     const TVRKFile& Record() const { return record_; }
     const TPrintFigure& Figure() const { return figure_; }
     const TPrintDiagrams& Diagrams() const { return diagrams_; }
+    // A score graph after the game figure, before the diagrams.
+    void SetScoreGraph(const TPrintScoreGraph& graph) { diagrams_.SetScoreGraph(graph); }
     // Turns the printed board and numbers its rows as the screen shows it (the default: as
     // stored, rows numbered from the top); the overlap list names its points alike.
     void SetOrientation(TMapAngle angle, TMapMirror mirror, TRowNumbering rows);
@@ -102,6 +104,8 @@ public:
 
     // The turn, mirrors and row numbers of the printed board, for the next PreparePreview.
     void SetOrientation(TMapAngle angle, TMapMirror mirror, TRowNumbering rows);
+    // A score graph for the next PreparePreview, printed after the game figure.
+    void SetScoreGraph(const TPrintScoreGraph& graph) { graph_ = graph; }
     // Prepares the preview of moves firstMove to lastMove of record and shows it modally.
     void ShowPreview(const TVRKFile& record, int firstMove, int lastMove);
     // What ShowPreview does before it shows the window: sizes it to the printer's page
@@ -169,4 +173,5 @@ private:
     TMapAngle angle_ = mapaNone;
     TMapMirror mirror_ = 0;
     TRowNumbering rows_ = rnDown;
+    TPrintScoreGraph graph_;
 };

@@ -9,6 +9,7 @@
 #include "base/Version.h"
 #include "engine/movelist.h"
 #include "record/Figures.h"
+#include "record/ReviewText.h"
 #include "record/SgfImport.h"
 #include "record/SgfText.h"
 #include "record/SgfTree.h"
@@ -331,16 +332,20 @@ std::string TExporter::Run()
     // An engine's review: its name on the root, each position on the node of its move
     // (the "[Misc]" lines "Review=1,ENGINE" and "ReviewPos=MOVENO,TEXT").
     std::vector<std::string> review(nodes.size());
+    std::vector<TReviewPosition> positions(nodes.size());
+    std::string engine;
     for (const std::string& line : record_.MiscLines) {
         if (line.rfind("Review=1,", 0) == 0) {
-            AddText(nodes[0], "VRKE", line.substr(9));
+            engine = line.substr(9);
+            AddText(nodes[0], "VRKE", engine);
         } else if (line.rfind("ReviewPos=", 0) == 0) {
             const size_t comma = line.find(',');
             const int moveno = comma == std::string::npos ? -1 : std::atoi(line.c_str() + 10);
             auto at = std::lower_bound(movenos.begin(), movenos.end(), moveno);
             if (at != movenos.end() && *at == moveno) {
-                review[static_cast<size_t>(at - movenos.begin())] =
-                    "VRKR[" + Escape(line.substr(comma + 1)) + "]";
+                const size_t node = static_cast<size_t>(at - movenos.begin());
+                review[node] = "VRKR[" + Escape(line.substr(comma + 1)) + "]";
+                ParsePositionText(line.substr(comma + 1), positions[node]);
             }
         }
     }
@@ -374,6 +379,28 @@ std::string TExporter::Run()
         if (!figure->TextLines.empty()) {
             std::vector<std::string>& lines = comments[node];
             lines.insert(lines.end(), figure->TextLines.begin(), figure->TextLines.end());
+        }
+    }
+
+    // What other programs show of the review: the score (and a move's loss) as the last
+    // line of the comment, the engine's best moves as labels.
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (!positions[i].Done) {
+            continue;
+        }
+        const bool follows = i > 0 && movenos[i - 1] == movenos[i] - 1;
+        const int color = i == 0 ? 0 : StoneColor(record_.Moves.GetMove(movenos[i]).Color);
+        comments[i].push_back(
+            ReviewComment(engine, positions[i], follows ? &positions[i - 1] : nullptr, color));
+        for (const TMoveInfo& label : ReviewLabels(record_.Header, positions[i])) {
+            // A point the figures mark already keeps its mark.
+            const std::string point = Point(label.X, label.Y);
+            const bool marked = std::any_of(
+                marks[i].Values.begin(), marks[i].Values.end(),
+                [&point](const auto& v) { return v.second.find("[" + point) != std::string::npos; });
+            if (!point.empty() && !marked) {
+                marks[i].Add(point, label.Label);
+            }
         }
     }
 
@@ -504,6 +531,10 @@ private:
     static std::string Utf8(const std::string& cp932) { return Cp932ToUtf8(cp932); }
     int Edit(int keptNode) const { return index_[static_cast<size_t>(keptNode)]; }
     void Put(int node, const char* name, const std::string& utf8);
+    // The comment line and the best moves' labels of a reviewed position on node, in place
+    // of those of the review the tree kept (its engine oldEngine, UTF-8).
+    void PutReviewNotes(int node, const std::string& oldEngine, const std::string& engine,
+                        const TReviewPosition& position, const TReviewPosition* before, int color);
     void Header();
     void Setup(const std::vector<int>& segment);
     // The imported lines of the node's comments.
@@ -536,6 +567,68 @@ private:
     int branchMoveno_ = 0;
     std::vector<TMoveInfo> continuation_;
 };
+
+void TTreeExporter::PutReviewNotes(int node, const std::string& oldEngine,
+                                   const std::string& engine, const TReviewPosition& position,
+                                   const TReviewPosition* before, int color)
+{
+    // The kept comment without the line of an earlier review, then the new line.
+    std::vector<std::string> lines;
+    if (const TSgfTreeProperty* c = tree_.Find(node, "C"); c != nullptr && !c->Values.empty()) {
+        size_t start = 0;
+        const std::string& text = c->Values.front();
+        for (;;) {
+            const size_t end = text.find('\n', start);
+            std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+            if (!(IsReviewComment(engine, line) || (!oldEngine.empty() && IsReviewComment(oldEngine, line)))) {
+                lines.push_back(std::move(line));
+            }
+            if (end == std::string::npos) {
+                break;
+            }
+            start = end + 1;
+        }
+    }
+    if (position.Done) {
+        lines.push_back(Cp932ToUtf8(ReviewComment(Utf8ToCp932(engine), position, before, color)));
+    }
+    std::string text;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        text += (k == 0 ? "" : "\n") + lines[k];
+    }
+    if (text.empty()) {
+        tree_.Remove(node, "C");
+    } else {
+        tree_.Set(node, "C", {text});
+    }
+    // The labels of the earlier review's best moves give way to the new ones.
+    std::vector<std::string> labels;
+    if (const TSgfTreeProperty* lb = tree_.Find(node, "LB")) {
+        labels = lb->Values;
+    }
+    TReviewPosition old;
+    if (const TSgfTreeProperty* r = tree_.Find(node, "VRKR"); r != nullptr && !r->Values.empty() &&
+                                                              ParsePositionText(r->Values.front(), old)) {
+        for (const TMoveInfo& label : ReviewLabels(record_.Header, old)) {
+            const std::string value = plain_.Point(label.X, label.Y) + ":" + label.Label;
+            labels.erase(std::remove(labels.begin(), labels.end(), value), labels.end());
+        }
+    }
+    for (const TMoveInfo& label : ReviewLabels(record_.Header, position)) {
+        const std::string point = plain_.Point(label.X, label.Y);
+        const bool marked = std::any_of(labels.begin(), labels.end(), [&point](const std::string& v) {
+            return v.compare(0, point.size() + 1, point + ":") == 0;
+        });
+        if (!point.empty() && !marked) {
+            labels.push_back(point + ":" + label.Label);
+        }
+    }
+    if (labels.empty()) {
+        tree_.Remove(node, "LB");
+    } else {
+        tree_.Set(node, "LB", labels);
+    }
+}
 
 void TTreeExporter::Put(int node, const char* name, const std::string& utf8)
 {
@@ -982,7 +1075,20 @@ std::string TTreeExporter::Run()
     }
 
     // An engine's review: its name on the root, each position on the node of its move (the
-    // "[Misc]" lines "Review=1,ENGINE" and "ReviewPos=MOVENO,TEXT"), in place of the kept ones.
+    // "[Misc]" lines "Review=1,ENGINE" and "ReviewPos=MOVENO,TEXT"), in place of the kept ones,
+    // with the comment line and the labels for other programs.
+    const TSgfTreeProperty* keptEngine = tree_.Find(0, "VRKE");
+    const std::string oldEngine =
+        keptEngine != nullptr && !keptEngine->Values.empty() ? keptEngine->Values.front() : "";
+    std::string engine;
+    std::map<int, TReviewPosition> positions;
+    for (const std::string& line : record_.MiscLines) {
+        if (line.rfind("Review=1,", 0) == 0) {
+            engine = line.substr(9);
+        } else if (line.rfind("ReviewPos=", 0) == 0 && line.find(',') != std::string::npos) {
+            ParsePositionText(line.substr(line.find(',') + 1), positions[std::atoi(line.c_str() + 10)]);
+        }
+    }
     for (const std::string& line : record_.MiscLines) {
         if (line.rfind("Review=1,", 0) == 0) {
             Put(0, "VRKE", Cp932ToUtf8(line.substr(9)));
@@ -1000,6 +1106,11 @@ std::string TTreeExporter::Run()
                 node = Edit(seg->second.back());
             }
             if (node >= 0) {
+                const auto it = positions.find(moveno);
+                const auto before = positions.find(moveno - 1);
+                PutReviewNotes(node, oldEngine, Cp932ToUtf8(engine), it->second,
+                               before == positions.end() ? nullptr : &before->second,
+                               moveno == 0 ? 0 : StoneColor(record_.Moves.GetMove(moveno).Color));
                 Put(node, "VRKR", Cp932ToUtf8(line.substr(comma + 1)));
             }
         }

@@ -13,6 +13,7 @@
 #include "base/UsrUtils.h"
 #include "engine/movelist.h"
 #include "record/SgfDecode.h"
+#include "record/ReviewText.h"
 #include "record/SgfParser.h"
 #include "record/RecordFileRead.h"
 #include "record/SgfText.h"
@@ -150,6 +151,7 @@ private:
     TSgfImportMap* map_ = nullptr;  // where the parts came from, when asked
     TSgfDecoding decoding_;
     int size_ = 19;
+    std::string reviewEngine_;  // the engine of the file's review (VRKE), as the record keeps it
 
     std::vector<TMoveInfo> setup_;
     std::array<std::array<int, 19>, 19> setupIndex_;  // of each point in setup_, or -1
@@ -202,6 +204,11 @@ void TImporter::Import(int root)
     h.Size = size_;
     ReadHeader(root);
 
+    if (sgf_->FindProperty(root, "VRKE") != nullptr) {
+        reviewEngine_ = ToCp932(std::string(sgf_->FirstValue(root, "VRKE")));
+        std::replace_if(reviewEngine_.begin(), reviewEngine_.end(),
+                        [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    }
     {
         // The moves arrive in order and nothing reads the list before the end: collected,
         // then checked once, instead of a change noted per move.
@@ -581,7 +588,18 @@ void TImporter::ReadComments(int node, int moveno)
         if (comments_.empty() || comments_.back().first != moveno) {
             comments_.emplace_back(moveno, std::vector<std::string>());
         }
-        AppendLines(sgf_->Value(p.FirstValue), comments_.back().second);
+        std::vector<std::string>& lines = comments_.back().second;
+        const size_t from = lines.size();
+        AppendLines(sgf_->Value(p.FirstValue), lines);
+        // The line the review wrote for other programs is no comment of the record's: the
+        // review comes back from VRKR.
+        if (!reviewEngine_.empty() && !sgf_->FirstValue(node, "VRKR").empty()) {
+            lines.erase(std::remove_if(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(),
+                                       [this](const std::string& line) {
+                                           return IsReviewComment(reviewEngine_, line);
+                                       }),
+                        lines.end());
+        }
     }
 }
 
@@ -621,6 +639,21 @@ void TImporter::ReadVariations()
         AppendLines(v, lines);
     };
     reader.SimpleText = [this](std::string_view v) { return SimpleText(v); };
+    // The labels of the engine's best moves that the review wrote for other programs.
+    reader.KeepLabel = [this](int node, const TMoveInfo& label) {
+        const std::string_view value = sgf_->FirstValue(node, "VRKR");
+        TReviewPosition position;
+        if (reviewEngine_.empty() || value.empty() ||
+            !ParsePositionText(std::string(value), position)) {
+            return true;
+        }
+        for (const TMoveInfo& own : ReviewLabels(record_.Header, position)) {
+            if (own.X == label.X && own.Y == label.Y && own.Label == label.Label) {
+                return false;
+            }
+        }
+        return true;
+    };
     ImportSgfVariations(*sgf_, mainLine_, reader, record_, fileName_, record_.LoadWarnings,
                         map_ != nullptr ? &map_->Lines : nullptr);
 }

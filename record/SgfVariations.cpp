@@ -131,6 +131,13 @@ void TVariationReader::Run(const std::vector<std::pair<int, int>>& mainLine)
         if (MayHoldMarks(node)) {
             std::vector<TMoveInfo> labels;
             ReadMarks(node, labels);
+            if (reader_.KeepLabel) {
+                labels.erase(std::remove_if(labels.begin(), labels.end(),
+                                            [this, node = node](const TMoveInfo& m) {
+                                                return !reader_.KeepLabel(node, m);
+                                            }),
+                             labels.end());
+            }
             if (!labels.empty()) {
                 AddMarkup(at, std::move(labels));
             }

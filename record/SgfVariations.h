@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "base/Message.h"
+#include "engine/movelist.h"
 
 class TSgfCollection;
 class TVRKFile;
@@ -46,6 +47,9 @@ struct TSgfTextReader {
     std::function<bool(std::string_view, int&, int&, bool&)> ReadPoint;
     std::function<void(std::string_view, std::vector<std::string>&)> CommentLines;
     std::function<std::string(std::string_view)> SimpleText;
+    // When set: false for a label of a main-line node that the file's review made (the
+    // engine's best moves), which is no mark of the record's.
+    std::function<bool(int node, const TMoveInfo& label)> KeepLabel;
 };
 
 // Adds the diagrams and markup of the game to record, whose main line, comments and

@@ -9,49 +9,8 @@
 
 namespace {
 
-const char Columns[] = "ABCDEFGHJKLMNOPQRST";
 const std::string ReviewKey = "Review=";
 const std::string PositionKey = "ReviewPos=";
-
-// Two decimals with a point, whatever the locale; "-0.00" as "0.00".
-std::string Number(double value)
-{
-    if (!std::isfinite(value)) {
-        value = 0;
-    }
-    char digits[64];
-    auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr;
-    std::string text(digits, end);
-    return text == "-0.00" ? "0.00" : text;
-}
-
-bool ReadNumber(const std::string& text, double& value)
-{
-    if (text.empty()) {
-        return false;
-    }
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (*first == '+') {
-        ++first;
-    }
-    auto [end, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
-    return ec == std::errc() && end == last && std::isfinite(value);
-}
-
-std::vector<std::string> Split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-        if (end == std::string::npos) {
-            return parts;
-        }
-        start = end + 1;
-    }
-}
 
 bool StartsWith(const std::string& line, const std::string& key)
 {
@@ -59,13 +18,6 @@ bool StartsWith(const std::string& line, const std::string& key)
 }
 
 }  // namespace
-
-bool TReviewPosition::operator==(const TReviewPosition& o) const
-{
-    return Done == o.Done && Score == o.Score && HasWinrate == o.HasWinrate &&
-           HasBestScore == o.HasBestScore && BestScore == o.BestScore &&
-           Winrate == o.Winrate && Played == o.Played && Best == o.Best;
-}
 
 bool TReview::Empty() const
 {
@@ -94,10 +46,7 @@ std::vector<TMistake> FindMistakes(const TReview& review, const TMoveList& moves
         if (color == 0 || !review.Usable(k) || !review.Usable(k - 1)) {
             continue;
         }
-        const TReviewPosition& before = review.Positions[k - 1];
-        const double drop =
-            (before.HasBestScore ? before.BestScore : before.Score) - review.Positions[k].Score;
-        const double loss = color == 1 ? drop : -drop;
+        const double loss = MoveLoss(review.Positions[k - 1], review.Positions[k], color);
         if (loss >= threshold && loss > 0) {
             TMistake mistake;
             mistake.Moveno = k;
@@ -122,120 +71,6 @@ std::vector<TMistake> BiggestMistakes(const TReview& review, const TMoveList& mo
         all.resize(count);
     }
     return all;
-}
-
-std::string VertexOf(const TVRKHeader& header, int x, int y)
-{
-    const int size = std::clamp(header.Size, 2, 19);
-    if (x < 1 || x > size || y < 1 || y > size) {
-        return "pass";
-    }
-    const int row = RowsFromBottom(header) ? y : size + 1 - y;
-    return Columns[x - 1] + std::to_string(row);
-}
-
-std::string VertexOf(const TVRKHeader& header, const TMoveInfo& move)
-{
-    return VertexOf(header, move.X, move.Y);
-}
-
-bool PointOf(const TVRKHeader& header, const std::string& vertex, int& x, int& y, bool* ok)
-{
-    if (ok != nullptr) {
-        *ok = false;
-    }
-    std::string v = vertex;
-    for (char& c : v) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    if (v == "PASS") {
-        if (ok != nullptr) {
-            *ok = true;
-        }
-        return false;
-    }
-    const int size = std::clamp(header.Size, 2, 19);
-    if (v.size() < 2 || v.size() > 3) {
-        return false;
-    }
-    const char* column = std::char_traits<char>::find(Columns, 19, v[0]);
-    if (column == nullptr) {
-        return false;
-    }
-    int row = 0;
-    auto [end, ec] = std::from_chars(v.data() + 1, v.data() + v.size(), row);
-    const int col = static_cast<int>(column - Columns) + 1;
-    if (ec != std::errc() || end != v.data() + v.size() || row < 1 || row > size || col > size) {
-        return false;
-    }
-    x = col;
-    y = RowsFromBottom(header) ? row : size + 1 - row;
-    if (ok != nullptr) {
-        *ok = true;
-    }
-    return true;
-}
-
-std::string PositionText(const TReviewPosition& position)
-{
-    std::string text = position.Played + "," + Number(position.Score) + ",";
-    if (position.HasWinrate) {
-        char digits[32];
-        auto end = std::to_chars(digits, digits + sizeof digits, position.Winrate,
-                                 std::chars_format::fixed, 4)
-                       .ptr;
-        text.append(digits, end);
-    }
-    text += ",";
-    for (size_t i = 0; i < position.Best.size(); ++i) {
-        text += (i == 0 ? "" : " ") + position.Best[i].Vertex + ":" + Number(position.Best[i].Value);
-    }
-    if (position.HasBestScore) {
-        text += "," + Number(position.BestScore);
-    }
-    return text;
-}
-
-bool ParsePositionText(const std::string& text, TReviewPosition& position)
-{
-    std::vector<std::string> fields = Split(text, ',');
-    if (fields.size() != 4 && fields.size() != 5) {
-        return false;
-    }
-    TReviewPosition p;
-    p.Done = true;
-    p.Played = fields[0];
-    if (!ReadNumber(fields[1], p.Score)) {
-        return false;
-    }
-    if (!fields[2].empty()) {
-        if (!ReadNumber(fields[2], p.Winrate)) {
-            return false;
-        }
-        p.HasWinrate = true;
-    }
-    if (!fields[3].empty()) {
-        for (const std::string& pair : Split(fields[3], ' ')) {
-            size_t colon = pair.find(':');
-            TReviewCandidate c;
-            if (colon == std::string::npos || colon == 0 ||
-                !ReadNumber(pair.substr(colon + 1), c.Value)) {
-                return false;
-            }
-            c.Vertex = pair.substr(0, colon);
-            p.Best.push_back(c);
-        }
-    }
-    if (fields.size() == 5) {
-        if (!ReadNumber(fields[4], p.BestScore)) {
-            return false;
-        }
-        p.HasBestScore = true;
-    }
-    position = std::move(p);
-    return true;
 }
 
 TReview ReadReview(const TVRKFile& record)

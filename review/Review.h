@@ -3,48 +3,17 @@
 // k from 0) the engine's estimate of the score and its best moves; from them the mistakes,
 // the moves after which the score fell most for the player who moved. The review is kept
 // in the record: in a native record as "[Misc]" lines, in SGF as a private property on the
-// nodes (see ReviewSgf.h), so that reopening shows it without the engine.
+// nodes with a comment line and labels for other programs (record/ReviewText.h), so that
+// reopening shows it without the engine.
 
 #include <string>
 #include <vector>
 
 #include "engine/movelist.h"
+#include "record/ReviewText.h"
 
 struct TVRKHeader;
 class TVRKFile;
-
-// An engine's move with its value (as the engine gives it: GNU Go's move value, or the
-// score lead of an analysis engine).
-struct TReviewCandidate {
-    std::string Vertex;  // GTP vertex ("Q16") or "pass"
-    double Value = 0;
-
-    bool operator==(const TReviewCandidate& o) const
-    {
-        return Vertex == o.Vertex && Value == o.Value;
-    }
-};
-
-// The position after move Moveno.
-struct TReviewPosition {
-    bool Done = false;  // the engine has scored it
-    // Black's lead in points (negative: White leads); for an engine that gives only win
-    // rates, Black's win rate in percent minus 50, so that the graph and the losses read
-    // the same way.
-    double Score = 0;
-    bool HasWinrate = false;
-    double Winrate = 0;  // Black's chance of winning, 0..1, when the engine gives one
-    std::string Played;  // the vertex of move Moveno as reviewed ("" for position 0)
-    // Black's score after the engine's best move, for engines whose score does not look
-    // ahead (GNU Go's estimate counts the tempo for the player who just moved): the loss of
-    // the next move is measured against it.
-    bool HasBestScore = false;
-    double BestScore = 0;
-    // The engine's moves for the player to move, best first.
-    std::vector<TReviewCandidate> Best;
-
-    bool operator==(const TReviewPosition& o) const;
-};
 
 struct TReview {
     std::string Engine;  // the engine's name as the user knows it (CP932, as record texts)
@@ -80,15 +49,6 @@ std::vector<TMistake> FindMistakes(const TReview& review, const TMoveList& moves
 std::vector<TMistake> BiggestMistakes(const TReview& review, const TMoveList& moves,
                                       size_t count);
 
-// GTP vertices of a record's points. Records whose rows are stored from the bottom (SGF
-// imports) name row y as y; every other record counts its rows from the top, so the
-// vertex row is size + 1 - y: the names the coordinates beside the board show.
-std::string VertexOf(const TVRKHeader& header, int x, int y);
-std::string VertexOf(const TVRKHeader& header, const TMoveInfo& move);
-// The point of a vertex: false for "pass" (x, y untouched) and for anything that is not a
-// point of the board (ok false, x and y untouched).
-bool PointOf(const TVRKHeader& header, const std::string& vertex, int& x, int& y, bool* ok);
-
 // The review kept in a record's "[Misc]" lines ("Review=..." and "ReviewPos=..."); an empty
 // review when there are none. StaleFrom is worked out against the record's moves.
 TReview ReadReview(const TVRKFile& record);
@@ -100,10 +60,3 @@ void WriteReview(TVRKFile& record, const TReview& review);
 void MarkStale(TReview& review, const TVRKFile& record);
 // The same against a header and moves (the editor's board holds moves not yet in the record).
 void MarkStale(TReview& review, const TVRKHeader& header, const TMoveList& moves);
-
-// The text of one position as the record keeps it: "played,score,winrate,V:value V:value"
-// and ",bestscore" when there is one (winrate empty when there is none; numbers with a
-// point whatever the locale).
-std::string PositionText(const TReviewPosition& position);
-// Reads that text; false when it is not one.
-bool ParsePositionText(const std::string& text, TReviewPosition& position);

@@ -91,7 +91,7 @@ bool ParseScoreText(const std::string& text, double& blackLead)
 }
 
 TReviewPosition AnalyzePosition(TGtpEngine& engine, TReviewMethod method, int color,
-                                const TReviewSettings& settings)
+                                const TReviewSettings& settings, const std::string& next)
 {
     TReviewPosition p;
     const double sign = color == 1 ? 1.0 : -1.0;
@@ -140,6 +140,25 @@ TReviewPosition AnalyzePosition(TGtpEngine& engine, TReviewMethod method, int co
                 double value = 0;
                 if (ReadReal(words[i + 1], value)) {
                     p.Best.push_back({Upper(words[i]), value});
+                }
+            }
+            // The game's move among all the moves the engine valued (none: it found no
+            // value in it).
+            const std::string played = Upper(next);
+            const bool listed = std::any_of(p.Best.begin(), p.Best.end(),
+                                            [&played](const TReviewCandidate& c) {
+                                                return c.Vertex == played;
+                                            });
+            if (!played.empty() && played != "PASS" && !p.Best.empty() && !listed &&
+                engine.Supports("all_move_values")) {
+                std::vector<std::string> all = Words(engine.Send("all_move_values", settings.CommandMs));
+                for (size_t i = 0; i + 1 < all.size(); i += 2) {
+                    double value = 0;
+                    if (Upper(all[i]) == played && ReadReal(all[i + 1], value) &&
+                        value <= p.Best.back().Value) {
+                        p.Best.push_back({played, value});
+                        break;
+                    }
                 }
             }
         }
@@ -251,8 +270,13 @@ void TReviewRun::Work(const std::function<void(int, const TReviewPosition&)>& on
         try {
             SetUpEngine(*engine, header_, moves_, a, settings_.CommandMs);
             for (int k = a; k <= b && !cancelled_; ++k) {
-                TReviewPosition p =
-                    AnalyzePosition(*engine, method, ColorToMove(header_, moves_, k), settings_);
+                const TMoveInfo nextMove = moves_.GetMove(k + 1);
+                const std::string next = k < moves_.LastMoveno() && nextMove.X >= 1 &&
+                                                 StoneColor(nextMove.Color) != 0
+                                             ? VertexOf(header_, nextMove)
+                                             : std::string();
+                TReviewPosition p = AnalyzePosition(*engine, method, ColorToMove(header_, moves_, k),
+                                                    settings_, next);
                 if (k > 0) {
                     const TMoveInfo m = moves_.GetMove(k);
                     p.Played = m.X >= 1 && StoneColor(m.Color) != 0 ? VertexOf(header_, m) : "";

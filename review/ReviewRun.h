@@ -36,9 +36,13 @@ enum class TReviewMethod {
 };
 TReviewMethod MethodOf(const TGtpEngine& engine);
 
-// Scores the position the engine is in (set up by SetUpEngine), color to move.
+// Scores the position the engine is in (set up by SetUpEngine), color to move. next is the
+// vertex of the game's next move ("" when none): an engine that values every move
+// (GNU Go's all_move_values) gives its value too, as a last candidate, when it is not among
+// the best ones, so that its loss is measured by the engine's own values as well.
 TReviewPosition AnalyzePosition(TGtpEngine& engine, TReviewMethod method, int color,
-                                const TReviewSettings& settings);
+                                const TReviewSettings& settings,
+                                const std::string& next = std::string());
 
 // GNU Go's score text ("W+6.5 (upper bound: ...)", "B+3", "0") as Black's lead; false when
 // it is none of these.

@@ -68,22 +68,6 @@
         <translation>%1: コミ %2 を %3 として読み込みました</translation>
     </message>
     <message>
-        <source>%1: 1 stone placed after the first move left out</source>
-        <translation>%1: 初手より後に置かれた石 1 個を省きました</translation>
-    </message>
-    <message>
-        <source>%1: %2 stones placed after the first move left out</source>
-        <translation>%1: 初手より後に置かれた石 %2 個を省きました</translation>
-    </message>
-    <message>
-        <source>%1: 1 point emptied after the first move (AE) left out</source>
-        <translation>%1: 初手より後に空けられた点 (AE) 1 個を省きました</translation>
-    </message>
-    <message>
-        <source>%1: %2 points emptied after the first move (AE) left out</source>
-        <translation>%1: 初手より後に空けられた点 (AE) %2 個を省きました</translation>
-    </message>
-    <message>
         <source>%1: the file holds %2 games: only one is imported</source>
         <translation>%1: ファイルには %2 局あります。読み込むのは 1 局だけです</translation>
     </message>
@@ -1094,6 +1078,10 @@ The settings of this session are not kept.</source>
         <source>Both passed: the game is over. %1 counts %2.</source>
         <translation>双方パス: 終局です。%1 の計算: %2。</translation>
     </message>
+    <message>
+        <source>Score by %1 (Black&apos;s lead)</source>
+        <translation>%1 による形勢 (黒から見た差)</translation>
+    </message>
 </context>
 <context>
     <name>TFormPreview</name>
@@ -1600,6 +1588,14 @@ The settings of this session are not kept.</source>
     <message>
         <source>Diagram %1 (after move %2)</source>
         <translation>Diagram %1 (after move %2)</translation>
+    </message>
+    <message>
+        <source>B+%1</source>
+        <translation>黒+%1</translation>
+    </message>
+    <message>
+        <source>W+%1</source>
+        <translation>白+%1</translation>
     </message>
 </context>
 <context>

@@ -68,15 +68,25 @@ protected:
         EXPECT_NE(part, nullptr) << name;
         return part;
     }
-    // The black players of the table, in its order.
-    static QStringList Blacks(const TLibraryModel& model)
+    // A column of the table, in its order, once its rows are read (on the model's thread).
+    static QStringList Column(const TLibraryModel& model, int column)
     {
-        QStringList names;
+        EXPECT_TRUE(Eventually([&] {
+            bool all = true;
+            for (int r = 0; r < model.rowCount(); ++r) {
+                model.index(r, column).data();  // asks for the row
+                all = all && model.IsRead(r);
+            }
+            return all;
+        }));
+        QStringList texts;
         for (int r = 0; r < model.rowCount(); ++r) {
-            names << model.index(r, lcBlack).data().toString();
+            texts << model.index(r, column).data().toString();
         }
-        return names;
+        return texts;
     }
+    // The black players of the table, in its order.
+    static QStringList Blacks(const TLibraryModel& model) { return Column(model, lcBlack); }
 
     TLanguage english_{"English"};
 };
@@ -138,10 +148,7 @@ TEST_F(LibraryWindowTest, AddStartsInTheLastFolderChosenOrAtHomeAndTheFormatIsSh
     QHeaderView* header = table->horizontalHeader();
     EXPECT_FALSE(table->isColumnHidden(lcFormat));
     EXPECT_EQ(header->visualIndex(lcFormat), header->visualIndex(lcMoves) + 1);
-    QStringList formats;
-    for (int r = 0; r < library.Model()->rowCount(); ++r) {
-        formats << library.Model()->index(r, lcFormat).data().toString();
-    }
+    QStringList formats = Column(*library.Model(), lcFormat);
     formats.sort();
     EXPECT_EQ(formats, (QStringList{"sgf", "vrk", "vrk"}));
 }
@@ -222,6 +229,8 @@ TEST_F(LibraryWindowTest, GameChosenWithEnterOpensInTheMainWindow)
     ASSERT_TRUE(Eventually([&] { return library->Model()->rowCount() == 1; }));
     QTest::keyClick(search, Qt::Key_Down);
     QTest::keyClick(Part<QTableView>(*library, "tvGames"), Qt::Key_Return);
+    // Opened once the row is read, if it was not yet.
+    EXPECT_TRUE(Eventually([&] { return FileName() == FolderText() + "/a.vrk"; }));
     EXPECT_EQ(FileName().toStdString(), (FolderText() + "/a.vrk").toStdString());
     EXPECT_EQ(form.GameFile().Header.Players[1].Name, "Honinbo Shusaku");
     EXPECT_TRUE(prompter_->Asked.isEmpty()) << prompter_->Asked.join("; ").toStdString();
@@ -240,7 +249,7 @@ TEST_F(LibraryWindowTest, EnterTypedBeforeTheSearchEndsOpensTheGameFound)
     // Not the first game of the whole table, which Enter would open without waiting.
     search->insert(QStringLiteral("太田"));  // as an input method gives it
     QTest::keyClick(search, Qt::Key_Return);
-    EXPECT_TRUE(Eventually([&] { return !library->IsSearching(); }));
+    EXPECT_TRUE(Eventually([&] { return !library->IsSearching() && FileName() == FolderText() + "/c.vrk"; }));
     EXPECT_EQ(FileName().toStdString(), (FolderText() + "/c.vrk").toStdString());
 }
 
@@ -280,6 +289,53 @@ TEST(LibraryModel, RowsReadInBlocksAreTheRowsOfTheQueryInOrder)
     EXPECT_EQ(model.index(0, lcBlack).data().toString(), QStringLiteral("Player %1").arg(100000 + count - 1));
     EXPECT_EQ(model.PathAt(count - 1), QStringLiteral("/games/0.vrk"));
     EXPECT_EQ(model.Game(count), nullptr);
+}
+
+// With the rows read in the background a row shows empty until its block comes in; the
+// model then tells which rows came; a block asked for by a query that another replaced
+// never shows.
+TEST(LibraryModel, RowsReadInTheBackgroundComeInLaterForTheLatestQueryOnly)
+{
+    TScratchDir dir;
+    const std::string path = (dir / "library.db").string();
+    TLibraryDb db(path);
+    const int count = TLibraryModel::BlockSize * 3;
+    std::vector<TLibraryGame> games(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        TLibraryGame& g = games[static_cast<size_t>(i)];
+        g.Path = "/games/" + std::to_string(i) + ".vrk";
+        g.Format = "vrk";
+        g.Black = "Player " + std::to_string(100000 + i);
+        g.Moves = count - i;
+    }
+    db.Store(games);
+    TLibraryModel model;
+    model.SetIndex(&db, false);
+    model.ReadInBackground(path);
+    QSignalSpy read(&model, &TLibraryModel::RowsRead);
+    TLibraryQuery byBlack;
+    byBlack.SortColumn = lcBlack;
+    model.SetResult(byBlack, SearchGames(db, byBlack));
+    const int row = TLibraryModel::BlockSize + 6;
+    EXPECT_FALSE(model.IsRead(row));
+    EXPECT_FALSE(model.index(row, lcBlack).data().isValid());
+    EXPECT_EQ(model.Game(row), nullptr);
+    ASSERT_TRUE(Eventually([&] { return model.IsRead(row); }));
+    ASSERT_EQ(read.count(), 1);
+    EXPECT_EQ(read[0][0].toInt(), TLibraryModel::BlockSize);
+    EXPECT_EQ(read[0][1].toInt(), 2 * TLibraryModel::BlockSize - 1);
+    EXPECT_EQ(model.index(row, lcBlack).data().toString(), QStringLiteral("Player %1").arg(100000 + row));
+
+    model.index(0, lcBlack).data();  // asked for the order by name...
+    TLibraryQuery byMoves;
+    byMoves.SortColumn = lcMoves;
+    model.SetResult(byMoves, SearchGames(db, byMoves));  // ...which a new order replaced
+    ASSERT_TRUE(Eventually([&] {
+        model.index(0, lcBlack).data();
+        return model.IsRead(0);
+    }));
+    EXPECT_EQ(model.index(0, lcBlack).data().toString(), QStringLiteral("Player %1").arg(100000 + count - 1));
+    EXPECT_EQ(model.PathAt(0), QStringLiteral("/games/%1.vrk").arg(count - 1));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // and the mistakes while the window goes on, the graph and the keys go to moves, the
 // engine's line is kept as a diagram, and a saved review comes back on reopening.
 
+#include <QTimer>
+#include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
@@ -9,12 +11,15 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "app/EngineList.h"
 #include "base/Ref.h"
 #include "app/ReviewController.h"
 #include "app/ReviewWidgets.h"
 #include "gtp/CommandLine.h"
+#include "print/Prnpre.h"
 #include "record/Figures.h"
 #include "record/VrkFiles.h"
 #include "tests/app/MainWindowFixture.h"
@@ -130,6 +135,19 @@ TEST_F(ReviewWindowTest, ReviewGameFillsTheGraphAndTheMistakesAndGoesToTheMoves)
     form.OpenFile(Path("game.vrk"));
     EXPECT_EQ(form.ReviewControl()->Review().Positions, before);
     EXPECT_TRUE(Child<QDockWidget>("dkScoreGraph")->isVisible());
+    const std::vector<TMistake> kept = form.MistakesPanel()->Mistakes();
+    // Exported as SGF and reopened: the same graph and mistakes, and no comments or marks
+    // made of the review's lines for other programs.
+    prompter_->FileNames.push_back(Path("reviewed.sgf"));
+    Trigger("mnExportSgf");
+    form.OpenFile(Path("reviewed.sgf"));
+    EXPECT_EQ(form.ReviewControl()->Review().Positions, before);
+    EXPECT_TRUE(Child<QDockWidget>("dkScoreGraph")->isVisible());
+    ASSERT_EQ(form.MistakesPanel()->Mistakes().size(), kept.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(form.MistakesPanel()->Mistakes()[i].Moveno, kept[i].Moveno);
+    }
+    EXPECT_TRUE(form.GameFile().Figures.empty());
 }
 
 TEST_F(ReviewWindowTest, CancelKeepsThePositionsDone)
@@ -306,6 +324,40 @@ TEST_F(ReviewWindowTest, AResignationIsShownAndEndsTheGame)
     ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.Playing(); }, 20000));
     EXPECT_EQ(Board().LastMoveno(), 20);
     EXPECT_EQ(prompter_->Asked.last(), "information: Quitter resigns: White wins.");
+}
+
+TEST_F(ReviewWindowTest, PrintReviewShowsTheGameTheScoreGraphAndTheBiggestMistakes)
+{
+    TFormMain& form = Start(Path("game.sgf"));
+    Trigger("mnReviewGame");
+    WaitForReview();
+    ASSERT_EQ(form.ReviewControl()->Review().DoneCount(), 21);
+    const std::vector<TMistake> biggest =
+        BiggestMistakes(form.ReviewControl()->Review(), form.GameFile().Moves, 6);
+    ASSERT_FALSE(biggest.empty());
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<TFormPreview*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        const TPrintDocument* document = preview->Document();
+        ASSERT_NE(document, nullptr);
+        shown = true;
+        // The game figure on page 1, the graph of all 21 positions on page 2, the mistakes
+        // marked on it; then a diagram for each mistake whose engine's move is a point.
+        const int gamePages = document->Overlap().PageCount;
+        const TPrintScoreGraph& graph = document->Diagrams().ScoreGraph();
+        EXPECT_EQ(document->Diagrams().GraphPlace(gamePages).Page, gamePages + 1);
+        ASSERT_EQ(graph.Scores.size(), 21u);
+        EXPECT_TRUE(std::all_of(graph.Scores.begin(), graph.Scores.end(),
+                                [](double v) { return std::isfinite(v); }));
+        EXPECT_EQ(graph.Marked.size(), biggest.size());
+        EXPECT_TRUE(graph.Title.contains("GNU Go"));
+        EXPECT_GE(document->Diagrams().Count(), 1);
+        EXPECT_LE(document->Diagrams().Count(), static_cast<int>(biggest.size()));
+        preview->reject();
+    });
+    Trigger("mnPrintReview");
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace

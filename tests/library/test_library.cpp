@@ -465,3 +465,87 @@ TEST(TextFold, FoldsEveryScriptOneCharacterForOne)
         EXPECT_EQ(FoldCase(c.Text), c.Folded) << c.Text;
     }
 }
+
+// The row by row test folds a text a piece at a time: a word across the end of a piece, a
+// character of several bytes there, a capital that folds into the word, the last bytes.
+TEST(TextFold, FoldedContainsFindsAWordAcrossThePiecesOfALongText)
+{
+    const std::string filler(254, '.');
+    struct TCase {
+        std::string Text;
+        const char* Word;
+        bool Found;
+    };
+    const TCase cases[] = {
+        {filler + "KO" + filler, "ko", true},                 // the word ends the first piece
+        {filler + ".K" + "O" + filler, "ko", true},           // across the end of the piece
+        {filler + "\xC3\x89LAN", "élan", true},               // "É" on the piece's end
+        {filler + "x\xE2\x84\xAAo", "ko", true},               // the Kelvin sign
+        {filler + filler + filler + "end", "end", true},      // in the last piece
+        {filler + filler + filler + "en", "end", false},
+        {"", "", true},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(FoldedContains(c.Text, c.Word), c.Found) << c.Word << " in " << c.Text.size() << " bytes";
+        EXPECT_EQ(FoldCase(c.Text).find(c.Word) != std::string::npos, c.Found) << c.Word;
+    }
+}
+
+// A word of most games takes another way than a word of few (the games read in order and
+// the matching ones kept, or the matching ones sorted): both give the games of a replay of
+// the query, in its order, with the other filters and by a column without an index.
+TEST(LibrarySearchWays, CommonAndRareWordsGiveTheGamesInTheQueryOrder)
+{
+    TScratchDir dir;
+    TLibraryDb db((dir / "library.db").string());
+    std::vector<TLibraryGame> games;
+    for (int i = 0; i < 3000; ++i) {
+        TLibraryGame g;
+        g.Path = "/games/" + std::to_string(i) + ".vrk";
+        g.Format = "vrk";
+        g.Date = std::to_string(1900 + (i * 37) % 100) + "-01-01";
+        g.Title = "Game " + std::to_string((i * 7919) % 3000);
+        g.Winner = i % 3 == 0 ? "B" : "W";
+        g.Comments = std::string(i % 10 != 0 ? "a common word" : "") + (i % 97 == 0 ? " rare one" : "");
+        games.push_back(g);
+    }
+    db.Store(games);
+    // The paths of the games the query means, in its order: by the column, then by id.
+    auto expected = [&games](const std::string& word, const std::string& from, TResultFilter result,
+                             TLibraryColumn column) {
+        std::vector<size_t> chosen;
+        for (size_t i = 0; i < games.size(); ++i) {
+            const TLibraryGame& g = games[i];
+            if (g.Comments.find(word) != std::string::npos && (from.empty() || g.Date >= from) &&
+                (result != TResultFilter::BlackWon || g.Winner == "B")) {
+                chosen.push_back(i);
+            }
+        }
+        std::stable_sort(chosen.begin(), chosen.end(), [&](size_t a, size_t b) {
+            return column == lcTitle ? games[a].Title < games[b].Title : games[a].Date < games[b].Date;
+        });
+        std::vector<std::string> paths;
+        for (size_t i : chosen) {
+            paths.push_back(games[i].Path);
+        }
+        return paths;
+    };
+    auto found = [&db](const TLibraryQuery& q) {
+        std::vector<std::string> paths;
+        for (const TLibraryRow& r : FetchGames(db, SearchGames(db, q))) {
+            paths.push_back(r.Path);
+        }
+        return paths;
+    };
+    for (const char* word : {"common", "rare"}) {
+        for (TLibraryColumn column : {lcDate, lcTitle}) {
+            TLibraryQuery q;
+            q.Text = word;
+            q.SortColumn = column;
+            EXPECT_EQ(found(q), expected(word, "", TResultFilter::Any, column)) << word << " " << column;
+            q.From = "1950";
+            q.Result = TResultFilter::BlackWon;
+            EXPECT_EQ(found(q), expected(word, "1950", TResultFilter::BlackWon, column)) << word << " " << column;
+        }
+    }
+}

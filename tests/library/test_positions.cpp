@@ -289,9 +289,7 @@ TEST_F(TPositionSearchTest, ReindexingReplacesTheHashesOfAChangedGame)
     // A removed folder takes its hashes along.
     db_->RemoveFolder((dir_ / "lib").string());
     UpdatePositionIndex(*db_);
-    TSqlStatement rows(db_->Handle(), "SELECT count(*) FROM position_hashes");
-    ASSERT_TRUE(rows.Step());
-    EXPECT_EQ(rows.Int(0), 0);
+    EXPECT_EQ(PositionEntryCount(*db_), 0);
 }
 
 TEST_F(TPositionSearchTest, GamesNotHashedYetAreFoundByReplay)
@@ -307,6 +305,69 @@ TEST_F(TPositionSearchTest, GamesNotHashedYetAreFoundByReplay)
     EXPECT_EQ(Found(SearchPosition(*db_, query))["late.vrk"], "4");
     EXPECT_EQ(UpdatePositionIndex(*db_), 1);
     EXPECT_EQ(Found(SearchPosition(*db_, query))["late.vrk"], "4");
+}
+
+// The entries are kept by blocks of game ids: games on both sides of a block's end, a
+// block written by two runs, a game deleted from a block, a game whose id is past those
+// hashed, and an index of the first layout (one row per position), hashed again on opening.
+TEST(PositionIndexLayout, GamesOfSeveralBlocksAreFoundAfterAddingDroppingAndOpeningAnOldLayout)
+{
+    TScratchDir dir;
+    const std::string file = (dir / "library.db").string();
+    auto db = std::make_unique<TLibraryDb>(file);
+    // A row without moves takes an id, so that the next game gets the one after it.
+    auto takeId = [&db](std::int64_t id) {
+        TSqlStatement q(db->Handle(), "INSERT INTO games(id, path, size, mtime, format, error) VALUES (?1, ?2, 0, 0, 'vrk', 'x')");
+        q.Bind(1, id).Bind(2, "/ids/" + std::to_string(id)).Run();
+    };
+    auto store = [&db](const std::string& name, int symmetry) {
+        TLibraryGame g;
+        g.Path = "/games/" + name;
+        g.Format = "vrk";
+        g.Winner = "B";
+        g.MoveData = EncodeGameMoves(GameMovesOf(19, RecordOfMoves(19, Transformed(Corner, 19, symmetry), 1, "B").Moves));
+        db->Store({g});
+    };
+    auto found = [&db] {
+        TPositionQuery query;
+        query.Board = BoardAfter(GameMovesOf(19, RecordOfMoves(19, Corner, 1, "B").Moves), 4);
+        std::map<std::string, int> names;
+        for (const TSearchHit& hit : SearchPosition(*db, query).Hits) {
+            names[FetchGames(*db, {hit.Game}).at(0).Path.substr(7)] = hit.Move;
+        }
+        return names;
+    };
+    takeId(8189);
+    store("a", 0);  // id 8190: the second block
+    EXPECT_EQ(UpdatePositionIndex(*db), 1);
+    store("b", 1);  // 8191: the second block again, in a run of its own
+    store("c", 5);  // 8192: the third block
+    takeId((std::int64_t{1} << 27) - 1);
+    store("d", 3);  // past the ids that are hashed
+    EXPECT_EQ(UpdatePositionIndex(*db), 2);
+    const std::map<std::string, int> all{{"a", 4}, {"b", 4}, {"c", 4}, {"d", 4}};
+    EXPECT_EQ(found(), all);
+    const std::int64_t entries = PositionEntryCount(*db);
+    db->Remove({"/games/b"});
+    UpdatePositionIndex(*db);
+    const std::map<std::string, int> left{{"a", 4}, {"c", 4}, {"d", 4}};
+    EXPECT_EQ(found(), left);
+    const std::int64_t leftEntries = PositionEntryCount(*db);
+    EXPECT_EQ(leftEntries, entries - static_cast<std::int64_t>(Corner.size()) - 1);
+
+    ExecSql(db->Handle(), "DROP TABLE position_parts; CREATE TABLE position_hashes(hash INTEGER NOT NULL, "
+                          "game INTEGER NOT NULL, move INTEGER NOT NULL, PRIMARY KEY(hash, game)) WITHOUT ROWID");
+    UpdatePositionIndex(*db);
+    db.reset();
+    db = std::make_unique<TLibraryDb>(file);
+    TSqlStatement old(db->Handle(), "SELECT count(*) FROM sqlite_master WHERE name = 'position_hashes'");
+    ASSERT_TRUE(old.Step());
+    EXPECT_EQ(old.Int(0), 0);
+    EXPECT_EQ(PositionEntryCount(*db), 0);
+    EXPECT_EQ(found(), left);  // by replaying the games not hashed
+    EXPECT_EQ(UpdatePositionIndex(*db), 2);
+    EXPECT_EQ(found(), left);
+    EXPECT_EQ(PositionEntryCount(*db), leftEntries);
 }
 
 TEST(GamePositions, MovesSurviveTheCompactFormWithGapsSetupAndPasses)
@@ -523,6 +584,8 @@ TRandomLibrary* TDifferentialTest::lib_ = nullptr;
 TEST_F(TDifferentialTest, PositionSearchFindsWhatAReplayOfEveryGameFinds)
 {
     std::mt19937 random(7);
+    TGameStore store;
+    store.Refresh(*db_);
     int nonTrivial = 0;
     for (int round = 0; round < 40; ++round) {
         const size_t g = random() % lib_->Positions.size();
@@ -532,12 +595,18 @@ TEST_F(TDifferentialTest, PositionSearchFindsWhatAReplayOfEveryGameFinds)
         query.Board.Size = lib_->Sizes[g];
         query.Board.Colors = Image(lib_->Positions[g][n], query.Board.Size, static_cast<int>(random() % 8), round % 3 == 0);
         query.SwapColors = round % 3 == 0 || round % 4 == 0;
+        // The games found read from the index, and from the moves held in memory.
         std::map<std::int64_t, int> indexed;
         for (const TSearchHit& hit : SearchPosition(*db_, query).Hits) {
             indexed[hit.Game] = hit.Move;
         }
+        std::map<std::int64_t, int> inMemory;
+        for (const TSearchHit& hit : SearchPosition(*db_, query, TSearchControl(), &store).Hits) {
+            inMemory[hit.Game] = hit.Move;
+        }
         const std::map<std::int64_t, int> replayed = ReplayedPositionHits(query.Board, query.SwapColors);
         EXPECT_EQ(indexed, replayed) << "game " << g << " move " << n;
+        EXPECT_EQ(inMemory, replayed) << "game " << g << " move " << n;
         nonTrivial += replayed.size() > 1 && replayed.size() < 100 ? 1 : 0;
     }
     EXPECT_GT(nonTrivial, 3);

@@ -3,6 +3,8 @@
 // between figures.
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -114,4 +116,44 @@ TEST_F(PrintDiagramsTest, VrktoolPrintsTheDiagramsToo)
     EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, QByteArray("2\n"));
     EXPECT_EQ(PdfFilePageCount(dir.filePath("game.pdf")), 2);
+}
+
+TEST_F(PrintDiagramsTest, AScoreGraphStandsBetweenTheGameAndTheDiagrams)
+{
+    TVRKFile record;
+    FillTwoDiagrams(record);
+    TPrintDocument document(record, 1, 3);
+    TPrintScoreGraph graph;
+    graph.Title = QStringLiteral("Score by Test Engine");
+    graph.Scores = {1, std::nan(""), -14, 6};  // move 1 not scored: the line breaks there
+    graph.Marked = {2, 1};                       // move 1 has no score: no dot
+    document.SetScoreGraph(graph);
+    const TPrintDiagrams::TPlaced at = document.Diagrams().GraphPlace(1);
+    EXPECT_EQ(at.Page, 2);
+    EXPECT_EQ(at.Title, graph.Title);
+    const auto placed = document.Diagrams().Layout(1);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_GE(placed[0].Top, at.Top + at.Height);
+
+    TRecordingDevice device(PageWidth, 3 * PageHeight);
+    QPainter painter(&device);
+    EXPECT_EQ(document.DrawPage(painter, PageWidth, PageHeight, 1), document.PageCount());
+    painter.end();
+    const auto title = device.Engine.Find(graph.Title);
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_GT(title[0].TopLeft.y(), PageHeight);
+    // The scale reaches the largest lead, in tens; the marked move is named at its dot.
+    EXPECT_EQ(device.Engine.Find(QStringLiteral("B+20")).size(), 1u);
+    EXPECT_EQ(device.Engine.Find(QStringLiteral("W+20")).size(), 1u);
+    const auto dots = std::count_if(
+        device.Engine.Ellipses.begin(), device.Engine.Ellipses.end(), [&at](const TRecordedShape& e) {
+            return e.Rect.top() > at.Top && e.Rect.bottom() < at.Top + at.Height;
+        });
+    EXPECT_EQ(dots, 1);
+    EXPECT_GE(device.Engine.Find(QStringLiteral("2")).size(), 1u);
+
+    // Without scores there is no graph, and the diagrams follow the game as before.
+    document.SetScoreGraph(TPrintScoreGraph{QStringLiteral("none"), {std::nan("")}, {}});
+    EXPECT_EQ(document.Diagrams().GraphPlace(1).Page, 0);
+    EXPECT_EQ(document.Diagrams().Layout(1)[0].Page, 2);
 }

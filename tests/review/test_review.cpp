@@ -1,5 +1,6 @@
 #include "review/Review.h"
 
+#include <algorithm>
 #include <clocale>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,17 @@ TReviewPosition Position(const std::string& played, double score,
 
 // A review of the 20-move game with made-up scores: Black leads by 1 at the start; move 3
 // (Black Q3) loses 8 points, move 6 (White C14) 12.5, move 5 (Black F17) 2; the others less.
+// The properties of the SGF node that starts with move ("B[pq]"), up to the next node.
+std::string NodeText(const std::string& sgf, const std::string& move)
+{
+    const size_t at = sgf.find(";" + move);
+    if (at == std::string::npos) {
+        return std::string();
+    }
+    const size_t end = std::min(sgf.find(";B[", at + 1), sgf.find(";W[", at + 1));
+    return sgf.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+}
+
 TReview MadeUpReview(const TVRKFile& record)
 {
     TReview review;
@@ -147,6 +159,38 @@ TEST(ReviewMistakes, TheMovesThatLostMostForTheirPlayer)
     EXPECT_TRUE(FindMistakes(review, record.Moves, 5).empty());
 }
 
+TEST(ReviewLoss, MeasuredAgainstTheBestMoveAndTheEnginesOwnValues)
+{
+    struct TCase {
+        const char* Name;
+        int Color;
+        bool HasBestScore;
+        const char* Played;
+        double After;
+        double Loss;
+    };
+    // Before: Black to move, score 2 (Black's lead), 5 after the engine's best move D4;
+    // candidates D4 10, Q16 9.5, C3 4.
+    for (TCase c : {TCase{"the score after the best move", 1, true, "K10", 1, 4},
+                    TCase{"the score itself without one", 1, false, "K10", 1, 1},
+                    TCase{"a candidate by its value", 1, true, "Q16", -3, 0.5},
+                    TCase{"a candidate by the smaller loss", 1, true, "C3", 3, 2},
+                    TCase{"the best move loses nothing", 1, true, "D4", -10, 0},
+                    TCase{"seen from White", 2, false, "K10", 6, 4}}) {
+        TReviewPosition before;
+        before.Done = true;
+        before.Score = 2;
+        before.HasBestScore = c.HasBestScore;
+        before.BestScore = 5;
+        before.Best = {{"D4", 10}, {"Q16", 9.5}, {"C3", 4}};
+        TReviewPosition after;
+        after.Done = true;
+        after.Played = c.Played;
+        after.Score = c.After;
+        EXPECT_DOUBLE_EQ(MoveLoss(before, after, c.Color), c.Loss) << c.Name;
+    }
+}
+
 TEST(ReviewInRecord, KeptInBothFormatsAndMarkedOutOfDateWhenTheGameChanges)
 {
     TVRKFile record;
@@ -182,11 +226,61 @@ TEST(ReviewInRecord, KeptInBothFormatsAndMarkedOutOfDateWhenTheGameChanges)
     // SGF: VRKE on the root, VRKR on the node of each position.
     const std::string sgf = ExportSgf(record);
     EXPECT_NE(sgf.find("VRKE[Test Engine]"), std::string::npos);
-    EXPECT_NE(sgf.find(";B[pd]VRKR[Q16,2.00,,D4:12.25 pass:0.00]"), std::string::npos) << sgf;
+    EXPECT_NE(NodeText(sgf, "B[pd]").find("VRKR[Q16,2.00,,D4:12.25 pass:0.00]"), std::string::npos)
+        << sgf;
     TTempFile file(".sgf", sgf);
     TVRKFile imported;
     imported.LoadRecord(file.Name());
     expectSame(ReadReview(imported), "SGF");
+    // Other programs read the review as the last line of the comment and the engine's best
+    // moves as labels; reading the file back, those are the review's, not comments or marks.
+    struct TNode {
+        const char* Move;
+        const char* Comment;
+    };
+    for (TNode n : {TNode{"B[pq]", "C[Test Engine: W+8.0 (loses 8.0; best D4)]"},
+                    TNode{"B[nq]", "C[Test Engine: B+2.5]"}}) {
+        const std::string node = NodeText(sgf, n.Move);
+        EXPECT_NE(node.find(n.Comment), std::string::npos) << node;
+        EXPECT_NE(node.find("LB[dp:A]"), std::string::npos) << node;
+    }
+    EXPECT_TRUE(imported.Figures.empty()) << imported.Figures.front()->TextLines.front();
+    // The same from a native record, which keeps no SGF tree.
+    const std::string fromNative = ExportSgf(native);
+    for (TNode n : {TNode{"B[pq]", "C[Test Engine: W+8.0 (loses 8.0; best D4)]"},
+                    TNode{"B[nq]", "C[Test Engine: B+2.5]"}}) {
+        const std::string node = NodeText(fromNative, n.Move);
+        EXPECT_NE(node.find(n.Comment), std::string::npos) << node;
+        EXPECT_NE(node.find("LB[dp:A]"), std::string::npos) << node;
+    }
+    TTempFile nativeFile(".sgf", fromNative);
+    TVRKFile nativeBack;
+    nativeBack.LoadRecord(nativeFile.Name());
+    expectSame(ReadReview(nativeBack), "SGF from native");
+    EXPECT_TRUE(nativeBack.Figures.empty());
+
+    // Reviewed again and commented, the kept tree is written again: one review line per
+    // node, the new one, after the user's comment; the labels of the new best moves.
+    TReview again = review;
+    again.Positions[3].Score = -2;
+    again.Positions[3].Best = {{"R17", 4}};
+    WriteReview(imported, again);
+    TVRKFig& note = imported.FindFigure(3, 1);
+    note.TextLines = {"my note"};
+    imported.StoreFigure(note);
+    const std::string rewritten = ExportSgf(imported);
+    const std::string node = NodeText(rewritten, "B[pq]");
+    EXPECT_NE(node.find("C[my note\nTest Engine: W+2.0 (loses 2.0; best D4)]"), std::string::npos)
+        << node;
+    EXPECT_EQ(rewritten.find("W+8.0"), std::string::npos) << rewritten;
+    EXPECT_NE(node.find("LB[qc:A]"), std::string::npos) << node;
+    TTempFile file2(".sgf", rewritten);
+    TVRKFile back;
+    back.LoadRecord(file2.Name());
+    EXPECT_EQ(ReadReview(back).Positions[3], again.Positions[3]);
+    ASSERT_EQ(back.Figures.size(), 1u);
+    EXPECT_EQ(back.Figures[0]->TextLines, std::vector<std::string>{"my note"});
+    EXPECT_EQ(back.Figures[0]->Moves.SetupCount(), 0);
 
     // Rewriting replaces the old lines; an empty review leaves none.
     WriteReview(record, review);

@@ -1,5 +1,6 @@
 // Reviews run by the real GNU Go (skipped with a message where it is not installed).
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -71,6 +72,23 @@ TEST_F(GnuGoReviewTest, EveryPositionGetsAScoreAndBestMovesFromTwoEngines)
     }
     // At the empty board White leads by the komi.
     EXPECT_DOUBLE_EQ(got[0].Score, -6.5);
+
+    // The candidates come best first; the game's next move is among them for most positions
+    // (GNU Go values it, when it is not one of its best, as a last candidate), so that its
+    // loss is measured by GNU Go's own values too: a first move on a corner point, one of
+    // many of the same value, is no mistake, whatever the estimates after it say.
+    int valued = 0;
+    for (int k = 0; k < 20; ++k) {
+        const auto& best = got[k].Best;
+        for (size_t i = 1; i < best.size(); ++i) {
+            EXPECT_LE(best[i].Value, best[i - 1].Value) << "position " << k;
+        }
+        const std::string next = VertexOf(record_.Header, record_.Moves.GetMove(k + 1));
+        valued += std::any_of(best.begin(), best.end(),
+                              [&next](const TReviewCandidate& c) { return c.Vertex == next; });
+    }
+    EXPECT_GE(valued, 10);
+    EXPECT_LT(MoveLoss(got[0], got[1], 1), 2) << PositionText(got[0]) << " / " << PositionText(got[1]);
 }
 
 TEST_F(GnuGoReviewTest, ARangeAndACancelKeepWhatIsDone)
