@@ -170,7 +170,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    // A record file (.vrk, .vrj, .sgf, .mgt) dropped on the window is opened.
+    // A record file (IsRecordFileName: native, SGF or a server's format) dropped on the
+    // window is opened.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -244,9 +244,7 @@ QString TFormMain::DroppedRecord(const QMimeData* mime)
             continue;
         }
         const QString path = url.toLocalFile();
-        const QString suffix = QFileInfo(path).suffix().toLower();
-        if (suffix == QLatin1String("vrk") || suffix == QLatin1String("vrj") ||
-            suffix == QLatin1String("sgf") || suffix == QLatin1String("mgt")) {
+        if (IsRecordFileName(LocalPath(path))) {
             return path;
         }
     }

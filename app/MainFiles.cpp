@@ -24,8 +24,9 @@ namespace {
 // Every kind of record the editor opens comes first, so that the dialog lists them all.
 const char* const OpenFilter =
     QT_TRANSLATE_NOOP("TFormMain",
-                      "Game Records (*.vrk *.vrj *.sgf *.mgt);;VRK Files "
-                      "(*.vrk *.vrj);;SGF Files (*.sgf *.mgt);;All Files (*)");
+                      "Game Records (*.vrk *.vrj *.sgf *.mgt *.gib *.ngf *.ugf *.ugi);;VRK Files "
+                      "(*.vrk *.vrj);;SGF Files (*.sgf *.mgt);;Tygem Files (*.gib);;WBaduk Files "
+                      "(*.ngf);;Pandanet Files (*.ugf *.ugi);;All Files (*)");
 // The key of the settings file that keeps the folder of the last record opened.
 const char OpenFolderKey[] = "OpenFolder";
 const char* const SaveFilter =

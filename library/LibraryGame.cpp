@@ -97,7 +97,7 @@ std::string LibraryFormat(const std::string& path)
             c = static_cast<char>(c - 'A' + 'a');
         }
     }
-    if (ext == "vrk" || ext == "vrj" || ext == "sgf" || ext == "mgt") {
+    if (IsRecordFileName(path)) {
         return ext;
     }
     return std::string();

@@ -47,6 +47,6 @@ TLibraryGame ReadLibraryGame(const std::string& path);
 // variable, in UTF-8; computed from the codes so that it follows the reader's language.
 std::string LibraryResultText(const std::string& winner, const std::string& reason, double score);
 
-// The extension (lower case, no dot) when path is a record the library takes (".vrk",
-// ".vrj", ".sgf", ".mgt" in any letter case), else an empty text.
+// The extension (lower case, no dot) when path is a record the library takes (native, SGF
+// or a server's format: IsRecordFileName), else an empty text.
 std::string LibraryFormat(const std::string& path);

@@ -302,6 +302,10 @@ private:
 
 // The name ends in ".sgf" or ".mgt" (any case): the record is saved as SGF there.
 bool IsSgfFileName(const std::string& fileName);
+// The name ends in the extension of a record the program reads, in any case: native
+// (".vrk", ".vrj"), SGF (".sgf", ".mgt") or a server's format (".gib", ".ngf", ".ugf",
+// ".ugi").
+bool IsRecordFileName(const std::string& fileName);
 
 // Whether a title (CP932) is the placeholder a new record gets, "(NoName)" or its Japanese
 // form: it names nothing, and is neither shown as a title nor exported.

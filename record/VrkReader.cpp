@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "record/Crypt.h"
+#include "record/ForeignImport.h"
 #include "record/RecordFileRead.h"
 #include "record/SgfImport.h"
 #include "record/SgfTree.h"
@@ -174,6 +175,13 @@ std::int32_t SeedOf(int cryptNo, int textLength)
 
 }  // namespace
 
+bool IsRecordFileName(const std::string& fileName)
+{
+    const std::string ext = LowerAscii(Extension(fileName));
+    return ext == ".vrk" || ext == ".vrj" || IsSgfFileName(fileName) ||
+           ForeignFormatOf(fileName) != TForeignFormat::None;
+}
+
 bool TVRKFile::LoadRecord(const std::string& fileName, const std::string& sgfCharset)
 {
     NewRecord();
@@ -186,6 +194,12 @@ bool TVRKFile::LoadRecord(const std::string& fileName, const std::string& sgfCha
     FileName = SaveFileName(fileName);
     try {
         const std::string ext = LowerAscii(Extension(fileName));
+        const TForeignFormat foreign = ForeignFormatOf(fileName);
+        if (foreign != TForeignFormat::None) {
+            // A server's format becomes an SGF game first, then imports as SGF does.
+            ImportForeignBytes(*this, foreign, ReadRecordFile(fileName), fileName, sgfCharset);
+            return true;
+        }
         if (ext != ".vrk" && ext != ".vrj") {
             return ImportSgf(*this, fileName, sgfCharset);  // which sets the saved text
         }

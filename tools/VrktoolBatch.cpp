@@ -40,20 +40,9 @@ struct TBatchOptions {
     unsigned Jobs = 0;  // 0: one per core
 };
 
-std::string Lower(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 bool IsRecordFile(const fs::path& path)
 {
-    const std::string ext = Lower(path.extension().string());
-    return ext == ".vrk" || ext == ".vrj" || ext == ".sgf" || ext == ".mgt";
+    return IsRecordFileName(path.string());
 }
 
 TBatchOptions ParseOptions(const std::vector<std::string>& args)
@@ -297,8 +286,8 @@ int RunBatchConvert(const std::vector<std::string>& args)
     const TBatchOptions options = ParseOptions(args);
     std::vector<TJob> jobs = ExpandInputs(options);
     if (jobs.empty()) {
-        throw TToolFailure("nothing to convert: no .vrk, .vrj, .sgf or .mgt file in the inputs "
-                           "or their sub-folders");
+        throw TToolFailure("nothing to convert: no record file (.vrk, .vrj, .sgf, .mgt, .gib, .ngf, "
+                           ".ugf, .ugi) in the inputs or their sub-folders");
     }
     std::error_code ec;
     fs::create_directories(options.OutputFolder, ec);

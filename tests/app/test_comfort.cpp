@@ -357,6 +357,32 @@ TEST_F(ComfortTest, ADroppedRecordIsOpenedAfterTheSaveQuestion)
     EXPECT_EQ(FileName(), Path("third.sgf"));
 }
 
+TEST_F(ComfortTest, TheServersRecordsAreOpenedByDropAndByOpen)
+{
+    const QString first = Record("first.vrk", "CC DD");
+    QFile gib(Path("tygem.gib"));
+    ASSERT_TRUE(gib.open(QIODevice::WriteOnly));
+    gib.write("\\HS\n\\[GAMEBLACKNAME=Kim (3D)\\]\n\\HE\n\\GS\nSTO 0 2 1 3 3\nSTO 0 3 2 15 15\n"
+              "STO 0 4 1 15 3\n\\GE\n");
+    gib.close();
+    QFile ugf(Path("panda.UGI"));
+    ASSERT_TRUE(ugf.open(QIODevice::WriteOnly));
+    ugf.write("[Header]\nPlayerW=Lee,1d,,\n[Data]\nQP,B1,1,0\nDD,W1,2,0\n");
+    ugf.close();
+    TFormMain& form = Start(first);
+
+    EXPECT_TRUE(Drop(&form, {QUrl::fromLocalFile(Path("tygem.gib"))}));
+    EXPECT_EQ(Board().LastMoveno(), 3);
+    // Saved as a native record beside it.
+    EXPECT_EQ(FileName(), Path("tygem.vrk"));
+    EXPECT_EQ(Child<QLabel>("lbBName")->text(), "Kim");
+
+    prompter_->FileNames = {Path("panda.UGI")};
+    Trigger("mnOpen");
+    EXPECT_EQ(Board().LastMoveno(), 2);
+    EXPECT_EQ(Child<QLabel>("lbWName")->text(), "Lee");
+}
+
 // ---------------------------------------------------------------------------------------
 // Recent files
 

@@ -245,6 +245,36 @@ TEST_F(TLibraryTest, SearchFindsGamesByPlayerTextDateAndResult)
     }
 }
 
+TEST_F(TLibraryTest, TheServersRecordsAreIndexedWithTheNamesInTheirScript)
+{
+    const fs::path folder = dir_ / "servers";
+    fs::create_directories(folder);
+    // Tygem in EUC-KR, WBaduk, Pandanet; and a damaged Pandanet file.
+    WriteBytes(folder / "korea.GIB",
+               "\\HS\r\n\\[GAMEBLACKNAME=\xC8\xE6\xB5\xB9 (1)\\]\r\n"
+               "\\[GAMEINFOMAIN=GRLT:3\\]\r\n\\[GAMEDATE=2015- 8-29-22-56-58\\]\r\n\\HE\r\n"
+               "\\GS\r\nSTO 0 2 1 3 3\r\nSTO 0 3 2 15 15\r\n\\GE\r\n");
+    WriteBytes(folder / "oro.ngf", "Rated game\n19\nLQC  9DP\nCYY  9DP\nsite\n0\n0\n6\n"
+                                   "20170316 [09:37]\n5\nBlack wins by 0.5!\n1\nPMABBREER\n");
+    WriteBytes(folder / "panda.ugi", "[Header]\nPlayerB=kaziwami,7d,,\n[Data]\nQP,B1,1,0\n");
+    WriteBytes(folder / "broken.ugf", "[Header]\n[Data]\nQP,X1,1,0\n");
+    TLibraryDb db(DbPath());
+    const TIndexSummary s = Index(db, {folder.string()});
+    EXPECT_EQ(s.Found, 4);
+    EXPECT_EQ(s.Failed, 1);
+
+    const TLibraryRow gib = Row(db, "korea.GIB");
+    EXPECT_EQ(gib.Format, "gib");
+    EXPECT_EQ(gib.Black, "흑돌");
+    EXPECT_EQ(gib.Date, "2015-08-29");
+    EXPECT_EQ(gib.Result, "Black won by resign");
+    EXPECT_EQ(gib.Moves, 2);
+    EXPECT_EQ(Row(db, "oro.ngf").White, "LQC");
+    EXPECT_EQ(Row(db, "panda.ugi").Black, "kaziwami");
+    EXPECT_NE(Row(db, "broken.ugf").Error.find("broken.ugf, line 3"), std::string::npos);
+    EXPECT_EQ(Names(db, Q("", "흑돌")), std::vector<std::string>{"korea.GIB"});
+}
+
 TEST_F(TLibraryTest, SearchSortsByTheChosenColumn)
 {
     TLibraryDb db(DbPath());

@@ -71,6 +71,26 @@ TEST(VrktoolBatch, ConvertsEveryGoodInputAndReportsTheBrokenOne)
     }
 }
 
+TEST(VrktoolBatch, TheServersRecordsAreConvertedToo)
+{
+    TScratchDir dir;
+    fs::create_directories(dir / "in");
+    dir.File("in/a.gib", "\\HS\n\\[GAMEBLACKNAME=Kim (3D)\\]\n\\HE\n\\GS\nSTO 0 2 1 3 3\n\\GE\n");
+    dir.File("in/b.NGF", "Rated\n19\nA 1D\nB 2D\ns\n0\n0\n6\n2017\n5\nr\n1\nPMABBREER\n");
+    dir.File("in/c.ugi", "[Header]\n[Data]\nQP,B1,1,0\n");
+    for (const bool toSgf : {true, false}) {
+        const std::string ext = toSgf ? ".sgf" : ".vrk";
+        const TRun run = Vrktool(dir, std::string("convert --to ") + (toSgf ? "sgf" : "vrk") +
+                                          " in -o out" + ext.substr(1));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        for (const char* name : {"a.gib", "b.NGF", "c.ugi"}) {
+            const fs::path out = dir / ("out" + ext.substr(1) + "/" + fs::path(name).stem().string() + ext);
+            ASSERT_TRUE(fs::exists(out)) << out;
+            EXPECT_EQ(ReadBytes(out), Expected((dir / "in" / name).string(), toSgf)) << name;
+        }
+    }
+}
+
 TEST(VrktoolBatch, AFileThatIsNoRecordIsAFailureNotAnEmptyGame)
 {
     TLanguage english("English");
