@@ -1129,7 +1129,10 @@ std::string TTreeExporter::Run()
     std::string text = tree_.Text();
     const TSgfTreeProperty* ca = tree_.Find(0, "CA");
     const bool utf8 = ca != nullptr && IsUtf8Name(ca->Values);
-    if ((ca != nullptr && !utf8) || (ca == nullptr && !IsAscii(text))) {
+    // Plain ASCII needs no name, unless it holds the escape of ISO-2022-JP, as which a
+    // reader would take it.
+    const bool plain = IsAscii(text) && text.find('\x1B') == std::string::npos;
+    if ((ca != nullptr && !utf8) || (ca == nullptr && !plain)) {
         tree_.Set(0, "CA", {"UTF-8"});
         text = tree_.Text();
     }

@@ -360,3 +360,16 @@ TEST(SgfRoundTrip, EveryCharsetPropertyOfTheTreeNamesUtf8)
     ImportSgfBytes(back, sgf, "back.sgf");
     EXPECT_EQ(back.Figures.front()->TextLines, record.Figures.front()->TextLines);
 }
+
+// A file read in a guessed set whose text holds the escape of ISO-2022-JP: the export names
+// UTF-8, or a reader would take the escapes for that set and read other characters.
+TEST(SgfRoundTrip, AnEscapeInTheTextNamesUtf8)
+{
+    TVRKFile record;
+    ImportSgfBytes(record, "(;SZ[9]C[\xFC \x1B$B9%<j];B[aa])", "esc.sgf");
+    const std::string sgf = ExportSgf(record);
+    EXPECT_NE(sgf.find("CA[UTF-8]"), std::string::npos) << sgf;
+    TVRKFile back;
+    ImportSgfBytes(back, sgf, "back.sgf");
+    EXPECT_EQ(back.Figures.front()->TextLines, record.Figures.front()->TextLines);
+}
