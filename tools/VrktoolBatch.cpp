@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const Usage = "convert --to sgf|vrk IN... -o DIR [--force] [-j N]";
+const char* const Usage = "convert --to sgf|vrk IN... -o DIR [--force] [-j N] [--charset SET]";
 
 struct TBatchOptions {
     bool ToSgf = false;
@@ -256,7 +256,7 @@ void Convert(TJob& job, const TBatchOptions& o)
         }
         TVRKFile record;
         try {
-            if (!record.LoadRecord(job.Input)) {
+            if (!record.LoadRecord(job.Input, ChosenCharset())) {
                 throw TToolFailure("cannot read '" + job.Input + "': No such file or directory");
             }
         } catch (const TRecordError& e) {

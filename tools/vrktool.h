@@ -43,7 +43,11 @@ struct TRegisterCommand {
     explicit TRegisterCommand(const TToolCommand& command) { RegisterCommand(command); }
 };
 
-// Loads a record exactly as the editor opens it. Throws TToolFailure naming the file and
+// The character set given with "--charset SET" (every command that reads a record takes
+// it, as the editor's Reopen with Encoding), or an empty text.
+const std::string& ChosenCharset();
+
+// Loads a record exactly as the editor opens it, in ChosenCharset() when one was given. Throws TToolFailure naming the file and
 // the reason when it does not exist or cannot be read. Import warnings go to stderr.
 void LoadForTool(const std::string& fileName, TVRKFile& record);
 

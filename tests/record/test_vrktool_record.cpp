@@ -205,3 +205,31 @@ TEST(VrktoolRecord, ShowsCharactersThatCp932CannotHoldAsThemselves)
         EXPECT_NE(exported.find(part), std::string::npos) << part;
     }
 }
+
+// --charset SET reads the record in that set on every command that reads one.
+TEST(VrktoolRecord, CharsetOption)
+{
+    TLanguage english("English");
+    TScratchDir dir;
+    // Latin-9 text that names no set: guessed as another set, read right with the option.
+    const std::string latin9 = dir.File("latin9.sgf", "(;GM[1]SZ[19]PB[\xA4uro \xBD" "uvre];B[pd])");
+    const TRun guessed = Vrktool(dir, "dump '" + latin9 + "'");
+    EXPECT_EQ(guessed.exitCode, 0);
+    EXPECT_EQ(guessed.out.find("\"name\": \"€uro œuvre\""), std::string::npos) << guessed.out;
+    for (const char* option : {"--charset ISO-8859-15", "--charset=Latin-9"}) {
+        const TRun run = Vrktool(dir, "dump '" + latin9 + "' " + option);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        // Nothing guessed (the euro sign and the œ are kept as references, which a note says).
+        EXPECT_EQ(run.err.find("character set"), std::string::npos) << run.err;
+        EXPECT_NE(run.out.find("\"name\": \"€uro œuvre\""), std::string::npos) << option;
+    }
+    const TRun text = Vrktool(dir, "text '" + latin9 + "' --charset latin9");
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("&#x20AC;uro &#x0153;uvre"), std::string::npos) << text.out;
+    const TRun board = Vrktool(dir, "board --charset MacRoman '" + latin9 + "'");
+    EXPECT_EQ(board.exitCode, 0) << board.err;
+    const TRun unknown = Vrktool(dir, "dump '" + latin9 + "' --charset NO-SUCH-SET");
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("unknown character set 'NO-SUCH-SET'"), std::string::npos);
+    EXPECT_EQ(Vrktool(dir, "dump '" + latin9 + "' --charset").exitCode, 2);
+}
