@@ -400,7 +400,7 @@ void TBoardSearchPanel::Start(const TRequest& request)
     thread_ = QThread::create([this, request, path, store] {
         TSearchResult result;
         QString error;
-        std::vector<QString> rows;
+        std::vector<TLibraryRow> rows;
         TSearchControl control;
         control.Cancel = &cancel_;
         control.OnProgress = [this](int done, int total) {
@@ -424,13 +424,19 @@ void TBoardSearchPanel::Start(const TRequest& request)
                 query.Narrow = request.Query.Narrow;
                 result = SearchPosition(db, query, control, store);
             }
+            // The rows of the games listed, read here too: the window never reads the index.
+            std::vector<std::int64_t> ids;
+            for (size_t i = 0; i < result.Hits.size() && i < static_cast<size_t>(ListedGames); ++i) {
+                ids.push_back(result.Hits[i].Game);
+            }
+            rows = FetchGames(db, ids);
         } catch (const std::exception& e) {
             error = Utf8(e.what());
         }
         QMetaObject::invokeMethod(
             this,
-            [this, request, result = std::move(result), error]() mutable {
-                Done(request, std::move(result), error);
+            [this, request, result = std::move(result), rows = std::move(rows), error]() mutable {
+                Done(request, std::move(result), std::move(rows), error);
             },
             Qt::QueuedConnection);
     });
@@ -438,7 +444,8 @@ void TBoardSearchPanel::Start(const TRequest& request)
     thread_->start();
 }
 
-void TBoardSearchPanel::Done(const TRequest& request, TSearchResult result, const QString& error)
+void TBoardSearchPanel::Done(const TRequest& request, TSearchResult result, std::vector<TLibraryRow> fetched,
+                             const QString& error)
 {
     thread_->wait();
     delete thread_;
@@ -470,23 +477,15 @@ void TBoardSearchPanel::Done(const TRequest& request, TSearchResult result, cons
         lvContinuations->addItem(line);
     }
 
-    // The games' names and results, read from the index here: a screenful is quick.
+    // The games' names and results, read by the search's thread.
     twHits->clear();
     paths_.clear();
-    std::vector<std::int64_t> ids;
-    for (size_t i = 0; i < result_.Hits.size() && i < static_cast<size_t>(ListedGames); ++i) {
-        ids.push_back(result_.Hits[i].Game);
-    }
     std::map<std::int64_t, TLibraryRow> rows;
-    try {
-        TLibraryDb db(indexPath_);
-        for (TLibraryRow& r : FetchGames(db, ids)) {
-            rows[r.Id] = std::move(r);
-        }
-    } catch (const std::exception& e) {
-        lbSearchStatus->setText(Utf8(e.what()));
+    for (TLibraryRow& r : fetched) {
+        rows[r.Id] = std::move(r);
     }
-    for (size_t i = 0; i < ids.size(); ++i) {
+    const size_t listed = std::min(result_.Hits.size(), static_cast<size_t>(ListedGames));
+    for (size_t i = 0; i < listed; ++i) {
         const TSearchHit& hit = result_.Hits[i];
         auto row = rows.find(hit.Game);
         if (row == rows.end()) {

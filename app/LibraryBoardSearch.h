@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/MngMove.h"
+#include "library/LibrarySearch.h"
 #include "library/PositionSearch.h"
 
 class QCheckBox;
@@ -62,7 +63,7 @@ private:
         TPatternQuery Query;  // the board and, for a pattern, the area
     };
     void Start(const TRequest& request);
-    void Done(const TRequest& request, TSearchResult result, const QString& error);
+    void Done(const TRequest& request, TSearchResult result, std::vector<TLibraryRow> rows, const QString& error);
     void ShowPattern();
     void OpenHit();
     // The area typed, as columns and rows of the board; false when it names no area.
