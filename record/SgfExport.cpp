@@ -24,6 +24,20 @@ bool IsUtf8Name(const std::vector<std::string>& values)
     return !values.empty() && (Upper(values.front()) == "UTF-8" || Upper(values.front()) == "UTF8");
 }
 
+// The text is written in UTF-8: every "CA" of the tree that names another set says so now,
+// also where a node other than the root names one (readers take the first "CA" of the file,
+// wherever it stands).
+void NameUtf8(TSgfEditTree& tree)
+{
+    for (TSgfTreeNode& node : tree.Nodes) {
+        for (TSgfTreeProperty& p : node.Properties) {
+            if (p.Name == "CA" && !IsUtf8Name(p.Values)) {
+                p.Values = {"UTF-8"};
+            }
+        }
+    }
+}
+
 // The number n of a line "n: text" of a diagram's text; -1 for other lines.
 int LineMoveno(const std::string& line)
 {
@@ -1116,23 +1130,12 @@ std::string TTreeExporter::Run()
         }
     }
 
-    // The text is UTF-8: a file that named another set says so now, also where a node
-    // other than the root names one (readers take the first "CA" of the file, wherever
-    // it stands).
-    for (size_t n = 1; n < tree_.Nodes.size(); ++n) {
-        for (TSgfTreeProperty& p : tree_.Nodes[n].Properties) {
-            if (p.Name == "CA" && !IsUtf8Name(p.Values)) {
-                p.Values = {"UTF-8"};
-            }
-        }
-    }
+    NameUtf8(tree_);
     std::string text = tree_.Text();
-    const TSgfTreeProperty* ca = tree_.Find(0, "CA");
-    const bool utf8 = ca != nullptr && IsUtf8Name(ca->Values);
-    // Plain ASCII needs no name, unless it holds the escape of ISO-2022-JP, as which a
-    // reader would take it.
+    // A root without "CA" gets one unless the text is plain ASCII; not ASCII that holds the
+    // escape of ISO-2022-JP, though, as which a reader would take it.
     const bool plain = IsAscii(text) && text.find('\x1B') == std::string::npos;
-    if ((ca != nullptr && !utf8) || (ca == nullptr && !plain)) {
+    if (tree_.Find(0, "CA") == nullptr && !plain) {
         tree_.Set(0, "CA", {"UTF-8"});
         text = tree_.Text();
     }
@@ -1159,9 +1162,7 @@ std::string ExportSgf(const TVRKFile& record)
                     continue;
                 }
                 TSgfEditTree other(sgf, root);
-                if (other.Find(0, "CA") != nullptr) {
-                    other.Set(0, "CA", {"UTF-8"});
-                }
+                NameUtf8(other);
                 out += other.Text();
             }
             return out;

@@ -121,3 +121,24 @@ TEST(SgfCollections, EveryGameIsImportedInOneReading)
 }
 
 }  // namespace
+
+// The collection is written in UTF-8: every "CA" of every game says so, deeper nodes too.
+TEST(SgfCollections, EveryCharsetPropertyOfEveryGameNamesUtf8)
+{
+    const std::string latin1 = "(;GM[1]CA[ISO-8859-1]SZ[9];B[aa]C[caf\xE9])\n"
+                               "(;GM[1]SZ[9];B[bb];CA[Latin1]W[cc]C[na\xEFve])\n";
+    TScratchDir dir;
+    const std::string path = dir.File("two.sgf", latin1);
+    TVRKFile record;
+    ASSERT_TRUE(record.LoadRecord(path, std::string(), 1));
+    const std::string written = ExportSgf(record);
+    const TSgfCollection parsed = ParseSgf(written);
+    std::vector<std::string> sets;
+    for (const TSgfProperty& p : parsed.Properties) {
+        if (p.Name == "CA") {
+            sets.emplace_back(parsed.Value(p.FirstValue));
+        }
+    }
+    EXPECT_EQ(sets, (std::vector<std::string>{"UTF-8", "UTF-8"})) << written;
+    EXPECT_NE(written.find("na\xC3\xAFve"), std::string::npos) << written;
+}
