@@ -38,6 +38,37 @@ void NameUtf8(TSgfEditTree& tree)
     }
 }
 
+// A root without "CA" gets one unless text, the tree's text, is plain ASCII; not ASCII
+// that holds the escape of ISO-2022-JP, though, as which a reader would take it. The root's
+// "CA" comes before anything that holds those letters: readers look for the first "CA[" of
+// the bytes before they can parse them. True when the tree changed.
+bool PutCharsetFirst(TSgfEditTree& tree, const std::string& text)
+{
+    const bool plain = IsAscii(text) && text.find('\x1B') == std::string::npos;
+    std::vector<TSgfTreeProperty>& root = tree.Nodes.front().Properties;
+    const auto ca = std::find_if(root.begin(), root.end(),
+                                 [](const TSgfTreeProperty& p) { return p.Name == "CA"; });
+    if (ca == root.end() && !plain) {
+        TSgfTreeProperty utf8;
+        utf8.Name = "CA";
+        utf8.Values = {"UTF-8"};
+        root.insert(root.begin(), std::move(utf8));
+        return true;
+    }
+    // Only where a property before it holds those letters: other files keep their order.
+    const bool hidden = std::any_of(root.begin(), ca, [](const TSgfTreeProperty& p) {
+        return p.Name.find("CA") != std::string::npos ||
+               std::any_of(p.Values.begin(), p.Values.end(), [](const std::string& v) {
+                   return v.find("CA") != std::string::npos;
+               });
+    });
+    if (ca != root.end() && hidden) {
+        std::rotate(root.begin(), ca, ca + 1);
+        return true;
+    }
+    return false;
+}
+
 // The number n of a line "n: text" of a diagram's text; -1 for other lines.
 int LineMoveno(const std::string& line)
 {
@@ -1132,11 +1163,7 @@ std::string TTreeExporter::Run()
 
     NameUtf8(tree_);
     std::string text = tree_.Text();
-    // A root without "CA" gets one unless the text is plain ASCII; not ASCII that holds the
-    // escape of ISO-2022-JP, though, as which a reader would take it.
-    const bool plain = IsAscii(text) && text.find('\x1B') == std::string::npos;
-    if (tree_.Find(0, "CA") == nullptr && !plain) {
-        tree_.Set(0, "CA", {"UTF-8"});
+    if (PutCharsetFirst(tree_, text)) {
         text = tree_.Text();
     }
     return text;
@@ -1163,7 +1190,12 @@ std::string ExportSgf(const TVRKFile& record)
                 }
                 TSgfEditTree other(sgf, root);
                 NameUtf8(other);
-                out += other.Text();
+                std::string text = other.Text();
+                // The first game of the file names the set for all.
+                if (out.empty() && PutCharsetFirst(other, game + text)) {
+                    text = other.Text();
+                }
+                out += text;
             }
             return out;
         } catch (const TRecordError&) {

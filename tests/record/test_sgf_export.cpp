@@ -373,3 +373,17 @@ TEST(SgfRoundTrip, AnEscapeInTheTextNamesUtf8)
     ImportSgfBytes(back, sgf, "back.sgf");
     EXPECT_EQ(back.Figures.front()->TextLines, record.Figures.front()->TextLines);
 }
+
+// Readers find the set by the first "CA[" of the bytes: the root's comes first, before any
+// value that holds those letters.
+TEST(SgfRoundTrip, TheRootNamesItsCharsetBeforeAnyValue)
+{
+    TVRKFile record;
+    ImportSgfBytes(record, "(;SZ[9]C[see CA[ISO-2022-JP] below]CA[Latin1];B[aa]C[caf\xE9])",
+                   "first.sgf");
+    const std::string sgf = ExportSgf(record);
+    EXPECT_EQ(sgf.find("CA["), sgf.find("CA[UTF-8]")) << sgf;
+    TVRKFile back;
+    ImportSgfBytes(back, sgf, "back.sgf");
+    EXPECT_EQ(back.Figures.back()->TextLines, record.Figures.back()->TextLines);
+}
