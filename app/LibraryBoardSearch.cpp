@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
@@ -59,7 +60,7 @@ TSearchBoard Played(const TSearchBoard& board, int point, int color)
 }  // namespace
 
 QImage SearchBoardImage(const TSearchBoard& board, const TSearchArea* area,
-                        const std::vector<TContinuation>& next, int side)
+                        const std::vector<TContinuation>& next, int side, const std::vector<bool>& dontCare)
 {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(222, 180, 100));
@@ -101,6 +102,20 @@ QImage SearchBoardImage(const TSearchBoard& board, const TSearchArea* area,
             p.setPen(QPen(Qt::black, 1));
             p.setBrush(c == 1 ? Qt::black : Qt::white);
             p.drawEllipse(QPointF(half + x * cell, half + y * cell), radius, radius);
+        }
+    }
+    if (area != nullptr && dontCare.size() == static_cast<size_t>(size * size)) {
+        // A point that does not matter: a grey cross over whatever it holds.
+        p.setPen(QPen(QColor(90, 90, 90), std::max(1.5, cell * 0.12)));
+        for (int y = area->Top; y <= area->Bottom; ++y) {
+            for (int x = area->Left; x <= area->Right; ++x) {
+                if (dontCare[static_cast<size_t>(y * size + x)]) {
+                    const QPointF c(half + x * cell, half + y * cell);
+                    const double r = cell * 0.3;
+                    p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
+                    p.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
+                }
+            }
         }
     }
     QFont font = p.font();
@@ -147,6 +162,11 @@ TBoardSearchPanel::TBoardSearchPanel(QWidget* parent) : QWidget(parent), store_(
     lbPattern = new QLabel(this);
     lbPattern->setObjectName(QStringLiteral("lbPattern"));
     lbPattern->setFixedSize(PatternSide, PatternSide);
+    lbPattern->setToolTip(tr("Drag over the board to mark the area of a pattern; right-click a "
+                             "point of the area to make its content not matter (or matter again). "
+                             "Other points of the area must hold what the board shows, empty ones "
+                             "staying empty."));
+    lbPattern->installEventFilter(this);
     lvContinuations = new QListWidget(this);
     lvContinuations->setObjectName(QStringLiteral("lvContinuations"));
     lvContinuations->setToolTip(tr("The next move in the area: Enter or a double-click plays it "
@@ -203,6 +223,82 @@ TBoardSearchPanel::~TBoardSearchPanel()
     }
 }
 
+int TBoardSearchPanel::PointAt(const QPoint& pos) const
+{
+    const int size = std::clamp(markBoard_.Size, 2, 19);
+    const int x = pos.x() * size / PatternSide;
+    const int y = pos.y() * size / PatternSide;
+    if (pos.x() < 0 || pos.y() < 0 || x >= size || y >= size) {
+        return -1;
+    }
+    return y * size + x;
+}
+
+void TBoardSearchPanel::MarkArea(int from, int to)
+{
+    const int size = markBoard_.Size;
+    markArea_ = TSearchArea{std::min(from % size, to % size), std::min(from / size, to / size),
+                            std::max(from % size, to % size), std::max(from / size, to / size)};
+    edArea->setText(QString::fromStdString(PointName(names_, markArea_.Left + 1, markArea_.Top + 1)) +
+                    QLatin1Char(':') +
+                    QString::fromStdString(PointName(names_, markArea_.Right + 1, markArea_.Bottom + 1)));
+}
+
+bool TBoardSearchPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != lbPattern || thread_ != nullptr) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) {
+        return QWidget::eventFilter(watched, event);
+    }
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint pos = mouse->position().toPoint();
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        // A new area on the board the main window shows now.
+        TSearchBoard board;
+        TMngMove names;
+        if (!BoardSource || !BoardSource(board, names)) {
+            lbSearchStatus->setText(tr("No board to search from."));
+            return true;
+        }
+        markBoard_ = board;
+        names_ = names;
+        marking_ = true;
+        dontCare_.assign(static_cast<size_t>(board.Size * board.Size), false);
+        dragFrom_ = PointAt(pos);
+        if (dragFrom_ >= 0) {
+            MarkArea(dragFrom_, dragFrom_);
+        }
+        ShowPattern();
+        return true;
+    }
+    if (type == QEvent::MouseMove && dragFrom_ >= 0 && (mouse->buttons() & Qt::LeftButton) != 0) {
+        const int at = PointAt(pos);
+        if (at >= 0) {
+            MarkArea(dragFrom_, at);
+            ShowPattern();
+        }
+        return true;
+    }
+    if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+        dragFrom_ = -1;
+        return true;
+    }
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton && marking_) {
+        const int at = PointAt(pos);
+        const int size = markBoard_.Size;
+        if (at >= 0 && at % size >= markArea_.Left && at % size <= markArea_.Right && at / size >= markArea_.Top &&
+            at / size <= markArea_.Bottom) {
+            dontCare_[static_cast<size_t>(at)] = !dontCare_[static_cast<size_t>(at)];
+            ShowPattern();
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 bool TBoardSearchPanel::ParseArea(TSearchArea& area) const
 {
     const QStringList corners = edArea->text().trimmed().toUpper().split(QLatin1Char(':'));
@@ -255,6 +351,10 @@ void TBoardSearchPanel::SearchBoard()
         request.Pattern = true;
         request.Query.Anchor = chkAnywhere->isChecked() ? TPatternAnchor::Anywhere
                                                        : DefaultAnchor(board.Size, request.Query.Area);
+        // The points marked on the small board as not mattering, on a board of its size.
+        if (marking_ && dontCare_.size() == board.Colors.size()) {
+            request.Query.DontCare = dontCare_;
+        }
     }
     if (ShowContinuations) {
         ShowContinuations({});
@@ -300,7 +400,7 @@ void TBoardSearchPanel::Start(const TRequest& request)
     thread_ = QThread::create([this, request, path, store] {
         TSearchResult result;
         QString error;
-        std::vector<QString> rows;
+        std::vector<TLibraryRow> rows;
         TSearchControl control;
         control.Cancel = &cancel_;
         control.OnProgress = [this](int done, int total) {
@@ -324,13 +424,19 @@ void TBoardSearchPanel::Start(const TRequest& request)
                 query.Narrow = request.Query.Narrow;
                 result = SearchPosition(db, query, control, store);
             }
+            // The rows of the games listed, read here too: the window never reads the index.
+            std::vector<std::int64_t> ids;
+            for (size_t i = 0; i < result.Hits.size() && i < static_cast<size_t>(ListedGames); ++i) {
+                ids.push_back(result.Hits[i].Game);
+            }
+            rows = FetchGames(db, ids);
         } catch (const std::exception& e) {
             error = Utf8(e.what());
         }
         QMetaObject::invokeMethod(
             this,
-            [this, request, result = std::move(result), error]() mutable {
-                Done(request, std::move(result), error);
+            [this, request, result = std::move(result), rows = std::move(rows), error]() mutable {
+                Done(request, std::move(result), std::move(rows), error);
             },
             Qt::QueuedConnection);
     });
@@ -338,7 +444,8 @@ void TBoardSearchPanel::Start(const TRequest& request)
     thread_->start();
 }
 
-void TBoardSearchPanel::Done(const TRequest& request, TSearchResult result, const QString& error)
+void TBoardSearchPanel::Done(const TRequest& request, TSearchResult result, std::vector<TLibraryRow> fetched,
+                             const QString& error)
 {
     thread_->wait();
     delete thread_;
@@ -353,6 +460,7 @@ void TBoardSearchPanel::Done(const TRequest& request, TSearchResult result, cons
     last_ = request;
     result_ = std::move(result);
     haveResult_ = true;
+    marking_ = false;
     const int size = request.Query.Board.Size;
 
     lvContinuations->clear();
@@ -369,23 +477,15 @@ void TBoardSearchPanel::Done(const TRequest& request, TSearchResult result, cons
         lvContinuations->addItem(line);
     }
 
-    // The games' names and results, read from the index here: a screenful is quick.
+    // The games' names and results, read by the search's thread.
     twHits->clear();
     paths_.clear();
-    std::vector<std::int64_t> ids;
-    for (size_t i = 0; i < result_.Hits.size() && i < static_cast<size_t>(ListedGames); ++i) {
-        ids.push_back(result_.Hits[i].Game);
-    }
     std::map<std::int64_t, TLibraryRow> rows;
-    try {
-        TLibraryDb db(indexPath_);
-        for (TLibraryRow& r : FetchGames(db, ids)) {
-            rows[r.Id] = std::move(r);
-        }
-    } catch (const std::exception& e) {
-        lbSearchStatus->setText(Utf8(e.what()));
+    for (TLibraryRow& r : fetched) {
+        rows[r.Id] = std::move(r);
     }
-    for (size_t i = 0; i < ids.size(); ++i) {
+    const size_t listed = std::min(result_.Hits.size(), static_cast<size_t>(ListedGames));
+    for (size_t i = 0; i < listed; ++i) {
         const TSearchHit& hit = result_.Hits[i];
         auto row = rows.find(hit.Game);
         if (row == rows.end()) {
@@ -407,6 +507,7 @@ void TBoardSearchPanel::Done(const TRequest& request, TSearchResult result, cons
         item->setText(5, next);
         item->setData(0, Qt::UserRole, hit.Move);
         item->setData(1, Qt::UserRole, QFile::decodeName(r.Path.c_str()));
+        item->setData(2, Qt::UserRole, r.Game);
     }
     QString status = tr("%n game(s) found", nullptr, static_cast<int>(result_.Hits.size())) +
                      QStringLiteral(" · ") + tr("%n searched", nullptr, result_.Searched);
@@ -425,14 +526,20 @@ void TBoardSearchPanel::Done(const TRequest& request, TSearchResult result, cons
 
 void TBoardSearchPanel::ShowPattern()
 {
+    if (marking_) {
+        lbPattern->setPixmap(
+            QPixmap::fromImage(SearchBoardImage(markBoard_, &markArea_, {}, PatternSide, dontCare_)));
+        return;
+    }
     if (!haveResult_) {
         TSearchBoard empty;
         empty.Colors.assign(361, 0);
         lbPattern->setPixmap(QPixmap::fromImage(SearchBoardImage(empty, nullptr, {}, PatternSide)));
         return;
     }
-    lbPattern->setPixmap(QPixmap::fromImage(SearchBoardImage(
-        last_.Query.Board, last_.Pattern ? &last_.Query.Area : nullptr, result_.Continuations, PatternSide)));
+    lbPattern->setPixmap(QPixmap::fromImage(SearchBoardImage(last_.Query.Board,
+                                                             last_.Pattern ? &last_.Query.Area : nullptr,
+                                                             result_.Continuations, PatternSide, last_.Query.DontCare)));
 }
 
 void TBoardSearchPanel::OpenHit()
@@ -441,5 +548,6 @@ void TBoardSearchPanel::OpenHit()
     if (item == nullptr) {
         return;
     }
-    emit OpenAtMove(item->data(1, Qt::UserRole).toString(), item->data(0, Qt::UserRole).toInt());
+    emit OpenAtMove(item->data(1, Qt::UserRole).toString(), item->data(0, Qt::UserRole).toInt(),
+                    item->data(2, Qt::UserRole).toInt());
 }

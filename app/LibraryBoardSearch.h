@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/MngMove.h"
+#include "library/LibrarySearch.h"
 #include "library/PositionSearch.h"
 
 class QCheckBox;
@@ -48,9 +49,14 @@ public:
     void FollowContinuation(int k);
     void CancelSearch();
     const TSearchResult& Result() const { return result_; }
+    // The query of the search shown.
+    const TPatternQuery& Searched() const { return last_.Query; }
+    // The points marked on the small board as not mattering (by point; empty: none).
+    const std::vector<bool>& DontCare() const { return dontCare_; }
 
 signals:
-    void OpenAtMove(const QString& path, int move);
+    // game: the game's number in the file (from 1).
+    void OpenAtMove(const QString& path, int move, int game);
 
 private:
     struct TRequest {
@@ -58,11 +64,18 @@ private:
         TPatternQuery Query;  // the board and, for a pattern, the area
     };
     void Start(const TRequest& request);
-    void Done(const TRequest& request, TSearchResult result, const QString& error);
+    void Done(const TRequest& request, TSearchResult result, std::vector<TLibraryRow> rows, const QString& error);
     void ShowPattern();
     void OpenHit();
     // The area typed, as columns and rows of the board; false when it names no area.
     bool ParseArea(TSearchArea& area) const;
+    // The small board: a drag with the left button marks the area (typed into the area's
+    // box), a click with the right button inside it makes a point not matter or matter
+    // again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The point of the small board under pos, or -1.
+    int PointAt(const QPoint& pos) const;
+    void MarkArea(int from, int to);
 
     std::string indexPath_;
     std::unique_ptr<TGameStore> store_;  // used by one search thread at a time
@@ -73,6 +86,12 @@ private:
     TSearchResult result_;
     std::vector<QString> paths_;  // of result_.Hits, in order
     TMngMove names_;
+    // The board being marked (taken from BoardSource when a drag starts) and its marks.
+    bool marking_ = false;
+    TSearchBoard markBoard_;
+    TSearchArea markArea_;
+    int dragFrom_ = -1;
+    std::vector<bool> dontCare_;
 
     QLabel* lbPattern = nullptr;
     QLineEdit* edArea = nullptr;
@@ -87,6 +106,7 @@ private:
 };
 
 // The board of a search drawn as a small picture of side pixels: the area framed, the
-// continuations as letters.
+// points of the area that do not matter crossed out, the continuations as letters.
 QImage SearchBoardImage(const TSearchBoard& board, const TSearchArea* area,
-                        const std::vector<TContinuation>& next, int side);
+                        const std::vector<TContinuation>& next, int side,
+                        const std::vector<bool>& dontCare = {});

@@ -298,6 +298,12 @@ QString TLibraryModel::PathAt(int row) const
     return game != nullptr ? QFile::decodeName(game->Path.c_str()) : QString();
 }
 
+int TLibraryModel::GameAt(int row) const
+{
+    const TLibraryRow* game = Game(row);
+    return game != nullptr ? game->Game : 0;
+}
+
 int TLibraryModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(ids_.size());
@@ -365,7 +371,9 @@ QVariant TLibraryModel::data(const QModelIndex& index, int role) const
     case lcFormat:
         return Utf8(g->Format);
     case lcPath:
-        return QFile::decodeName(g->Path.c_str());
+        // A later game of a collection: its number after the file's name.
+        return g->Game > 1 ? QStringLiteral("%1 #%2").arg(QFile::decodeName(g->Path.c_str())).arg(g->Game)
+                           : QFile::decodeName(g->Path.c_str());
     case lcError:
         return Utf8(g->Error);
     default:

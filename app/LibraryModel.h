@@ -54,6 +54,8 @@ public:
     const TLibraryRow* Game(int row) const;
     // The record file of a row, or an empty text.
     QString PathAt(int row) const;
+    // The game's number in its file (from 1), 0 when row is no game.
+    int GameAt(int row) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -444,7 +444,7 @@ void TFormLibrary::OpenCurrent()
     }
     const QString path = model_->PathAt(row);
     if (!path.isEmpty()) {
-        emit OpenRequested(path);
+        emit OpenRequested(path, model_->GameAt(row));
     }
 }
 

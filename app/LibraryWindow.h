@@ -72,7 +72,8 @@ public:
 
 signals:
     // The user chose a game to open (Enter or a double-click).
-    void OpenRequested(const QString& path);
+    // game: the game's number in the file (from 1).
+    void OpenRequested(const QString& path, int game);
     // An indexing run ended (finished, cancelled or failed).
     void IndexingFinished();
 

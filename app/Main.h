@@ -80,7 +80,10 @@ public:
     // Loads path (empty or missing: a new record) and shows it from move 0 in View mode.
     // A file that cannot be read is reported; the window then shows a new record.
     // sgfCharset, when not empty, is the character set to read an SGF file in.
-    void OpenFile(const QString& path, const std::string& sgfCharset = std::string());
+    // game, when not 0, is the game of a collection to open (from 1); otherwise a file of
+    // several games asks which one (not at start-up, which opens the first).
+    void OpenFile(const QString& path, const std::string& sgfCharset = std::string(),
+                  int game = 0);
     // Brings the board's moves and the memo's text into the record; with ask, asks "Save?"
     // when it is modified (No when it is not); with an empty path, asks for a name; writes.
     // Yes: written. No: nothing to write or declined. Cancel: cancelled, or the write
@@ -89,7 +92,8 @@ public:
 
     // "Save?" as before Open, then OpenFile(path) unless the user cancelled. Used by drops
     // and the recent files.
-    void OpenAfterSave(const QString& path);
+    // game, when not 0, is the game of a collection to open (from 1).
+    void OpenAfterSave(const QString& path, int game = 0);
     // The name of board point (cx, cy) as the shown labels give it ("D4" in the "US" style),
     // column letter first, after the view's turn and mirrors.
     QString CoordinateText(int cx, int cy) const;
@@ -170,7 +174,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    // A record file (.vrk, .vrj, .sgf, .mgt) dropped on the window is opened.
+    // A record file (IsRecordFileName: native, SGF or a server's format) dropped on the
+    // window is opened.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -190,7 +195,10 @@ private:
     // MainEncoding.cpp: "Reopen with Encoding" after "Open", enabled while the record
     // comes from an SGF file.
     void CreateEncodingEntry(QMenu* file);
-    void NoteOpenedFile(const QString& path, bool loaded, const std::string& charset);
+    void NoteOpenedFile(const QString& path, bool loaded, const std::string& charset, int game);
+    // The game of the collection at path to open, from 1, asked of the user when the SGF
+    // file holds several games (0 for a file of one game); -1 when the user cancels.
+    int ChooseCollectionGame(const QString& path, const std::string& sgfCharset);
     int SgfCharsetEntry() const;
     // File > Library... (MainLibrary.cpp).
     void CreateLibraryEntry(QMenu* file);
@@ -357,6 +365,7 @@ private:
     // (empty: the file's own or a guess).
     QString sgfSource_;
     std::string sgfCharset_;
+    int sgfGame_ = 0;  // the game of the collection opened, from 1; 0 for a single game
     QAction* mnReopenEncoding = nullptr;
 
     // Components.

@@ -244,9 +244,7 @@ QString TFormMain::DroppedRecord(const QMimeData* mime)
             continue;
         }
         const QString path = url.toLocalFile();
-        const QString suffix = QFileInfo(path).suffix().toLower();
-        if (suffix == QLatin1String("vrk") || suffix == QLatin1String("vrj") ||
-            suffix == QLatin1String("sgf") || suffix == QLatin1String("mgt")) {
+        if (IsRecordFileName(LocalPath(path))) {
             return path;
         }
     }
@@ -291,12 +289,12 @@ void TFormMain::dropEvent(QDropEvent* event)
     DropRecord(event);
 }
 
-void TFormMain::OpenAfterSave(const QString& path)
+void TFormMain::OpenAfterSave(const QString& path, int game)
 {
     if (SaveFile(QFile::decodeName(gameFile_->FileName.c_str()), true) == TPrompter::Cancel) {
         return;
     }
-    OpenFile(path);
+    OpenFile(path, std::string(), game);
 }
 
 // ---------------------------------------------------------------------------------------

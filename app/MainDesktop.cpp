@@ -133,8 +133,9 @@ const TShortcut Shortcuts[] = {
     {QT_TRANSLATE_NOOP("TFormShortcuts", "drop a file"),
      QT_TRANSLATE_NOOP("TFormShortcuts", "window"),
      QT_TRANSLATE_NOOP("TFormShortcuts",
-                       "a .vrk, .vrj, .sgf or .mgt file dropped on the window "
-                       "is opened, after \"Save?\" if the record was changed")},
+                       "a record file (.vrk, .vrj, .sgf, .mgt, .gib, .ngf, .ugf, .ugi) "
+                       "dropped on the window is opened, after \"Save?\" if the record "
+                       "was changed")},
 };
 
 QString ShortcutText(const char* text)

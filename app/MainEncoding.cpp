@@ -29,10 +29,12 @@ void TFormMain::CreateEncodingEntry(QMenu* file)
     connect(mnReopenEncoding, &QAction::triggered, this, &TFormMain::mnReopenEncodingClick);
 }
 
-void TFormMain::NoteOpenedFile(const QString& path, bool loaded, const std::string& charset)
+void TFormMain::NoteOpenedFile(const QString& path, bool loaded, const std::string& charset,
+                               int game)
 {
     sgfSource_ = loaded && !path.isEmpty() && !IsNativeRecord(path) ? path : QString();
     sgfCharset_ = charset;
+    sgfGame_ = game;
     mnReopenEncoding->setEnabled(!sgfSource_.isEmpty());
 }
 
@@ -84,5 +86,5 @@ void TFormMain::mnReopenEncodingClick()
     if (SaveFile(QFile::decodeName(gameFile_->FileName.c_str()), true) == TPrompter::Cancel) {
         return;
     }
-    OpenFile(source, sets[static_cast<size_t>(index)].first);
+    OpenFile(source, sets[static_cast<size_t>(index)].first, sgfGame_);
 }

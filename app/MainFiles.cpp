@@ -16,6 +16,9 @@
 #include "base/Ref.h"
 #include "base/UsrUtils.h"
 #include "board/Goboard.h"
+#include "record/ForeignImport.h"
+#include "record/RecordFileRead.h"
+#include "record/SgfImport.h"
 #include "record/SgfTree.h"
 #include "record/VrkFiles.h"
 
@@ -24,8 +27,9 @@ namespace {
 // Every kind of record the editor opens comes first, so that the dialog lists them all.
 const char* const OpenFilter =
     QT_TRANSLATE_NOOP("TFormMain",
-                      "Game Records (*.vrk *.vrj *.sgf *.mgt);;VRK Files "
-                      "(*.vrk *.vrj);;SGF Files (*.sgf *.mgt);;All Files (*)");
+                      "Game Records (*.vrk *.vrj *.sgf *.mgt *.gib *.ngf *.ugf *.ugi);;VRK Files "
+                      "(*.vrk *.vrj);;SGF Files (*.sgf *.mgt);;Tygem Files (*.gib);;WBaduk Files "
+                      "(*.ngf);;Pandanet Files (*.ugf *.ugi);;All Files (*)");
 // The key of the settings file that keeps the folder of the last record opened.
 const char OpenFolderKey[] = "OpenFolder";
 const char* const SaveFilter =
@@ -56,15 +60,66 @@ void TFormMain::ShowHeader()
     board_->SetBoardSize(h.Size);
 }
 
-void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset)
+int TFormMain::ChooseCollectionGame(const QString& path, const std::string& sgfCharset)
 {
+    const std::string file = LocalPath(path);
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (path.isEmpty() || suffix == QLatin1String("vrk") || suffix == QLatin1String("vrj") ||
+        ForeignFormatOf(file) != TForeignFormat::None || !QFileInfo(path).isFile()) {
+        return 0;
+    }
+    std::vector<TSgfGameSummary> games;
+    try {
+        games = ListSgfGames(ReadRecordFile(file), sgfCharset);
+    } catch (const TRecordError&) {
+        return 0;  // the reading below says why
+    }
+    if (games.size() < 2) {
+        return 0;
+    }
+    // "3. Black – White, 2003-05-10, B+R, Honinbo"
+    QStringList items;
+    for (size_t k = 0; k < games.size(); ++k) {
+        const TSgfGameSummary& g = games[k];
+        QStringList parts;
+        const QString players = QString::fromStdString(g.Black).simplified() +
+                                QStringLiteral(" \u2013 ") +
+                                QString::fromStdString(g.White).simplified();
+        parts << players;
+        for (const std::string* field : {&g.Date, &g.Result, &g.Event, &g.Title}) {
+            if (!field->empty()) {
+                parts << QString::fromStdString(*field).simplified();
+            }
+        }
+        items << QStringLiteral("%1. %2").arg(k + 1).arg(parts.join(QStringLiteral(", ")));
+    }
+    int index = 0;
+    if (!Prompter().ChooseItem(this, tr("Open Game"),
+                               tr("%1 holds %2 games. Open which one?")
+                                   .arg(QFileInfo(path).fileName())
+                                   .arg(games.size()),
+                               items, index) ||
+        index < 0 || index >= items.size()) {
+        return -1;
+    }
+    return index + 1;
+}
+
+void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset, int game)
+{
+    if (game == 0 && !starting_) {
+        game = ChooseCollectionGame(path, sgfCharset);
+        if (game < 0) {
+            return;
+        }
+    }
     // The file is read into a record of its own, so that a file that does not load leaves
     // the game shown as it was.
     TVRKFile loaded;
     QString error;
     bool exists = false;
     try {
-        exists = loaded.LoadRecord(LocalPath(path), sgfCharset);
+        exists = loaded.LoadRecord(LocalPath(path), sgfCharset, game);
     } catch (const TRecordError& e) {
         error = MessageText(e.Message);
     }
@@ -87,7 +142,7 @@ void TFormMain::OpenFile(const QString& path, const std::string& sgfCharset)
         AddRecent(path);
     }
     // The file the record was imported from, for Reopen with Encoding and the save message.
-    NoteOpenedFile(path, error.isEmpty() && !gameFile_->FileName.empty(), sgfCharset);
+    NoteOpenedFile(path, error.isEmpty() && !gameFile_->FileName.empty(), sgfCharset, game);
     ShowHeader();
     ApplyOrientation();
     curFig_ = &gameFile_->FindFigure(0, 1);
@@ -170,19 +225,6 @@ TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
             return TPrompter::Cancel;
         }
     }
-    // The file the record came from holds other games too: saved as SGF over it, only
-    // this one would be left.
-    if (IsSgfFileName(LocalPath(name)) && gameFile_->SgfTree &&
-        gameFile_->SgfTree->Sgf().Games.size() > 1 &&
-        QFileInfo(name) == QFileInfo(DisplayPath(gameFile_->FileName)) &&
-        !Prompter().Confirm(
-            this, tr("%1 holds %2 games, and this record is one of them. Saved as SGF there, "
-                     "the file keeps this game only: the other games are lost.\nSave anyway? "
-                     "(Save As writes another file and leaves this one as it is.)")
-                      .arg(QFileInfo(name).fileName())
-                      .arg(gameFile_->SgfTree->Sgf().Games.size()))) {
-        return TPrompter::Cancel;
-    }
     try {
         gameFile_->SaveRecord(LocalPath(name));
     } catch (const TRecordError& e) {
@@ -197,12 +239,12 @@ TPrompter::TAnswer TFormMain::SaveFile(const QString& path, bool ask)
         statusBar()->showMessage(tr("Saved as %1 beside %2, which is not changed.")
                                      .arg(saved, QFileInfo(sgfSource_).fileName()),
                                  StatusMessageTime);
-        NoteOpenedFile(QString(), false, std::string());
+        NoteOpenedFile(QString(), false, std::string(), 0);
     } else {
         statusBar()->showMessage(tr("Saved %1.").arg(saved), StatusMessageTime);
         if (!sgfSource_.isEmpty()) {
             // The file is now the UTF-8 text just written.
-            NoteOpenedFile(name, true, std::string());
+            NoteOpenedFile(name, true, std::string(), sgfGame_);
         }
     }
     setWindowTitle(CaptionText());

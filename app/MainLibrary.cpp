@@ -63,10 +63,10 @@ void ConnectBoardSearch(TFormMain* main, TBoardSearchPanel* panel)
         goboard->InvalidateChangedCells();
         goboard->update();
     };
-    QObject::connect(panel, &TBoardSearchPanel::OpenAtMove, main, [main, goboard](const QString& path, int move) {
+    QObject::connect(panel, &TBoardSearchPanel::OpenAtMove, main, [main, goboard](const QString& path, int move, int game) {
         // Opening gives the board a new move list (a new stamp); "Save?" cancelled does not.
         const std::uint64_t before = goboard->MoveList().Stamp();
-        main->OpenAfterSave(path);
+        main->OpenAfterSave(path, game);
         if (goboard->MoveList().Stamp() != before) {
             goboard->GotoMoveno(move);
         }

@@ -106,4 +106,15 @@ inline int WriteCollection(const std::filesystem::path& folder, int count, unsig
     return written;
 }
 
+// One SGF file of count generated games (a collection), as the export writes each game.
+inline std::string SgfCollectionText(int count, unsigned seed = 23)
+{
+    std::mt19937 random(seed);
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += ExportSgf(MakeRecord(random, i));
+    }
+    return text;
+}
+
 }  // namespace collection

@@ -75,6 +75,21 @@ void BM_ReplaySweep(benchmark::State& state)
 }
 BENCHMARK(BM_ReplaySweep)->Unit(benchmark::kMillisecond);
 
+// Scrolling back through the same game: a replay to every move 300..0 in turn (a step to
+// the previous position).
+void BM_ReplaySweepBack300(benchmark::State& state)
+{
+    TMoveList game = MakeGame(300);
+    TMngMove board;
+    for (auto _ : state) {
+        for (int n = 300; n >= 0; --n) {
+            board.Replay(game, n);
+        }
+        benchmark::DoNotOptimize(board.GetCaptured(2));
+    }
+}
+BENCHMARK(BM_ReplaySweepBack300)->Unit(benchmark::kMillisecond);
+
 // Building, reading back every number and writing every line of a 100,000-move list.
 void BM_HugeMoveList(benchmark::State& state)
 {

@@ -7,12 +7,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "bench/CollectionWriter.h"
 #include "library/LibraryDb.h"
 #include "library/LibraryIndexer.h"
 #include "library/LibrarySearch.h"
+#include "record/RecordFileRead.h"
+#include "record/SgfImport.h"
 
 namespace fs = std::filesystem;
 
@@ -213,5 +216,48 @@ void BM_FetchPage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FetchPage)->Unit(benchmark::kMicrosecond);
+
+// One SGF file of 1,000 generated games (a collection): read and its games listed, as Open
+// shows them (goal: under 100 ms), and indexed into the library, a row per game (goal:
+// under 2 s).
+fs::path SgfCollection()
+{
+    const fs::path dir = Scratch() / "sgf-collection";
+    const fs::path file = dir / "thousand.sgf";
+    if (!fs::exists(file)) {
+        fs::create_directories(dir);
+        std::ofstream(file, std::ios::binary) << collection::SgfCollectionText(1000);
+    }
+    return file;
+}
+
+void BM_ListCollection1000(benchmark::State& state)
+{
+    const fs::path file = SgfCollection();
+    size_t games = 0;
+    for (auto _ : state) {
+        games = ListSgfGames(ReadRecordFile(file.string())).size();
+        benchmark::DoNotOptimize(games);
+    }
+    state.counters["games"] = static_cast<double>(games);
+}
+BENCHMARK(BM_ListCollection1000)->Unit(benchmark::kMillisecond);
+
+void BM_IndexCollection1000(benchmark::State& state)
+{
+    const fs::path folder = SgfCollection().parent_path();
+    const fs::path db = Scratch() / "collection-index.db";
+    TIndexSummary summary;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RemoveIndex(db);
+        state.ResumeTiming();
+        TLibraryDb index(db.string());
+        TLibraryIndexer indexer(index);
+        summary = indexer.Index({folder.string()});
+    }
+    state.counters["rows"] = summary.Added;
+}
+BENCHMARK(BM_IndexCollection1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

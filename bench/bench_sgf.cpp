@@ -104,6 +104,21 @@ void BM_Import300Moves(benchmark::State& state)
 }
 BENCHMARK(BM_Import300Moves)->Unit(benchmark::kMicrosecond);
 
+// The same import from the bytes in memory: the difference is the reading of the file
+// (opening, its size, reading, closing: the system's work).
+void BM_Import300MovesFromBytes(benchmark::State& state)
+{
+    const std::string bytes = Game300();
+    TVRKFile record;
+    for (auto _ : state) {
+        record.NewRecord();
+        ImportSgfBytes(record, bytes, "game.sgf");
+        benchmark::DoNotOptimize(record.Moves.LastMoveno());
+    }
+    state.counters["moves"] = record.Moves.LastMoveno();
+}
+BENCHMARK(BM_Import300MovesFromBytes)->Unit(benchmark::kMicrosecond);
+
 void BM_Import1MBWithVariations(benchmark::State& state)
 {
     static const std::string path = WriteTemp("vrk-bench-1mb.sgf", Big());

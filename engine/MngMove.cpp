@@ -411,6 +411,12 @@ void TMngMove::SetGameCells(const TPositionSnapshot* snapshot)
 
 void TMngMove::Keep(int moveno)
 {
+    auto at = std::upper_bound(kept_.begin(), kept_.end(), moveno,
+                               [](int m, const TPositionSnapshot& k) { return m < k.Moveno; });
+    if (at != kept_.begin() && (at - 1)->Moveno == moveno) {
+        movesSinceKept_ = 0;  // kept already, by an earlier pass
+        return;
+    }
     TPositionSnapshot kept;
     kept.Moveno = moveno;
     kept.Placed = replayedPlaced_;
@@ -430,8 +436,6 @@ void TMngMove::Keep(int moveno)
             kept.Taken.emplace_back(index, Cell(index).TakenMoveno);
         }
     }
-    auto at = std::upper_bound(kept_.begin(), kept_.end(), moveno,
-                               [](int m, const TPositionSnapshot& k) { return m < k.Moveno; });
     kept_.insert(at, std::move(kept));
     movesSinceKept_ = 0;
 }
@@ -446,9 +450,12 @@ void TMngMove::Replay(const TMoveList& list, int n)
     const TPositionSnapshot* nearest = after == kept_.begin() ? nullptr : &*(after - 1);
     const bool sameNumbers = replayed_ && replayedPrintNumber_ == PrintNumber;
 
+    const int interval = KeepInterval(list);
     int from = 0;
+    // Forward, the present position goes on unless a kept one is nearer by more than the
+    // moves between two kept ones (a step never restores the whole board).
     if (sameNumbers && replayedMoveno_ <= target &&
-        (nearest == nullptr || nearest->Moveno <= replayedMoveno_)) {
+        (nearest == nullptr || nearest->Moveno <= replayedMoveno_ || target - replayedMoveno_ <= interval)) {
         from = replayedMoveno_;  // go on from the present position
     } else if (sameNumbers && replayedMoveno_ > target &&
                list.MovesAfter(target) == list.MovesAfter(replayedMoveno_)) {
@@ -498,7 +505,6 @@ void TMngMove::Replay(const TMoveList& list, int n)
         from = 0;
     }
 
-    const int interval = KeepInterval(list);
     for (auto it = list.MovesAfter(from); it != moves.end() && it->Moveno <= target; ++it) {
         const TMoveInfo& m = *it;
         bool placed = false;

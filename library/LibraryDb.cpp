@@ -23,7 +23,7 @@ constexpr int BusyTimeoutMs = 10000;
 // The columns of a game row after the id, in the order of the inserts.
 constexpr char GameColumns[] =
     "path, size, mtime, format, error, title, event, place, date, black, black_rank, white, "
-    "white_rank, handicap, komi, winner, reason, score, result, moves, board_size";
+    "white_rank, handicap, komi, winner, reason, score, result, moves, board_size, game";
 
 // The texts searched by words: the same column names in the FTS5 table and in the plain
 // table that stands in for it without FTS5, so that one query reads both.
@@ -63,6 +63,51 @@ CREATE INDEX games_black ON games(black COLLATE NOCASE);
 CREATE INDEX games_white ON games(white COLLATE NOCASE);
 )sql";
 
+// Layout 2: one row per game of a file (a collection holds many), numbered from 1 in the
+// file; the path and the number together are unique. The rows of layout 1 keep their ids
+// and become game 1 of their file.
+constexpr char MigrateV1ToV2[] = R"sql(
+CREATE TABLE games_v2(
+    id INTEGER PRIMARY KEY,
+    path TEXT NOT NULL,
+    game INTEGER NOT NULL DEFAULT 1,
+    size INTEGER NOT NULL,
+    mtime INTEGER NOT NULL,
+    format TEXT NOT NULL,
+    error TEXT NOT NULL DEFAULT '',
+    title TEXT NOT NULL DEFAULT '',
+    event TEXT NOT NULL DEFAULT '',
+    place TEXT NOT NULL DEFAULT '',
+    date TEXT NOT NULL DEFAULT '',
+    black TEXT NOT NULL DEFAULT '',
+    black_rank TEXT NOT NULL DEFAULT '',
+    white TEXT NOT NULL DEFAULT '',
+    white_rank TEXT NOT NULL DEFAULT '',
+    handicap INTEGER NOT NULL DEFAULT 0,
+    komi REAL NOT NULL DEFAULT 0,
+    winner TEXT NOT NULL DEFAULT '',
+    reason TEXT NOT NULL DEFAULT '',
+    score REAL NOT NULL DEFAULT 0,
+    result TEXT NOT NULL DEFAULT '',
+    moves INTEGER NOT NULL DEFAULT 0,
+    board_size INTEGER NOT NULL DEFAULT 19,
+    UNIQUE(path, game));
+INSERT INTO games_v2(id, path, game, size, mtime, format, error, title, event, place, date,
+    black, black_rank, white, white_rank, handicap, komi, winner, reason, score, result, moves,
+    board_size)
+SELECT id, path, 1, size, mtime, format, error, title, event, place, date, black, black_rank,
+    white, white_rank, handicap, komi, winner, reason, score, result, moves, board_size
+FROM games;
+DROP TABLE games;
+ALTER TABLE games_v2 RENAME TO games;
+CREATE INDEX games_date ON games(date);
+CREATE INDEX games_black ON games(black COLLATE NOCASE);
+CREATE INDEX games_white ON games(white COLLATE NOCASE);
+CREATE TRIGGER games_deleted AFTER DELETE ON games BEGIN
+    DELETE FROM game_text WHERE rowid = old.id;
+    DELETE FROM positions WHERE id = old.id; END;
+)sql";
+
 // Thrown by PrepareSchema for a layout newer than this build's.
 struct TNewerSchema {
     int Version;
@@ -93,7 +138,7 @@ std::string Stamp()
 // folded_contains(text, word): 1 when text, with its letter case folded, holds word (folded
 // by the caller already), else 0. The search's test for words shorter than a trigram, so
 // that they are found in any case as the trigram index finds longer ones.
-void FoldedContains(sqlite3_context* context, int, sqlite3_value** values)
+void FoldedContainsFunction(sqlite3_context* context, int, sqlite3_value** values)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
     const auto* word = reinterpret_cast<const char*>(sqlite3_value_text(values[1]));
@@ -102,10 +147,8 @@ void FoldedContains(sqlite3_context* context, int, sqlite3_value** values)
         return;
     }
     const std::string_view w(word, static_cast<size_t>(sqlite3_value_bytes(values[1])));
-    thread_local std::string folded;
-    FoldCaseInto(std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(values[0]))),
-                 folded);
-    sqlite3_result_int(context, std::string_view(folded).find(w) != std::string_view::npos);
+    sqlite3_result_int(context,
+                       ::FoldedContains(std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(values[0]))), w));
 }
 
 // "cannot open the library index": the index at path, for SQLite's reason.
@@ -187,7 +230,7 @@ void TLibraryDb::Open()
     sqlite3_extended_result_codes(db_, 0);
     const int made = sqlite3_create_function_v2(
         db_, "folded_contains", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-        FoldedContains, nullptr, nullptr, nullptr);
+        FoldedContainsFunction, nullptr, nullptr, nullptr);
     if (made != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(db_);
         Close();
@@ -288,7 +331,13 @@ void TLibraryDb::Migrate(int from)
                 "DELETE FROM positions WHERE id = old.id; END");
         from = 1;
     }
-    // Later layouts add their steps here: if (from == 1) { ...; from = 2; }
+    if (from == 1) {
+        // The triggers of the position index go with the old table; PreparePositionTables
+        // makes them again.
+        ExecSql(db_, MigrateV1ToV2);
+        from = 2;
+    }
+    // Later layouts add their steps here: if (from == 2) { ...; from = 3; }
     ExecSql(db_, "PRAGMA user_version = " + std::to_string(SchemaVersion));
 }
 
@@ -356,22 +405,20 @@ void TLibraryDb::Store(const std::vector<TLibraryGame>& games)
         return;
     }
     TSqlTransaction transaction(db_);
-    TSqlStatement find(db_, "SELECT id FROM games WHERE path = ?1");
-    TSqlStatement dropGame(db_, "DELETE FROM games WHERE id = ?1");
+    // The games of a file come in order, the first first: it replaces every row of the
+    // file, so that a file that now holds fewer games keeps no rows of the others.
+    TSqlStatement dropFile(db_, "DELETE FROM games WHERE path = ?1");
     TSqlStatement insert(db_, std::string("INSERT INTO games(") + GameColumns +
                                   ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
-                                  "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21)");
+                                  "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22)");
     TSqlStatement insertPosition(db_, "INSERT INTO positions(id, position) VALUES (?1, ?2)");
     TSqlStatement insertMoves(db_, "INSERT INTO game_moves(id, moves) VALUES (?1, ?2)");
     TSqlStatement insertText(db_, std::string("INSERT INTO game_text(rowid, ") + TextColumns +
                                       ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     for (const TLibraryGame& g : games) {
-        find.Reset();
-        find.Bind(1, g.Path);
-        if (find.Step()) {
-            const std::int64_t id = find.Int64(0);
-            dropGame.Reset();
-            dropGame.Bind(1, id).Run();
+        if (g.Game <= 1) {
+            dropFile.Reset();
+            dropFile.Bind(1, g.Path).Run();
         }
         insert.Reset();
         insert.Bind(1, g.Path).Bind(2, g.Size).Bind(3, g.MTime).Bind(4, g.Format);
@@ -379,7 +426,7 @@ void TLibraryDb::Store(const std::vector<TLibraryGame>& games)
         insert.Bind(9, g.Date).Bind(10, g.Black).Bind(11, g.BlackRank).Bind(12, g.White);
         insert.Bind(13, g.WhiteRank).Bind(14, g.Handicap).Bind(15, g.Komi).Bind(16, g.Winner);
         insert.Bind(17, g.Reason).Bind(18, g.Score).Bind(19, g.Result).Bind(20, g.Moves);
-        insert.Bind(21, g.BoardSize);
+        insert.Bind(21, g.BoardSize).Bind(22, g.Game);
         insert.Run();
         const auto id = static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_));
         if (!g.Position.empty()) {

@@ -29,7 +29,7 @@ class TLibraryDb {
 public:
     // The layout this build writes. A later build migrates older layouts forward step by
     // step (see Migrate); a newer layout is moved aside.
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
     static constexpr char FileName[] = "library.db";
 
     // Opens or creates the index at path. Throws TLibraryError naming the file when path

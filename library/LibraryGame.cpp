@@ -7,6 +7,8 @@
 #include "base/UsrUtils.h"
 #include "engine/MngMove.h"
 #include "library/GamePositions.h"
+#include "record/RecordFileRead.h"
+#include "record/SgfImport.h"
 #include "record/VrkFiles.h"
 
 namespace {
@@ -97,27 +99,17 @@ std::string LibraryFormat(const std::string& path)
             c = static_cast<char>(c - 'A' + 'a');
         }
     }
-    if (ext == "vrk" || ext == "vrj" || ext == "sgf" || ext == "mgt") {
+    if (IsRecordFileName(path)) {
         return ext;
     }
     return std::string();
 }
 
-TLibraryGame ReadLibraryGame(const std::string& path)
+namespace {
+
+// What the index keeps of a loaded record.
+void FillGame(TLibraryGame& game, const TVRKFile& record)
 {
-    TLibraryGame game;
-    game.Path = path;
-    game.Format = LibraryFormat(path);
-    TVRKFile record;
-    try {
-        if (!record.LoadRecord(path)) {
-            game.Error = "cannot read '" + path + "': No such file or directory";
-            return game;
-        }
-    } catch (const std::exception& e) {
-        game.Error = e.what();
-        return game;
-    }
     const TVRKHeader& h = record.Header;
     game.Title = Text(h.Title);
     // The event: the subtitle, and the event and round an SGF file names.
@@ -145,7 +137,58 @@ TLibraryGame ReadLibraryGame(const std::string& path)
     game.Comments = CommentTexts(record);
     game.Position = FinalPosition(record);
     game.MoveData = EncodeGameMoves(GameMovesOf(h.Size, record.Moves));
+}
+
+}  // namespace
+
+TLibraryGame ReadLibraryGame(const std::string& path)
+{
+    TLibraryGame game;
+    game.Path = path;
+    game.Format = LibraryFormat(path);
+    TVRKFile record;
+    try {
+        if (!record.LoadRecord(path)) {
+            game.Error = "cannot read '" + path + "': No such file or directory";
+            return game;
+        }
+    } catch (const std::exception& e) {
+        game.Error = e.what();
+        return game;
+    }
+    FillGame(game, record);
     return game;
+}
+
+std::vector<TLibraryGame> ReadLibraryGames(const std::string& path)
+{
+    if (!IsSgfFileName(path)) {
+        return {ReadLibraryGame(path)};
+    }
+    std::vector<TLibraryGame> games;
+    try {
+        const std::string bytes = ReadRecordFile(path);
+        ImportSgfGames(bytes, path, std::string(),
+                       [&](int number, TVRKFile* record, const TRecordError* error) {
+                           TLibraryGame game;
+                           game.Path = path;
+                           game.Game = number;
+                           game.Format = LibraryFormat(path);
+                           if (record != nullptr) {
+                               FillGame(game, *record);
+                           } else {
+                               game.Error = error->what();
+                           }
+                           games.push_back(std::move(game));
+                       });
+    } catch (const std::exception& e) {
+        TLibraryGame game;
+        game.Path = path;
+        game.Format = LibraryFormat(path);
+        game.Error = e.what();
+        return {game};
+    }
+    return games;
 }
 
 std::string LibraryResultText(const std::string& winner, const std::string& reason, double score)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What the index keeps of a record's header: filled by indexing, read back by a search.
 struct TLibraryHeader {
@@ -27,6 +28,7 @@ struct TLibraryHeader {
 
 struct TLibraryGame : TLibraryHeader {
     std::string Path;  // as found while indexing (absolute)
+    int Game = 1;      // the game's number in its file (a collection holds several), from 1
     std::int64_t Size = 0;
     std::int64_t MTime = 0;  // modification time in nanoseconds since the epoch
     std::string Format;      // the extension in lower case without the dot: "vrk", "sgf"...
@@ -42,11 +44,15 @@ struct TLibraryGame : TLibraryHeader {
 // Loads path as Open does and fills a game from it; Size, MTime and Path are the caller's.
 // Never throws: a file that does not load gives a game with Error set and no other field.
 TLibraryGame ReadLibraryGame(const std::string& path);
+// Every game of the file at path, in file order: one for a record, one per game of an SGF
+// collection (the file read and parsed once). A game that does not import has its Error
+// set; a file that does not load gives one game with its Error.
+std::vector<TLibraryGame> ReadLibraryGames(const std::string& path);
 
 // The game's result as text ("Black won by resign"), English or Japanese by the Language
 // variable, in UTF-8; computed from the codes so that it follows the reader's language.
 std::string LibraryResultText(const std::string& winner, const std::string& reason, double score);
 
-// The extension (lower case, no dot) when path is a record the library takes (".vrk",
-// ".vrj", ".sgf", ".mgt" in any letter case), else an empty text.
+// The extension (lower case, no dot) when path is a record the library takes (native, SGF
+// or a server's format: IsRecordFileName), else an empty text.
 std::string LibraryFormat(const std::string& path);

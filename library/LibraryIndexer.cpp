@@ -95,7 +95,9 @@ public:
         if (done_.empty()) {
             return false;
         }
-        while (!done_.empty() && out.size() < max) {
+        // The games of one file go together, so that a cancelled run never stores part of
+        // a file.
+        while (!done_.empty() && (out.size() < max || done_.front().Game > 1)) {
             out.push_back(std::move(done_.front()));
             done_.pop_front();
         }
@@ -110,11 +112,17 @@ private:
             if (i >= files_.size() || cancel_) {
                 break;
             }
-            TLibraryGame game = ReadLibraryGame(files_[i].Path);
-            game.Size = files_[i].Stamp.Size;
-            game.MTime = files_[i].Stamp.MTime;
+            // Every game of the file, together and in order (the first replaces the file's
+            // rows when stored).
+            std::vector<TLibraryGame> games = ReadLibraryGames(files_[i].Path);
+            for (TLibraryGame& game : games) {
+                game.Size = files_[i].Stamp.Size;
+                game.MTime = files_[i].Stamp.MTime;
+            }
             std::lock_guard<std::mutex> lock(mutex_);
-            done_.push_back(std::move(game));
+            for (TLibraryGame& game : games) {
+                done_.push_back(std::move(game));
+            }
             ready_.notify_one();
         }
         std::lock_guard<std::mutex> lock(mutex_);
@@ -236,7 +244,9 @@ TIndexSummary TLibraryIndexer::Index(const std::vector<std::string>& folders)
                         ++summary.Added;
                     }
                 }
-                done += static_cast<int>(batch.size());
+                // Progress counts files: a file's games come with its first.
+                done += static_cast<int>(std::count_if(
+                    batch.begin(), batch.end(), [](const TLibraryGame& g) { return g.Game <= 1; }));
                 batch.clear();
                 if (OnProgress) {
                     OnProgress(done, total);

@@ -14,11 +14,11 @@ class TLibraryDb;
 
 struct TIndexSummary {
     int Found = 0;      // record files found
-    int Added = 0;      // new rows
-    int Updated = 0;    // files read again because they changed
+    int Added = 0;      // new rows (one per game: a collection gives several)
+    int Updated = 0;    // rows of files read again because they changed
     int Unchanged = 0;  // skipped
     int Removed = 0;    // rows of files that are gone
-    int Failed = 0;     // files that did not load (listed with their error)
+    int Failed = 0;     // rows of files or games that did not load (listed with their error)
     bool Cancelled = false;
     // Folders that could not be read (named, with the reason); their rows are kept.
     std::vector<std::string> Problems;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <unordered_set>
 
 #include "library/LibraryDb.h"
@@ -124,7 +125,10 @@ std::string FoundIn(TWhere& where, const std::string& text, const std::vector<co
     return any + ")";
 }
 
-void AddTextConditions(const TLibraryDb& db, const TLibraryQuery& query, TWhere& where)
+// The conditions on the searchable texts of a game, as a condition on the rows of
+// game_text whose values go to text (empty: none); a player's name shorter than a trigram
+// is a condition on the games, added to where.
+std::string TextConditions(const TLibraryDb& db, const TLibraryQuery& query, TWhere& text, TWhere& where)
 {
     static const std::vector<const char*> all = {"black", "white", "title",
                                                  "event", "place", "comments"};
@@ -139,7 +143,7 @@ void AddTextConditions(const TLibraryDb& db, const TLibraryQuery& query, TWhere&
         if (db.HasFullText() && CharCount(word) >= TrigramLength) {
             match += (match.empty() ? "" : " AND ") + Phrase(word);
         } else {
-            conditions.push_back(FoundIn(where, word, all));
+            conditions.push_back(FoundIn(text, word, all));
         }
     }
     const std::string player = Trimmed(query.Player);
@@ -153,16 +157,13 @@ void AddTextConditions(const TLibraryDb& db, const TLibraryQuery& query, TWhere&
         }
     }
     if (!match.empty()) {
-        conditions.push_back("game_text MATCH " + where.Param(match));
+        conditions.push_back("game_text MATCH " + text.Param(match));
     }
-    if (conditions.empty()) {
-        return;
-    }
-    std::string sub = "id IN (SELECT rowid FROM game_text WHERE ";
+    std::string sub;
     for (size_t i = 0; i < conditions.size(); ++i) {
         sub += (i == 0 ? "" : " AND ") + conditions[i];
     }
-    where.Add(sub + ")");
+    return sub;
 }
 
 // With filters, "+column" keeps SQLite from walking the whole index of the sort column and
@@ -292,7 +293,8 @@ TLibraryError NotADate(const std::string& text)
 std::vector<std::int64_t> SearchGames(const TLibraryDb& db, const TLibraryQuery& query)
 {
     TWhere where;
-    AddTextConditions(db, query, where);
+    TWhere text;
+    const std::string textSql = TextConditions(db, query, text, where);
     std::string bound;
     if (!query.From.empty()) {
         if (!LibraryDateBound(query.From, false, bound)) {
@@ -322,16 +324,88 @@ std::vector<std::int64_t> SearchGames(const TLibraryDb& db, const TLibraryQuery&
         where.Add("error = '' AND winner NOT IN ('B', 'W', 'D')");
         break;
     }
-    TSqlStatement q(db.Handle(),
-                    "SELECT id FROM games WHERE 1" + where.Sql() +
-                        OrderBy(query.SortColumn, query.Descending, !where.Sql().empty()));
-    for (size_t i = 0; i < where.Values().size(); ++i) {
-        q.Bind(static_cast<int>(i + 1), where.Values()[i]);
-    }
+    // One snapshot for the steps below.
+    TSqlReadTransaction snapshot(db.Handle());
+    auto run = [&db, &where](const std::string& sql, const std::string& extra, std::vector<std::int64_t>& ids,
+                             const std::vector<bool>* keep) {
+        TSqlStatement q(db.Handle(), sql);
+        for (size_t i = 0; i < where.Values().size(); ++i) {
+            q.Bind(static_cast<int>(i + 1), where.Values()[i]);
+        }
+        if (!extra.empty()) {
+            q.Bind(static_cast<int>(where.Values().size() + 1), extra);
+        }
+        while (q.Step()) {
+            const std::int64_t id = q.Int64(0);
+            if (keep == nullptr || (id >= 0 && static_cast<size_t>(id) < keep->size() && (*keep)[static_cast<size_t>(id)])) {
+                ids.push_back(id);
+            }
+        }
+    };
     std::vector<std::int64_t> ids;
-    while (q.Step()) {
-        ids.push_back(q.Int64(0));
+    if (textSql.empty()) {
+        run("SELECT id FROM games WHERE 1" + where.Sql() + OrderBy(query.SortColumn, query.Descending, !where.Sql().empty()),
+            std::string(), ids, nullptr);
+        return ids;
     }
+    // The games whose texts match first, from the text index alone.
+    std::vector<std::int64_t> matching;
+    {
+        TSqlStatement q(db.Handle(), "SELECT rowid FROM game_text WHERE " + textSql);
+        for (size_t i = 0; i < text.Values().size(); ++i) {
+            q.Bind(static_cast<int>(i + 1), text.Values()[i]);
+        }
+        while (q.Step()) {
+            matching.push_back(q.Int64(0));
+        }
+    }
+    if (matching.empty()) {
+        return ids;
+    }
+    std::sort(matching.begin(), matching.end());
+    std::int64_t last = 0;
+    {
+        TSqlStatement q(db.Handle(), "SELECT max(id) FROM games");
+        last = q.Step() ? q.Int64(0) : 0;
+    }
+    if (matching.size() >= 1024 && static_cast<std::int64_t>(matching.size()) * 8 >= last) {
+        // Most games match: the games in the query's order (through the sort column's index
+        // when it has one), those that match kept, rather than sorting the matches.
+        std::vector<bool> keep(static_cast<size_t>(std::max<std::int64_t>(last, matching.back()) + 1), false);
+        for (std::int64_t id : matching) {
+            if (id >= 0) {
+                keep[static_cast<size_t>(id)] = true;
+            }
+        }
+        run("SELECT id FROM games WHERE 1" + where.Sql() + OrderBy(query.SortColumn, query.Descending, !where.Sql().empty()),
+            std::string(), ids, &keep);
+        return ids;
+    }
+    // Few games match: those games, sorted.
+    std::string list = "[";
+    for (size_t i = 0; i < matching.size(); ++i) {
+        list += (i == 0 ? "" : ",") + std::to_string(matching[i]);
+    }
+    list += "]";
+    const std::string param = "?" + std::to_string(where.Values().size() + 1);
+    std::unique_ptr<TSqlStatement> probe;
+    try {
+        // SQLite built without its JSON functions (before 3.38) takes the way above.
+        probe = std::make_unique<TSqlStatement>(db.Handle(), "SELECT value FROM json_each('[]')");
+    } catch (const TLibraryError&) {
+        std::vector<bool> keep(static_cast<size_t>(std::max<std::int64_t>(last, matching.back()) + 1), false);
+        for (std::int64_t id : matching) {
+            if (id >= 0) {
+                keep[static_cast<size_t>(id)] = true;
+            }
+        }
+        run("SELECT id FROM games WHERE 1" + where.Sql() + OrderBy(query.SortColumn, query.Descending, !where.Sql().empty()),
+            std::string(), ids, &keep);
+        return ids;
+    }
+    run("SELECT id FROM games WHERE id IN (SELECT value FROM json_each(" + param + "))" + where.Sql() +
+            OrderBy(query.SortColumn, query.Descending, true),
+        list, ids, nullptr);
     return ids;
 }
 
@@ -342,7 +416,7 @@ std::vector<TLibraryRow> FetchGames(const TLibraryDb& db, const std::vector<std:
     TSqlStatement q(db.Handle(),
                     "SELECT id, path, format, error, title, event, place, date, black, black_rank, "
                     "white, white_rank, handicap, komi, winner, reason, score, result, moves, "
-                    "board_size, (SELECT position FROM positions p WHERE p.id = games.id) "
+                    "board_size, (SELECT position FROM positions p WHERE p.id = games.id), game "
                     "FROM games WHERE id = ?1");
     for (std::int64_t id : ids) {
         q.Reset();
@@ -372,6 +446,7 @@ std::vector<TLibraryRow> FetchGames(const TLibraryDb& db, const std::vector<std:
         r.Moves = q.Int(18);
         r.BoardSize = q.Int(19);
         r.Position = q.Text(20);
+        r.Game = q.Int(21);
         rows.push_back(std::move(r));
     }
     return rows;

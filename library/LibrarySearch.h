@@ -58,6 +58,7 @@ struct TLibraryQuery {
 struct TLibraryRow : TLibraryHeader {
     std::int64_t Id = 0;
     std::string Path;
+    int Game = 1;  // the game's number in its file
     std::string Format;
     std::string Error;
     std::string Position;  // see TLibraryGame::Position

@@ -83,7 +83,35 @@ std::uint32_t FoldCodePoint(std::uint32_t c)
 void FoldCaseInto(std::string_view utf8, std::string& out)
 {
     out.clear();
-    out.reserve(utf8.size());
+    FoldCaseAppend(utf8, out);
+}
+
+bool FoldedContains(std::string_view utf8, std::string_view word)
+{
+    constexpr size_t Piece = 256;
+    thread_local std::string folded;
+    folded.clear();
+    size_t from = 0;
+    size_t start = 0;  // where a find may begin in folded
+    while (from < utf8.size()) {
+        // Pieces end before the first byte of a character, so that they fold as the whole.
+        size_t to = std::min(utf8.size(), from + Piece);
+        while (to < utf8.size() && (static_cast<unsigned char>(utf8[to]) & 0xC0) == 0x80) {
+            ++to;
+        }
+        FoldCaseAppend(utf8.substr(from, to - from), folded);
+        if (std::string_view(folded).find(word, start) != std::string_view::npos) {
+            return true;
+        }
+        start = folded.size() >= word.size() ? folded.size() - word.size() + 1 : 0;
+        from = to;
+    }
+    return word.empty();
+}
+
+void FoldCaseAppend(std::string_view utf8, std::string& out)
+{
+    out.reserve(out.size() + utf8.size());
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const size_t size = utf8.size();
     for (size_t i = 0; i < size;) {

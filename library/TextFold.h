@@ -13,3 +13,8 @@ std::uint32_t FoldCodePoint(std::uint32_t c);
 std::string FoldCase(std::string_view utf8);
 // FoldCase into out (replacing its content), for callers that fold many texts.
 void FoldCaseInto(std::string_view utf8, std::string& out);
+// FoldCase appended to out.
+void FoldCaseAppend(std::string_view utf8, std::string& out);
+// Whether utf8, folded, holds word (folded already): the text is folded a piece at a time
+// and the search stops at the first find.
+bool FoldedContains(std::string_view utf8, std::string_view word);

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class TCharsetKind { Utf8, Cp932, Guess, Iconv };
+enum class TCharsetKind { Utf8, Cp932, Guess, Iconv, Utf16 };
 
 struct TCharsetChoice {
     TCharsetKind Kind;
@@ -48,9 +48,23 @@ TCharsetChoice ChooseCharset(const std::string& declared)
                "WINDOWS949"})) {
         return {TCharsetKind::Iconv, "CP949"};
     }
-    if (oneOf({"ISO88591", "ISO885915", "LATIN1", "L1", "CP1252", "WINDOWS1252", "CP819",
-               "ISOIR100", "CSISOLATIN1"})) {
+    if (oneOf({"ISO88591", "LATIN1", "L1", "CP1252", "WINDOWS1252", "CP819", "ISOIR100",
+               "CSISOLATIN1", "XCP1252", "MSANSI", "IBM819"})) {
         return {TCharsetKind::Iconv, "CP1252"};
+    }
+    // Latin-9 has the euro sign, Œ œ Ÿ Š š Ž ž where Latin-1 has ¤ ¼ ½ ¾ ¦ ¨ ´ ¸.
+    if (oneOf({"ISO885915", "LATIN9", "L9", "ISOLATIN9", "CSISOLATIN9", "LATIN0", "ISOIR203"})) {
+        return {TCharsetKind::Iconv, "ISO-8859-15"};
+    }
+    if (oneOf({"MACINTOSH", "MAC", "MACROMAN", "XMACROMAN", "CSMACINTOSH", "MACOSROMAN",
+               "XMAC"})) {
+        return {TCharsetKind::Iconv, "MACINTOSH"};
+    }
+    // Read by their marks or NUL bytes before "CA" is looked at; a file that names one of
+    // them and has neither is not in it.
+    if (oneOf({"UTF16", "UTF16LE", "UTF16BE", "UCS2", "UCS2LE", "UCS2BE", "UNICODE",
+               "UNICODEFFFE", "UNICODELITTLE", "UNICODEBIG"})) {
+        return {TCharsetKind::Utf16, name.find("BE") != std::string::npos ? "UTF-16BE" : "UTF-16LE"};
     }
     if (oneOf({"EUCJP", "CSEUCJP", "XEUCJP", "UJIS"})) {
         return {TCharsetKind::Iconv, "EUC-JP-MS"};
@@ -160,6 +174,9 @@ bool ReadAs(const std::string& bytes, const std::string& chosen, TSgfDecoding& d
         d.Charset = "CP932";
         text = Cp932ToUtf8(bytes, &d.BadCount);
         return true;
+    case TCharsetKind::Utf16:
+        d.Charset = choice.IconvName;
+        return ConvertToUtf8(bytes, choice.IconvName, text, &d.BadCount);
     case TCharsetKind::Iconv:
         if (IsIso2022Jp(NormalizedCharsetName(choice.IconvName))) {
             if (!ConvertToUtf8(std::string(), choice.IconvName, text)) {
@@ -219,7 +236,7 @@ std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d, const std:
         declared.empty() ? TCharsetChoice{TCharsetKind::Guess, ""} : ChooseCharset(declared);
     const bool ascii = IsAscii(bytes);
     const bool escapes = ascii && bytes.find("\x1B$") != std::string::npos;
-    if (ascii && choice.Kind != TCharsetKind::Iconv &&
+    if (ascii && choice.Kind != TCharsetKind::Iconv && choice.Kind != TCharsetKind::Utf16 &&
         !(choice.Kind == TCharsetKind::Guess && escapes)) {
         d.Charset = choice.Kind == TCharsetKind::Cp932 ? "CP932" : "UTF-8";
         return bytes;
@@ -232,18 +249,27 @@ std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d, const std:
                                                 "that the file names; it was read as %3"),
                         {"", declared, charset}, TMessage::Note);
     };
+    // The bytes do not decode in the set named: the guess, when it decodes them all.
+    auto guessed = [&](std::string& text) {
+        TSgfDecoding g;
+        text = Guess(bytes, g, false);
+        if (g.BadCount > 0) {
+            return false;
+        }
+        d.Charset = g.Charset;
+        d.BadCount = 0;
+        d.Warnings.push_back(misnamed(g.Charset.c_str()));
+        return true;
+    };
+    std::string guess;
     switch (choice.Kind) {
     case TCharsetKind::Utf8:
         if (IsValidUtf8(bytes)) {
             d.Charset = "UTF-8";
             return bytes;
         } else {
-            int bad = 0;
-            std::string cp = Cp932ToUtf8(bytes, &bad);
-            if (bad == 0) {
-                d.Charset = "CP932";
-                d.Warnings.push_back(misnamed("CP932"));
-                return cp;
+            if (guessed(guess)) {
+                return guess;
             }
             std::string out;
             d.Charset = "UTF-8";
@@ -257,7 +283,17 @@ std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d, const std:
             return bytes;
         }
         d.Charset = "CP932";
-        return Cp932ToUtf8(bytes, &d.BadCount);
+        std::string out = Cp932ToUtf8(bytes, &d.BadCount);
+        if (d.BadCount > 0 && guessed(guess)) {
+            return guess;
+        }
+        return out;
+    }
+    case TCharsetKind::Utf16: {
+        // Neither a mark nor NUL bytes: not UTF-16 at all.
+        guess = Guess(bytes, d, false);
+        d.Warnings.push_back(misnamed(d.Charset.c_str()));
+        return guess;
     }
     case TCharsetKind::Iconv: {
         std::string out;
@@ -271,6 +307,9 @@ std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d, const std:
                 d.Charset = "UTF-8";
                 d.Warnings.push_back(misnamed("UTF-8"));
                 return bytes;
+            }
+            if (bad > 0 && guessed(guess)) {
+                return guess;
             }
             d.Charset = choice.IconvName;
             d.BadCount = bad;
@@ -288,6 +327,14 @@ std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& d, const std:
     return Guess(bytes, d);
 }
 
+bool IsKnownCharset(const std::string& name)
+{
+    const TCharsetChoice choice = ChooseCharset(name);
+    std::string out;
+    return Trim(name) != "" &&
+           (choice.Kind != TCharsetKind::Iconv || ConvertToUtf8(std::string(), choice.IconvName, out));
+}
+
 const std::vector<std::pair<std::string, std::string>>& ChoosableSgfCharsets()
 {
     static const std::vector<std::pair<std::string, std::string>> sets = {
@@ -299,6 +346,8 @@ const std::vector<std::pair<std::string, std::string>>& ChoosableSgfCharsets()
         {"BIG5-HKSCS", "Chinese Traditional (Big5)"},
         {"CP949", "Korean (EUC-KR, CP949)"},
         {"CP1252", "Western (Windows-1252, ISO-8859-1)"},
+        {"ISO-8859-15", "Western (ISO-8859-15, Latin-9)"},
+        {"MACINTOSH", "Western (Mac OS Roman)"},
         {"UTF-16LE", "Unicode (UTF-16LE)"},
         {"UTF-16BE", "Unicode (UTF-16BE)"},
     };

@@ -25,6 +25,10 @@ struct TSgfDecoding {
 std::string DecodeSgfBytes(const std::string& bytes, TSgfDecoding& decoding,
                            const std::string& chosen = std::string());
 
+// True when name is a set DecodeSgfBytes can read a file in when the user chooses it (any
+// name iconv knows, or a usual spelling of one).
+bool IsKnownCharset(const std::string& name);
+
 // The character sets the user can choose to read an SGF file in, as (name for iconv,
 // name for the user) pairs.
 const std::vector<std::pair<std::string, std::string>>& ChoosableSgfCharsets();

@@ -18,6 +18,12 @@
 
 namespace {
 
+// A "CA" value that names UTF-8.
+bool IsUtf8Name(const std::vector<std::string>& values)
+{
+    return !values.empty() && (Upper(values.front()) == "UTF-8" || Upper(values.front()) == "UTF8");
+}
+
 // The number n of a line "n: text" of a diagram's text; -1 for other lines.
 int LineMoveno(const std::string& line)
 {
@@ -1110,12 +1116,23 @@ std::string TTreeExporter::Run()
         }
     }
 
+    // The text is UTF-8: a file that named another set says so now, also where a node
+    // other than the root names one (readers take the first "CA" of the file, wherever
+    // it stands).
+    for (size_t n = 1; n < tree_.Nodes.size(); ++n) {
+        for (TSgfTreeProperty& p : tree_.Nodes[n].Properties) {
+            if (p.Name == "CA" && !IsUtf8Name(p.Values)) {
+                p.Values = {"UTF-8"};
+            }
+        }
+    }
     std::string text = tree_.Text();
-    // The text is UTF-8: a file that named another set says so now.
     const TSgfTreeProperty* ca = tree_.Find(0, "CA");
-    const bool utf8 = ca != nullptr && !ca->Values.empty() &&
-                      (Upper(ca->Values.front()) == "UTF-8" || Upper(ca->Values.front()) == "UTF8");
-    if ((ca != nullptr && !utf8) || (ca == nullptr && !IsAscii(text))) {
+    const bool utf8 = ca != nullptr && IsUtf8Name(ca->Values);
+    // Plain ASCII needs no name, unless it holds the escape of ISO-2022-JP, as which a
+    // reader would take it.
+    const bool plain = IsAscii(text) && text.find('\x1B') == std::string::npos;
+    if ((ca != nullptr && !utf8) || (ca == nullptr && !plain)) {
         tree_.Set(0, "CA", {"UTF-8"});
         text = tree_.Text();
     }
@@ -1128,7 +1145,26 @@ std::string ExportSgf(const TVRKFile& record)
 {
     if (record.SgfTree) {
         try {
-            return TTreeExporter(record).Run();
+            std::string game = TTreeExporter(record).Run();
+            const TSgfCollection& sgf = record.SgfTree->Sgf();
+            if (sgf.Games.size() <= 1 || record.SgfTree->GameNumber() == 0) {
+                return game;
+            }
+            // A game of a collection: the whole collection, with this game as edited and
+            // the others as read (in UTF-8, as the whole file now is).
+            std::string out;
+            for (int root : sgf.Games) {
+                if (root == record.SgfTree->Root()) {
+                    out += game;
+                    continue;
+                }
+                TSgfEditTree other(sgf, root);
+                if (other.Find(0, "CA") != nullptr) {
+                    other.Set(0, "CA", {"UTF-8"});
+                }
+                out += other.Text();
+            }
+            return out;
         } catch (const TRecordError&) {
             // A tree that does not read as a game (damaged lines of a native record): the
             // record alone is written.

@@ -5,5 +5,6 @@
 
 class TVRKFile;
 
-// The whole SGF text of the record, UTF-8.
+// The whole SGF text of the record, UTF-8; for a game of a collection (a record read from
+// a file of several games), the whole collection with that game as edited.
 std::string ExportSgf(const TVRKFile& record);

@@ -97,8 +97,9 @@ void AppendCommentLines(std::string_view utf8, std::vector<std::string>& lines, 
 
 class TImporter {
 public:
-    TImporter(TVRKFile& record, const std::string& fileName, const std::string& charset)
-        : record_(record), fileName_(fileName), charset_(charset)
+    TImporter(TVRKFile& record, const std::string& fileName, const std::string& charset,
+              int game = 0)
+        : record_(record), fileName_(fileName), charset_(charset), game_(game)
     {
         for (auto& column : setupIndex_) {
             column.fill(-1);
@@ -147,6 +148,7 @@ private:
     TVRKFile& record_;
     const std::string& fileName_;
     const std::string& charset_;  // chosen by the user; empty: the file's own or a guess
+    int game_ = 0;  // the number of the game to import, from 1; 0: the first game of Go
     const TSgfCollection* sgf_ = nullptr;
     TSgfImportMap* map_ = nullptr;  // where the parts came from, when asked
     TSgfDecoding decoding_;
@@ -185,7 +187,7 @@ void TImporter::Run(const std::string& bytes)
     record_.SgfTree = std::make_unique<TSgfGameTree>(std::move(parsed), root);
     sgf_ = &record_.SgfTree->Sgf();
     // The saved text is made from the bytes when the modified test first needs it.
-    record_.SetSavedTextSource(bytes, fileName_, charset_);
+    record_.SetSavedTextSource(bytes, fileName_, charset_, game_);
 }
 
 void TImporter::RunOnTree(const TSgfGameTree& tree, TSgfImportMap& map)
@@ -231,9 +233,25 @@ void TImporter::Import(int root)
     ReadVariations();
 }
 
-// The first game of Go in the file (GM 1 or no GM).
+// The game asked for, or the first game of Go in the file (GM 1 or no GM).
 int TImporter::ChooseGame() const
 {
+    if (game_ > 0) {
+        if (game_ > static_cast<int>(sgf_->Games.size())) {
+            throw TRecordError(TMessage(
+                VRK_MESSAGE("Messages", "%1: the file holds %2 games; there is no game %3"),
+                {fileName_, std::to_string(sgf_->Games.size()), std::to_string(game_)}));
+        }
+        const int root = sgf_->Games[static_cast<size_t>(game_ - 1)];
+        int type = 1;
+        const std::string gm = Trim(std::string(sgf_->FirstValue(root, "GM")));
+        if (TryStrToInt(gm, type) && type != 1) {
+            throw TRecordError(TMessage(
+                VRK_MESSAGE("Messages", "%1: not a game of Go (the SGF game type is %2)"),
+                {fileName_, gm}));
+        }
+        return root;
+    }
     for (int root : sgf_->Games) {
         int game = 1;
         if (!TryStrToInt(Trim(std::string(sgf_->FirstValue(root, "GM"))), game) || game == 1) {
@@ -744,7 +762,7 @@ void TImporter::AddWarnings(int)
             VRK_MESSAGE("Messages", "%1: %2 points emptied after the first move (AE) are not "
                                     "shown: the editor empties points only before the first "
                                     "move; the file keeps them, and saving keeps them"));
-    if (sgf_->Games.size() > 1) {
+    if (sgf_->Games.size() > 1 && game_ == 0) {
         w.push_back(TMessage(
             VRK_MESSAGE("Messages", "%1: the file holds %2 games: only one is imported"),
             {fileName_, std::to_string(sgf_->Games.size())}));
@@ -770,13 +788,63 @@ void ImportSgfTree(TVRKFile& record, const TSgfGameTree& tree, TSgfImportMap& ma
 }
 
 void ImportSgfBytes(TVRKFile& record, const std::string& bytes, const std::string& fileName,
-                    const std::string& charset)
+                    const std::string& charset, int game)
 {
-    TImporter(record, fileName, charset).Run(bytes);
+    TImporter(record, fileName, charset, game).Run(bytes);
 }
 
-bool ImportSgf(TVRKFile& record, const std::string& fileName, const std::string& charset)
+bool ImportSgf(TVRKFile& record, const std::string& fileName, const std::string& charset,
+               int game)
 {
-    ImportSgfBytes(record, ReadRecordFile(fileName), fileName, charset);
+    ImportSgfBytes(record, ReadRecordFile(fileName), fileName, charset, game);
     return true;
+}
+
+void ImportSgfGames(const std::string& bytes, const std::string& fileName,
+                    const std::string& charset,
+                    const std::function<void(int, TVRKFile*, const TRecordError*)>& each)
+{
+    TSgfDecoding decoding;
+    const TSgfCollection sgf = ParseSgf(DecodeSgfBytes(bytes, decoding, charset));
+    if (sgf.Games.size() <= 1) {
+        TVRKFile record;
+        ImportSgfBytes(record, bytes, fileName, charset);
+        each(1, &record, nullptr);
+        return;
+    }
+    int number = 0;
+    for (int root : sgf.Games) {
+        ++number;
+        // The game alone, in the UTF-8 it now is.
+        TSgfEditTree game(sgf, root);
+        game.Set(0, "CA", {"UTF-8"});
+        TVRKFile record;
+        try {
+            ImportSgfBytes(record, game.Text(), fileName);
+        } catch (const TRecordError& e) {
+            each(number, nullptr, &e);
+            continue;
+        }
+        each(number, &record, nullptr);
+    }
+}
+
+std::vector<TSgfGameSummary> ListSgfGames(const std::string& bytes, const std::string& charset)
+{
+    TSgfDecoding decoding;
+    const TSgfCollection sgf = ParseSgf(DecodeSgfBytes(bytes, decoding, charset));
+    std::vector<TSgfGameSummary> games;
+    games.reserve(sgf.Games.size());
+    for (int root : sgf.Games) {
+        auto value = [&](const char* id) { return Trim(std::string(sgf.FirstValue(root, id))); };
+        TSgfGameSummary g;
+        g.Black = value("PB");
+        g.White = value("PW");
+        g.Date = value("DT");
+        g.Result = value("RE");
+        g.Event = value("EV");
+        g.Title = value("GN");
+        games.push_back(std::move(g));
+    }
+    return games;
 }

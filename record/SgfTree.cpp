@@ -263,13 +263,24 @@ std::unique_ptr<TSgfGameTree> TSgfGameTree::FromMiscLines(const std::vector<std:
     return std::make_unique<TSgfGameTree>(std::move(sgf), root);
 }
 
-TSgfEditTree::TSgfEditTree(const TSgfGameTree& kept, std::vector<int>* index)
+int TSgfGameTree::GameNumber() const
 {
-    const TSgfCollection& sgf = kept.Sgf();
+    const auto& games = sgf_.Games;
+    const auto at = std::find(games.begin(), games.end(), root_);
+    return at == games.end() ? 0 : static_cast<int>(at - games.begin()) + 1;
+}
+
+TSgfEditTree::TSgfEditTree(const TSgfGameTree& kept, std::vector<int>* index)
+    : TSgfEditTree(kept.Sgf(), kept.Root(), index)
+{
+}
+
+TSgfEditTree::TSgfEditTree(const TSgfCollection& sgf, int root, std::vector<int>* index)
+{
     if (index != nullptr) {
         index->assign(sgf.Nodes.size(), -1);
     }
-    std::vector<std::pair<int, int>> stack{{kept.Root(), -1}};  // node, its parent here
+    std::vector<std::pair<int, int>> stack{{root, -1}};  // node, its parent here
     std::vector<int> children;
     while (!stack.empty()) {
         const auto [node, parent] = stack.back();

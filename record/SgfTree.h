@@ -26,6 +26,8 @@ public:
 
     const TSgfCollection& Sgf() const { return sgf_; }
     int Root() const { return root_; }
+    // The kept game's number in the collection, from 1 (0 when it is not one of its games).
+    int GameNumber() const;
 
     // The "[Misc]" lines that carry the tree in a native record, CP932 (see the README of
     // the docs: "SgfTree=1,N" then one "SgfNode=PARENT;PROPERTIES" line per node in the
@@ -59,6 +61,8 @@ public:
     // A copy of the kept tree; index, when given, receives the node here of each node of the
     // kept collection (-1 for nodes of other games).
     explicit TSgfEditTree(const TSgfGameTree& kept, std::vector<int>* index = nullptr);
+    // A copy of the game at root of a parsed collection.
+    TSgfEditTree(const TSgfCollection& sgf, int root, std::vector<int>* index = nullptr);
     TSgfEditTree() = default;
 
     std::vector<TSgfTreeNode> Nodes;

@@ -162,7 +162,7 @@ TTextFingerprint TVRKFile::SavedTextFingerprint()
         const TSavedTextSource source = std::move(savedSource_);
         savedSource_ = TSavedTextSource();
         TVRKFile original;
-        ImportSgfBytes(original, source.Bytes, source.FileName, source.Charset);
+        ImportSgfBytes(original, source.Bytes, source.FileName, source.Charset, source.Game);
         savedText_ = original.PlainTextFingerprint();
     }
     return savedText_;
@@ -185,7 +185,7 @@ void TVRKFile::MarkSaved()
 }
 
 void TVRKFile::SetSavedTextSource(std::string sgfBytes, const std::string& fileName,
-                                  const std::string& charset)
+                                  const std::string& charset, int game)
 {
     if (sgfBytes.size() >= LazySavedTextLimit) {
         MarkSaved();
@@ -198,6 +198,7 @@ void TVRKFile::SetSavedTextSource(std::string sgfBytes, const std::string& fileN
     savedSource_.Pending = true;
     savedSource_.Bytes = std::move(sgfBytes);
     savedSource_.FileName = fileName;
+    savedSource_.Game = game;
     savedSource_.Charset = charset;
 }
 

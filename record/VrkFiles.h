@@ -207,8 +207,11 @@ public:
     // unnamed record). Throws TRecordError when the file cannot be read, when a native file
     // is no record (empty, or without a [Header] section and without moves) or an import
     // finds no game in it; the document is then a new, unnamed, unmodified record. sgfCharset,
-    // when not empty, is the character set to read an SGF file in, chosen by the user.
-    bool LoadRecord(const std::string& fileName, const std::string& sgfCharset = std::string());
+    // when not empty, is the character set to read an SGF file in, chosen by the user. game,
+    // when not 0, is the number (from 1) of the game of a collection to read; a file of one
+    // game has only game 1.
+    bool LoadRecord(const std::string& fileName, const std::string& sgfCharset = std::string(),
+                    int game = 0);
     // Resets, then reads bytes as the content of a native record file, exactly as
     // LoadRecord reads a ".vrk" file once it has its bytes. FileName stays empty.
     void ReadRecordText(const std::string& bytes);
@@ -244,7 +247,7 @@ public:
     // made into the saved text at once, from the document, so that a huge file is neither
     // held nor read a second time.
     void SetSavedTextSource(std::string sgfBytes, const std::string& fileName,
-                            const std::string& charset = std::string());
+                            const std::string& charset = std::string(), int game = 0);
 
     // The ordinal-th stored figure (from 1) at moveno, or the work figure reset to moveno.
     TVRKFig& FindFigure(int moveno, int ordinal);
@@ -294,6 +297,7 @@ private:
         std::string Bytes;
         std::string FileName;
         std::string Charset;
+        int Game = 0;
     } savedSource_;
     // While the reader stores figures they are appended and put in order at the end, so
     // that a file of a million figures in any order loads in linear time.
@@ -302,6 +306,10 @@ private:
 
 // The name ends in ".sgf" or ".mgt" (any case): the record is saved as SGF there.
 bool IsSgfFileName(const std::string& fileName);
+// The name ends in the extension of a record the program reads, in any case: native
+// (".vrk", ".vrj"), SGF (".sgf", ".mgt") or a server's format (".gib", ".ngf", ".ugf",
+// ".ugi").
+bool IsRecordFileName(const std::string& fileName);
 
 // Whether a title (CP932) is the placeholder a new record gets, "(NoName)" or its Japanese
 // form: it names nothing, and is neither shown as a title nor exported.

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "record/Crypt.h"
+#include "record/ForeignImport.h"
 #include "record/RecordFileRead.h"
 #include "record/SgfImport.h"
 #include "record/SgfTree.h"
@@ -174,7 +175,14 @@ std::int32_t SeedOf(int cryptNo, int textLength)
 
 }  // namespace
 
-bool TVRKFile::LoadRecord(const std::string& fileName, const std::string& sgfCharset)
+bool IsRecordFileName(const std::string& fileName)
+{
+    const std::string ext = LowerAscii(Extension(fileName));
+    return ext == ".vrk" || ext == ".vrj" || IsSgfFileName(fileName) ||
+           ForeignFormatOf(fileName) != TForeignFormat::None;
+}
+
+bool TVRKFile::LoadRecord(const std::string& fileName, const std::string& sgfCharset, int game)
 {
     NewRecord();
     std::error_code ec;
@@ -186,8 +194,20 @@ bool TVRKFile::LoadRecord(const std::string& fileName, const std::string& sgfCha
     FileName = SaveFileName(fileName);
     try {
         const std::string ext = LowerAscii(Extension(fileName));
+        const TForeignFormat foreign = ForeignFormatOf(fileName);
+        const bool native = ext == ".vrk" || ext == ".vrj";
+        if (game > 1 && (native || foreign != TForeignFormat::None)) {
+            throw TRecordError(TMessage(
+                VRK_MESSAGE("Messages", "%1: the file holds %2 games; there is no game %3"),
+                {fileName, "1", std::to_string(game)}));
+        }
+        if (foreign != TForeignFormat::None) {
+            // A server's format becomes an SGF game first, then imports as SGF does.
+            ImportForeignBytes(*this, foreign, ReadRecordFile(fileName), fileName, sgfCharset);
+            return true;
+        }
         if (ext != ".vrk" && ext != ".vrj") {
-            return ImportSgf(*this, fileName, sgfCharset);  // which sets the saved text
+            return ImportSgf(*this, fileName, sgfCharset, game);  // which sets the saved text
         }
         TNativeText text = NativeRecordText(ReadRecordFile(fileName));
         if (!ReadNative(text.Text)) {

@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "base/FileWriter.h"
+#include "record/RecordFileRead.h"
 #include "record/SgfExport.h"
+#include "record/SgfImport.h"
 #include "record/VrkFiles.h"
 #include "tools/vrktool.h"
 
@@ -30,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const Usage = "convert --to sgf|vrk IN... -o DIR [--force] [-j N]";
+const char* const Usage = "convert --to sgf|vrk IN... -o DIR [--force] [-j N] [--charset SET]";
 
 struct TBatchOptions {
     bool ToSgf = false;
@@ -40,20 +42,9 @@ struct TBatchOptions {
     unsigned Jobs = 0;  // 0: one per core
 };
 
-std::string Lower(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 bool IsRecordFile(const fs::path& path)
 {
-    const std::string ext = Lower(path.extension().string());
-    return ext == ".vrk" || ext == ".vrj" || ext == ".sgf" || ext == ".mgt";
+    return IsRecordFileName(path.string());
 }
 
 TBatchOptions ParseOptions(const std::vector<std::string>& args)
@@ -245,10 +236,43 @@ void WriteOutput(const std::string& path, const std::string& bytes, bool force)
     }
 }
 
+// An SGF file converted to native records: one per game, "name-1.vrk", "name-2.vrk", ...
+// for a collection, "name.vrk" for a file of one game. A game that does not convert is
+// reported; the others are written.
+void ConvertGames(TJob& job, const TBatchOptions& o)
+{
+    std::vector<std::pair<int, std::string>> texts;
+    std::string failures;
+    int count = 0;
+    try {
+        ImportSgfGames(ReadRecordFile(job.Input), job.Input, ChosenCharset(),
+                       [&](int number, TVRKFile* record, const TRecordError* error) {
+                           ++count;
+                           if (record != nullptr) {
+                               texts.emplace_back(number, record->PlainText());
+                           } else {
+                               failures += (failures.empty() ? "" : "; ") + std::string(error->what());
+                           }
+                       });
+    } catch (const TRecordError& e) {
+        throw TToolFailure(e.what());
+    }
+    const bool collection = count > 1;
+    const std::string stem = job.Output.substr(0, job.Output.size() - 4);  // without ".vrk"
+    for (const auto& [number, text] : texts) {
+        WriteOutput(collection ? stem + "-" + std::to_string(number) + ".vrk" : job.Output, text,
+                    o.Force);
+    }
+    if (!failures.empty()) {
+        throw TToolFailure(failures);
+    }
+}
+
 void Convert(TJob& job, const TBatchOptions& o)
 {
     std::error_code ec;
-    if (!o.Force && fs::exists(fs::symlink_status(job.Output, ec))) {
+    const bool games = !o.ToSgf && IsSgfFileName(job.Input);
+    if (!games && !o.Force && fs::exists(fs::symlink_status(job.Output, ec))) {
         job.Failure = "not overwriting '" + job.Output + "' (use --force)";
         return;
     }
@@ -265,9 +289,13 @@ void Convert(TJob& job, const TBatchOptions& o)
                 "cannot read '" + job.Input + "': " +
                 (fs::exists(job.Input, ec) ? "Not a regular file" : "No such file or directory"));
         }
+        if (games) {
+            ConvertGames(job, o);
+            return;
+        }
         TVRKFile record;
         try {
-            if (!record.LoadRecord(job.Input)) {
+            if (!record.LoadRecord(job.Input, ChosenCharset())) {
                 throw TToolFailure("cannot read '" + job.Input + "': No such file or directory");
             }
         } catch (const TRecordError& e) {
@@ -297,8 +325,8 @@ int RunBatchConvert(const std::vector<std::string>& args)
     const TBatchOptions options = ParseOptions(args);
     std::vector<TJob> jobs = ExpandInputs(options);
     if (jobs.empty()) {
-        throw TToolFailure("nothing to convert: no .vrk, .vrj, .sgf or .mgt file in the inputs "
-                           "or their sub-folders");
+        throw TToolFailure("nothing to convert: no record file (.vrk, .vrj, .sgf, .mgt, .gib, .ngf, "
+                           ".ugf, .ugi) in the inputs or their sub-folders");
     }
     std::error_code ec;
     fs::create_directories(options.OutputFolder, ec);

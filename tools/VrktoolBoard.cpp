@@ -229,12 +229,14 @@ int RunRender(const std::vector<std::string>& args)
 }
 
 const TRegisterCommand registerBoard(
-    {"board", "board FILE [--move N] [--figure K] [--coordinate-system western|top-down]", false,
-     RunBoard});
+    {"board",
+     "board FILE [--move N] [--figure K] [--coordinate-system western|top-down] [--charset SET] "
+     "[--game N]",
+     false, RunBoard});
 const TRegisterCommand registerRender(
     {"render",
      "render FILE [--move N] [--size PX] [--numbers | --no-numbers] [--coordinates] "
-     "[--coordinate-system western|top-down] -o OUT.png",
+     "[--coordinate-system western|top-down] [--charset SET] [--game N] -o OUT.png",
      true, RunRender});
 
 }  // namespace

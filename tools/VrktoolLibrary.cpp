@@ -425,8 +425,8 @@ const TRegisterCommand indexCommand({"index", "index DIR... [--db FILE]", false,
 const TRegisterCommand searchCommand(
     {"search",
      "search [--player NAME] [--text WORDS] [--from DATE] [--to DATE] [--json] [--db FILE]\n"
-     "  vrktool search --position FILE [--move N] [--swap-colours] [--json] [--db FILE]\n"
-     "  vrktool search --pattern FILE [--move N] --area A1:F6 [--any POINT,...] [--anywhere] [--swap-colours] [--json] [--db FILE]",
+     "  vrktool search --position FILE [--move N] [--swap-colours] [--charset SET] [--json] [--db FILE]\n"
+     "  vrktool search --pattern FILE [--move N] --area A1:F6 [--any POINT,...] [--anywhere] [--swap-colours] [--charset SET] [--json] [--db FILE]",
      false, RunSearch});
 
 }  // namespace

@@ -97,6 +97,6 @@ int RunPrint(const std::vector<std::string>& args)
 }
 
 const TRegisterCommand registerPrint(
-    {"print", "print FILE [--coordinate-system western|top-down] [-o OUT.pdf]", true, RunPrint});
+    {"print", "print FILE [--coordinate-system western|top-down] [--charset SET] [--game N] [-o OUT.pdf]", true, RunPrint});
 
 }  // namespace

@@ -409,8 +409,8 @@ int RunConvert(const std::vector<std::string>& args)
     return 0;
 }
 
-const TRegisterCommand dumpCommand({"dump", "dump FILE", false, RunDump});
-const TRegisterCommand textCommand({"text", "text FILE", false, RunText});
-const TRegisterCommand convertCommand({"convert", "convert IN OUT", false, RunConvert});
+const TRegisterCommand dumpCommand({"dump", "dump FILE [--charset SET] [--game N]", false, RunDump});
+const TRegisterCommand textCommand({"text", "text FILE [--charset SET]", false, RunText});
+const TRegisterCommand convertCommand({"convert", "convert IN OUT [--charset SET]", false, RunConvert});
 
 }  // namespace

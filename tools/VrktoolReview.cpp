@@ -18,7 +18,7 @@ namespace {
 
 const char* const Usage =
     "review FILE [--engine \"CMD\"] [--name NAME] [--jobs N] [--from M] [--to M] "
-    "[--threshold P] [-o OUT] [--json]";
+    "[--threshold P] [-o OUT] [--json] [--charset SET]";
 
 struct TReviewOptions {
     std::string Input;

@@ -19,6 +19,7 @@
 #include "base/Ref.h"
 #include "base/UsrUtils.h"
 #include "base/Version.h"
+#include "record/SgfDecode.h"
 #include "record/VrkFiles.h"
 
 // The text of docs/vrktool.md, built into the program.
@@ -30,6 +31,90 @@ std::vector<TToolCommand>& Commands()
 {
     static std::vector<TToolCommand> commands;
     return commands;
+}
+
+std::string& Charset()
+{
+    static std::string charset;
+    return charset;
+}
+
+int& Game()
+{
+    static int game = 0;
+    return game;
+}
+
+// The commands that show one game, which take "--game N".
+bool ShowsOneGame(const std::string& name)
+{
+    return name == "dump" || name == "board" || name == "render" || name == "print";
+}
+
+// Takes "--game N" (or "--game=N") out of args into Game().
+void TakeGameOption(std::vector<std::string>& args)
+{
+    for (size_t i = 1; i < args.size(); ++i) {
+        std::string value;
+        if (args[i] == "--game") {
+            if (i + 1 >= args.size()) {
+                throw TUsageError(args[0] + ": --game needs a number");
+            }
+            value = args[i + 1];
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i + 2));
+        } else if (args[i].rfind("--game=", 0) == 0) {
+            value = args[i].substr(7);
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            continue;
+        }
+        int game = 0;
+        if (!TryStrToInt(value, game) || game < 1) {
+            throw TUsageError(args[0] + ": --game counts the games of the file from 1, not '" +
+                              value + "'");
+        }
+        Game() = game;
+        --i;
+    }
+}
+
+// The commands that read a record, which take "--charset SET".
+bool ReadsRecords(const std::string& name)
+{
+    for (const char* reader :
+         {"dump", "text", "convert", "board", "render", "print", "search", "review"}) {
+        if (name == reader) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Takes "--charset SET" (or "--charset=SET") out of args into Charset().
+void TakeCharsetOption(std::vector<std::string>& args)
+{
+    for (size_t i = 1; i < args.size(); ++i) {
+        std::string set;
+        if (args[i] == "--charset") {
+            if (i + 1 >= args.size()) {
+                throw TUsageError(args[0] + ": --charset needs a character set");
+            }
+            set = args[i + 1];
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i + 2));
+        } else if (args[i].rfind("--charset=", 0) == 0) {
+            set = args[i].substr(10);
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            continue;
+        }
+        if (!IsKnownCharset(set)) {
+            throw TUsageError(args[0] + ": unknown character set '" + set + "'");
+        }
+        Charset() = set;
+        --i;
+    }
 }
 
 // Qt's notes on the environment ("XDG_RUNTIME_DIR not set", font warnings) are not the
@@ -109,6 +194,16 @@ void SettleLanguage()
 
 }  // namespace
 
+const std::string& ChosenCharset()
+{
+    return Charset();
+}
+
+int ChosenGame()
+{
+    return Game();
+}
+
 void RegisterCommand(const TToolCommand& command)
 {
     Commands().push_back(command);
@@ -131,7 +226,7 @@ void LoadForTool(const std::string& fileName, TVRKFile& record)
         throw TToolFailure("cannot read '" + fileName + "': " + std::strerror(errno));
     }
     try {
-        if (!record.LoadRecord(fileName)) {
+        if (!record.LoadRecord(fileName, ChosenCharset(), ChosenGame())) {
             throw TToolFailure("cannot read '" + fileName + "': No such file or directory");
         }
     } catch (const TRecordError& e) {
@@ -251,6 +346,17 @@ int main(int argc, char** argv)
     if (help && known) {
         std::cout << CommandHelp(args[0]);
         return 0;
+    }
+    if (known && ReadsRecords(args[0])) {
+        try {
+            TakeCharsetOption(args);
+            if (ShowsOneGame(args[0])) {
+                TakeGameOption(args);
+            }
+        } catch (const TUsageError& e) {
+            std::cerr << "vrktool: " << e.what() << "\n";
+            return 2;
+        }
     }
     const TToolCommand* command =
         FindCommand(args[0], std::vector<std::string>(args.begin() + 1, args.end()));

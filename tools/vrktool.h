@@ -43,7 +43,16 @@ struct TRegisterCommand {
     explicit TRegisterCommand(const TToolCommand& command) { RegisterCommand(command); }
 };
 
-// Loads a record exactly as the editor opens it. Throws TToolFailure naming the file and
+// The character set given with "--charset SET" (every command that reads a record takes
+// it, as the editor's Reopen with Encoding), or an empty text.
+const std::string& ChosenCharset();
+
+// The game of a collection given with "--game N" (dump, board, render and print take it),
+// from 1; 0 when none was given (the first game of Go).
+int ChosenGame();
+
+// Loads a record exactly as the editor opens it, in ChosenCharset() when one was given,
+// the game ChosenGame() of a collection. Throws TToolFailure naming the file and
 // the reason when it does not exist or cannot be read. Import warnings go to stderr.
 void LoadForTool(const std::string& fileName, TVRKFile& record);
 

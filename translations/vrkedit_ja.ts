@@ -32,6 +32,18 @@
         <translation>%1: 文字コード「%2」は使えないため、%3 として読み込みました</translation>
     </message>
     <message>
+        <source>%1, line %2: %3</source>
+        <translation>%1 の %2 行目: %3</translation>
+    </message>
+    <message>
+        <source>%1: not a %2 game record</source>
+        <translation>%1: %2 の棋譜ではありません</translation>
+    </message>
+    <message>
+        <source>%1: the file ends at line %2 before the end of the game (\GE); the moves up to there were read</source>
+        <translation>%1: 対局の終わり (\GE) の前、%2 行目でファイルが終わっています。そこまでの着手を読み込みました</translation>
+    </message>
+    <message>
         <source>%1: not an SGF game record</source>
         <translation>%1: SGF の棋譜ではありません</translation>
     </message>
@@ -66,6 +78,10 @@
     <message>
         <source>%1: the komi %2 was read as %3</source>
         <translation>%1: コミ %2 を %3 として読み込みました</translation>
+    </message>
+    <message>
+        <source>%1: the file holds %2 games; there is no game %3</source>
+        <translation>%1: ファイルには %2 局しかありません。%3 局目はありません</translation>
     </message>
     <message>
         <source>%1: the file holds %2 games: only one is imported</source>
@@ -515,6 +531,14 @@
 <context>
     <name>TFormMain</name>
     <message>
+        <source>Open Game</source>
+        <translation>対局を開く</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 games. Open which one?</source>
+        <translation>%1 には %2 局あります。どれを開きますか?</translation>
+    </message>
+    <message>
         <source>Captured</source>
         <translation>アゲハマ</translation>
     </message>
@@ -785,8 +809,8 @@ The settings of this session are not kept.</source>
         <translation>対局情報</translation>
     </message>
     <message>
-        <source>Game Records (*.vrk *.vrj *.sgf *.mgt);;VRK Files (*.vrk *.vrj);;SGF Files (*.sgf *.mgt);;All Files (*)</source>
-        <translation>棋譜 (*.vrk *.vrj *.sgf *.mgt);;VRK ファイル (*.vrk *.vrj);;SGF ファイル (*.sgf *.mgt);;すべてのファイル (*)</translation>
+        <source>Game Records (*.vrk *.vrj *.sgf *.mgt *.gib *.ngf *.ugf *.ugi);;VRK Files (*.vrk *.vrj);;SGF Files (*.sgf *.mgt);;Tygem Files (*.gib);;WBaduk Files (*.ngf);;Pandanet Files (*.ugf *.ugi);;All Files (*)</source>
+        <translation>棋譜 (*.vrk *.vrj *.sgf *.mgt *.gib *.ngf *.ugf *.ugi);;VRK ファイル (*.vrk *.vrj);;SGF ファイル (*.sgf *.mgt);;Tygem ファイル (*.gib);;WBaduk ファイル (*.ngf);;Pandanet ファイル (*.ugf *.ugi);;すべてのファイル (*)</translation>
     </message>
     <message>
         <source>Save Record</source>
@@ -1309,8 +1333,8 @@ The settings of this session are not kept.</source>
         <translation>ファイルをドロップ</translation>
     </message>
     <message>
-        <source>a .vrk, .vrj, .sgf or .mgt file dropped on the window is opened, after &quot;Save?&quot; if the record was changed</source>
-        <translation>ウィンドウにドロップした .vrk, .vrj, .sgf, .mgt ファイルを開く (棋譜が変更されていれば先に「保存しますか?」)</translation>
+        <source>a record file (.vrk, .vrj, .sgf, .mgt, .gib, .ngf, .ugf, .ugi) dropped on the window is opened, after &quot;Save?&quot; if the record was changed</source>
+        <translation>ウィンドウにドロップした棋譜ファイル (.vrk, .vrj, .sgf, .mgt, .gib, .ngf, .ugf, .ugi) を開く (棋譜が変更されていれば先に「保存しますか?」)</translation>
     </message>
     <message>
         <source>Keyboard Shortcuts</source>

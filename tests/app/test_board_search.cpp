@@ -3,6 +3,7 @@
 // game asks to open it at its move.
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/LibraryBoardSearch.h"
+#include "engine/PointNames.h"
 #include "library/LibraryDb.h"
 #include "library/LibraryIndexer.h"
 #include "tests/library/LibraryFixture.h"
@@ -98,6 +100,71 @@ TEST_F(TBoardSearchTest, AnAreaThatIsNoAreaIsSaidAndNothingRuns)
     panel_.SearchBoard();
     EXPECT_FALSE(panel_.IsSearching());
     EXPECT_TRUE(panel_.findChild<QLabel*>(QStringLiteral("lbSearchStatus"))->text().contains(QStringLiteral("A1-K10")));
+}
+
+// The small board: a drag marks the area (typed into its box as the board names its
+// corners); a right-click inside the area makes a point not matter and another makes it
+// matter again, outside it does nothing. With the stones of moves 6 to 10 not mattering the
+// whole board is found also in the game of 5 moves, at its last move.
+TEST_F(TBoardSearchTest, AreaMarkedWithTheMouseAndPointsThatDoNotMatter)
+{
+    auto* board = panel_.findChild<QLabel*>(QStringLiteral("lbPattern"));
+    ASSERT_NE(board, nullptr);
+    const int cell = board->width() / 19;
+    auto centre = [cell](int point) { return QPointF(point % 19 * cell + cell / 2, point / 19 * cell + cell / 2); };
+    auto send = [board](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF at) {
+        QMouseEvent event(type, at, board->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(board, &event);
+    };
+    auto* area = panel_.findChild<QLineEdit*>(QStringLiteral("edArea"));
+    // A corner first, then the whole board.
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre(2 * 19 + 4));
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre(0));
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre(0));
+    TMngMove names;
+    names.SetSize(19);
+    EXPECT_EQ(area->text().toStdString(), PointName(names, 1, 1) + ":" + PointName(names, 5, 3));
+    send(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, centre(3 * 19 + 3));  // outside
+    EXPECT_EQ(std::count(panel_.DontCare().begin(), panel_.DontCare().end(), true), 0);
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre(0));
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre(360));
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre(360));
+    EXPECT_EQ(area->text().toStdString(), PointName(names, 1, 1) + ":" + PointName(names, 19, 19));
+
+    const TGameMoves moves = GameMovesOf(19, RecordOf({"", "", "", "", "", "B", "C", 40}).Moves);
+    const TSearchBoard after10 = BoardAfter(moves, 10);
+    const TSearchBoard after5 = BoardAfter(moves, 5);
+    ASSERT_EQ(BoardAfter(GameMovesOf(19, RecordOf({"", "", "", "", "", "B", "C", 5}).Moves), 5).Colors, after5.Colors);
+    std::vector<int> later;
+    for (int p = 0; p < 361; ++p) {
+        if (after10.Colors[static_cast<size_t>(p)] != after5.Colors[static_cast<size_t>(p)]) {
+            later.push_back(p);
+        }
+    }
+    ASSERT_FALSE(later.empty());
+    send(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, centre(later[0]));
+    send(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, centre(later[0]));
+    EXPECT_FALSE(panel_.DontCare()[static_cast<size_t>(later[0])]);
+    for (int p : later) {
+        send(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, centre(p));
+    }
+    EXPECT_EQ(std::count(panel_.DontCare().begin(), panel_.DontCare().end(), true),
+              static_cast<std::ptrdiff_t>(later.size()));
+
+    panel_.SearchBoard();
+    QTRY_VERIFY_WITH_TIMEOUT(!panel_.IsSearching(), 20000);
+    EXPECT_EQ(panel_.Searched().DontCare, panel_.DontCare());
+    ASSERT_EQ(panel_.Result().Hits.size(), 3u);
+    std::vector<int> moveFound;
+    for (const TSearchHit& hit : panel_.Result().Hits) {
+        moveFound.push_back(hit.Move);
+    }
+    std::sort(moveFound.begin(), moveFound.end());
+    EXPECT_EQ(moveFound, (std::vector<int>{5, 5, 5}));
+    if (const char* shot = std::getenv("VRK_BOARD_MARKS_SHOT")) {
+        panel_.resize(900, 260);
+        panel_.grab().save(QString::fromLocal8Bit(shot));
+    }
 }
 
 }  // namespace

@@ -357,6 +357,79 @@ TEST_F(ComfortTest, ADroppedRecordIsOpenedAfterTheSaveQuestion)
     EXPECT_EQ(FileName(), Path("third.sgf"));
 }
 
+TEST_F(ComfortTest, TheServersRecordsAreOpenedByDropAndByOpen)
+{
+    const QString first = Record("first.vrk", "CC DD");
+    QFile gib(Path("tygem.gib"));
+    ASSERT_TRUE(gib.open(QIODevice::WriteOnly));
+    gib.write("\\HS\n\\[GAMEBLACKNAME=Kim (3D)\\]\n\\HE\n\\GS\nSTO 0 2 1 3 3\nSTO 0 3 2 15 15\n"
+              "STO 0 4 1 15 3\n\\GE\n");
+    gib.close();
+    QFile ugf(Path("panda.UGI"));
+    ASSERT_TRUE(ugf.open(QIODevice::WriteOnly));
+    ugf.write("[Header]\nPlayerW=Lee,1d,,\n[Data]\nQP,B1,1,0\nDD,W1,2,0\n");
+    ugf.close();
+    TFormMain& form = Start(first);
+
+    EXPECT_TRUE(Drop(&form, {QUrl::fromLocalFile(Path("tygem.gib"))}));
+    EXPECT_EQ(Board().LastMoveno(), 3);
+    // Saved as a native record beside it.
+    EXPECT_EQ(FileName(), Path("tygem.vrk"));
+    EXPECT_EQ(Child<QLabel>("lbBName")->text(), "Kim");
+
+    prompter_->FileNames = {Path("panda.UGI")};
+    Trigger("mnOpen");
+    EXPECT_EQ(Board().LastMoveno(), 2);
+    EXPECT_EQ(Child<QLabel>("lbWName")->text(), "Lee");
+}
+
+TEST_F(ComfortTest, AGameOfACollectionIsChosenOpenedAndSavedBackIntoTheWholeFile)
+{
+    const QString first = Record("first.vrk", "CC DD");
+    QFile sgf(Path("three.sgf"));
+    ASSERT_TRUE(sgf.open(QIODevice::WriteOnly));
+    sgf.write("(;GM[1]SZ[19]PB[Honinbo Shusaku]PW[Gennan Inseki]DT[1846-09-11]RE[B+2]EV[Castle];B[qd])\n"
+              "(;GM[1]SZ[19]PB[\xEC\x9D\xB4\xEC\x84\xB8\xEB\x8F\x8C]PW[Gu Li]DT[2014-01-26]RE[W+R];B[pd];W[dp])\n"
+              "(;GM[1]SZ[9]PB[Cho Chikun]PW[Kobayashi Koichi];B[ee])\n");
+    sgf.close();
+    Start(first);
+
+    // Cancel opens nothing.
+    prompter_->FileNames = {Path("three.sgf")};
+    Trigger("mnOpen");
+    EXPECT_EQ(prompter_->Items.size(), 3);
+    EXPECT_EQ(prompter_->Items.value(0),
+              QStringLiteral("1. Honinbo Shusaku \u2013 Gennan Inseki, 1846-09-11, B+2, Castle"));
+    EXPECT_EQ(prompter_->Items.value(1), QStringLiteral("2. 이세돌 \u2013 Gu Li, 2014-01-26, W+R"));
+    EXPECT_EQ(FileName(), Path("first.vrk"));
+
+    prompter_->FileNames = {Path("three.sgf")};
+    prompter_->Choices = {1};
+    Trigger("mnOpen");
+    EXPECT_EQ(FileName(), Path("three.sgf"));
+    EXPECT_EQ(Board().LastMoveno(), 2);
+    EXPECT_EQ(Child<QLabel>("lbBName")->text(), QStringLiteral("이세돌"));
+
+    // A move played and saved: the file keeps its three games, the second one changed.
+    Trigger("mnEditMode");
+    Board().GotoMoveno(2);
+    Play(10, 10);
+    ASSERT_EQ(Board().LastMoveno(), 3);
+    Trigger("mnSave");
+    const QByteArray saved = [&] {
+        QFile f(Path("three.sgf"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    EXPECT_EQ(saved.count("(;"), 3) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("Honinbo Shusaku"));
+    EXPECT_TRUE(saved.contains("Cho Chikun"));
+    prompter_->FileNames = {Path("three.sgf")};
+    prompter_->Choices = {1};
+    Trigger("mnOpen");
+    EXPECT_EQ(Board().LastMoveno(), 3);
+}
+
 // ---------------------------------------------------------------------------------------
 // Recent files
 

@@ -260,7 +260,7 @@ TEST_F(MainWindowTest, AnSgfFileSavedGetsOnlyTheCommentTypedAndExportSuggestsANe
     EXPECT_EQ(prompter_->Presets.back(), Path("complex-1.sgf"));
 }
 
-TEST_F(MainWindowTest, SavingOneGameOverAFileOfSeveralAsksFirst)
+TEST_F(MainWindowTest, SavingOneGameOfAFileOfSeveralKeepsTheOthers)
 {
     const QString sgf = Path("two.sgf");
     {
@@ -268,16 +268,18 @@ TEST_F(MainWindowTest, SavingOneGameOverAFileOfSeveralAsksFirst)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("(;SZ[9];B[aa])(;SZ[9];B[bb])");
     }
-    const QByteArray before = FileBytes(sgf);
+    // Named on the command line: the first game, without a question.
     Start(sgf);
+    EXPECT_TRUE(prompter_->Items.isEmpty());
     Trigger("mnEditMode");
     Child<QPlainTextEdit>("mmFigText")->setPlainText("note");
     prompter_->Asked.clear();
-    prompter_->Confirmations = {false};
     Trigger("mnSave");
-    ASSERT_EQ(prompter_->Asked.size(), 1);
-    EXPECT_TRUE(prompter_->Asked[0].contains("holds 2 games")) << prompter_->Asked[0].toStdString();
-    EXPECT_EQ(FileBytes(sgf), before);
+    EXPECT_TRUE(prompter_->Asked.isEmpty()) << prompter_->Asked.join(", ").toStdString();
+    const QByteArray after = FileBytes(sgf);
+    EXPECT_EQ(after.count("(;"), 2) << after.toStdString();
+    EXPECT_TRUE(after.contains("C[note]")) << after.toStdString();
+    EXPECT_TRUE(after.contains("B[bb]")) << after.toStdString();
 }
 
 TEST_F(MainWindowTest, ADeviceOrAFifoIsReportedAtOnceAndANewRecordShown)

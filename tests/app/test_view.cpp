@@ -410,7 +410,7 @@ TEST_F(ViewTest, OpenStartsInTheFolderOfTheRecordShownWithEveryKindListed)
     ASSERT_EQ(prompter_->Presets.size(), 1);
     EXPECT_EQ(QFileInfo(prompter_->Presets[0]).absolutePath(), QFileInfo(Path("game.vrk")).absolutePath());
     EXPECT_EQ(prompter_->Titles.value(0), "Open Record");
-    EXPECT_TRUE(prompter_->Filters.value(0).startsWith("Game Records (*.vrk *.vrj *.sgf *.mgt)"))
+    EXPECT_TRUE(prompter_->Filters.value(0).startsWith("Game Records (*.vrk *.vrj *.sgf *.mgt *.gib *.ngf *.ugf *.ugi)"))
         << prompter_->Filters.value(0).toStdString();
 }
 

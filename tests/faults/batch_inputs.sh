@@ -5,8 +5,8 @@
 # under the output folder; nothing to convert is a failure, said so.
 source "$(dirname "$0")/lib.sh"
 
-# A collection of two games with an event: converting it to SGF keeps only the first game,
-# so a record written over it would lose the second.
+# A collection of two games with an event: converted to native records it becomes one record
+# per game (name-1.vrk, name-2.vrk); a record written over it would lose the second game.
 collection() {
     printf '(;GM[1]FF[4]SZ[19]EV[Cup]PB[Black A]PW[White A];B[pd];W[dd])\n' >"$1"
     printf '(;GM[1]FF[4]SZ[19]PB[Black B]PW[White B];B[aa])\n' >>"$1"
@@ -69,9 +69,11 @@ collection "$tree/2019/a.sgf"
 collection "$tree/2020/autumn/b.sgf"
 "$VRKTOOL" convert --to vrk "$tree" -o "$WORK/converted" >/dev/null 2>"$WORK/err" ||
     fail "records in sub-folders: $(cat "$WORK/err")"
-for record in 2019/a.vrk 2020/autumn/b.vrk; do
-    "$VRKTOOL" dump "$WORK/converted/$record" 2>/dev/null | grep -q '"Black A"' ||
-        fail "records in sub-folders: $record missing or wrong"
+for record in 2019/a 2020/autumn/b; do
+    "$VRKTOOL" dump "$WORK/converted/$record-1.vrk" 2>/dev/null | grep -q '"Black A"' ||
+        fail "records in sub-folders: $record-1.vrk missing or wrong"
+    "$VRKTOOL" dump "$WORK/converted/$record-2.vrk" 2>/dev/null | grep -q '"Black B"' ||
+        fail "records in sub-folders: $record-2.vrk missing or wrong"
 done
 
 # Nothing to convert: said so, exit 1, no output folder made.

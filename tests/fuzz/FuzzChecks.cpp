@@ -83,7 +83,9 @@ void CheckMoveLine(const std::string& bytes)
     Require(m.Color >= 0 && m.Color <= 4, "a colour code out of range");
     Require(m.Moveno >= 0, "a negative move number");
     Require(m.Label.empty() || m.Moveno == 0, "a label on a move");
-    Require(m.Label.find(',') == std::string::npos, "a label holds a comma");
+    // A label may hold commas (from a quoted field): the line written again keeps it whole.
     TMoveInfo again;
     Require(TextToMove(MoveToText(m), again), "the line of an accepted record is rejected");
+    Require(m.Label.empty() || m.X < 1 || m.Y < 1 || again.Label == m.Label,
+            "a label changed in the line written again");
 }

@@ -62,7 +62,8 @@ run_check(${APPSTREAM} validate-tree --no-net ${PREFIX})
 # The MIME database of the prefix is built from the XML: it must parse and name the globs.
 run_check(${UPDATE_MIME} ${PREFIX}/share/mime)
 file(READ ${PREFIX}/share/mime/globs2 globs)
-foreach(glob "application/x-vrk:*.vrk" "application/x-vrk:*.vrj")
+foreach(glob "application/x-vrk:*.vrk" "application/x-vrk:*.vrj" "application/x-go-gib:*.gib"
+        "application/x-go-ngf:*.ngf" "application/x-go-ugf:*.ugf" "application/x-go-ugf:*.ugi")
     string(FIND "${globs}" "${glob}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the MIME database of the install tree lacks ${glob}")
@@ -72,7 +73,8 @@ endforeach()
 # The desktop's cache of who opens what lists the editor for records and SGF files.
 run_check(${UPDATE_DESKTOP} ${PREFIX}/share/applications)
 file(READ ${PREFIX}/share/applications/mimeinfo.cache cache)
-foreach(type application/x-vrk application/x-go-sgf)
+foreach(type application/x-vrk application/x-go-sgf application/x-go-gib application/x-go-ngf
+        application/x-go-ugf)
     if(NOT cache MATCHES "${type}=[^\n]*vrkedit.desktop")
         message(FATAL_ERROR "the desktop entry does not open ${type}")
     endif()

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -245,6 +246,122 @@ TEST_F(TLibraryTest, SearchFindsGamesByPlayerTextDateAndResult)
     }
 }
 
+TEST_F(TLibraryTest, TheServersRecordsAreIndexedWithTheNamesInTheirScript)
+{
+    const fs::path folder = dir_ / "servers";
+    fs::create_directories(folder);
+    // Tygem in EUC-KR, WBaduk, Pandanet; and a damaged Pandanet file.
+    WriteBytes(folder / "korea.GIB",
+               "\\HS\r\n\\[GAMEBLACKNAME=\xC8\xE6\xB5\xB9 (1)\\]\r\n"
+               "\\[GAMEINFOMAIN=GRLT:3\\]\r\n\\[GAMEDATE=2015- 8-29-22-56-58\\]\r\n\\HE\r\n"
+               "\\GS\r\nSTO 0 2 1 3 3\r\nSTO 0 3 2 15 15\r\n\\GE\r\n");
+    WriteBytes(folder / "oro.ngf", "Rated game\n19\nLQC  9DP\nCYY  9DP\nsite\n0\n0\n6\n"
+                                   "20170316 [09:37]\n5\nBlack wins by 0.5!\n1\nPMABBREER\n");
+    WriteBytes(folder / "panda.ugi", "[Header]\nPlayerB=kaziwami,7d,,\n[Data]\nQP,B1,1,0\n");
+    WriteBytes(folder / "broken.ugf", "[Header]\n[Data]\nQP,X1,1,0\n");
+    TLibraryDb db(DbPath());
+    const TIndexSummary s = Index(db, {folder.string()});
+    EXPECT_EQ(s.Found, 4);
+    EXPECT_EQ(s.Failed, 1);
+
+    const TLibraryRow gib = Row(db, "korea.GIB");
+    EXPECT_EQ(gib.Format, "gib");
+    EXPECT_EQ(gib.Black, "흑돌");
+    EXPECT_EQ(gib.Date, "2015-08-29");
+    EXPECT_EQ(gib.Result, "Black won by resign");
+    EXPECT_EQ(gib.Moves, 2);
+    EXPECT_EQ(Row(db, "oro.ngf").White, "LQC");
+    EXPECT_EQ(Row(db, "panda.ugi").Black, "kaziwami");
+    EXPECT_NE(Row(db, "broken.ugf").Error.find("broken.ugf, line 3"), std::string::npos);
+    EXPECT_EQ(Names(db, Q("", "흑돌")), std::vector<std::string>{"korea.GIB"});
+}
+
+TEST_F(TLibraryTest, EveryGameOfACollectionIsARowOfItsOwn)
+{
+    const fs::path folder = dir_ / "collections";
+    fs::create_directories(folder);
+    const std::string three =
+        "(;GM[1]SZ[19]PB[Honinbo Shusaku]PW[Gennan Inseki]DT[1846-09-11];B[qd];W[dc])\n"
+        "(;GM[1]SZ[19]PB[\xEC\x9D\xB4\xEC\x84\xB8\xEB\x8F\x8C]PW[Gu Li]DT[2014-01-26];B[pd])\n"
+        "(;GM[2]SZ[8]PB[Chess])\n";
+    WriteBytes(folder / "three.sgf", three);
+    TLibraryDb db(DbPath());
+    TIndexSummary s = Index(db, {folder.string()});
+    EXPECT_EQ(s.Found, 1);
+    EXPECT_EQ(s.Added, 3);
+    EXPECT_EQ(s.Failed, 1);
+    EXPECT_EQ(db.GameCount(), 3);
+    std::vector<TLibraryRow> rows = FetchGames(db, SearchGames(db, Q("", "Gu Li")));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Game, 2);
+    EXPECT_EQ(rows[0].Black, "이세돌");
+    EXPECT_EQ(rows[0].Moves, 1);
+    EXPECT_EQ(fs::path(rows[0].Path).filename(), "three.sgf");
+    rows = FetchGames(db, SearchGames(db, Q("", "Shusaku")));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Game, 1);
+
+    // The file changed to one game: the rows of the others go.
+    WriteBytes(folder / "three.sgf", "(;GM[1]SZ[19]PB[Alone]DT[2020-01-01];B[aa];W[bb];B[cc])");
+    fs::last_write_time(folder / "three.sgf",
+                        fs::last_write_time(folder / "three.sgf") + std::chrono::seconds(5));
+    s = Index(db, {folder.string()});
+    EXPECT_EQ(db.GameCount(), 1);
+    rows = FetchGames(db, SearchGames(db, TLibraryQuery()));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Black, "Alone");
+}
+
+TEST_F(TLibraryTest, AnIndexOfTheFirstLayoutIsMigratedWithItsRowsAsFirstGames)
+{
+    // The layout of version 1: one row per file, the path unique.
+    const std::string path = DbPath();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    const char* v1 =
+        "CREATE TABLE folders(path TEXT PRIMARY KEY, indexed INTEGER NOT NULL DEFAULT 0);"
+        "CREATE TABLE games(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, size INTEGER NOT "
+        "NULL, mtime INTEGER NOT NULL, format TEXT NOT NULL, error TEXT NOT NULL DEFAULT '', title "
+        "TEXT NOT NULL DEFAULT '', event TEXT NOT NULL DEFAULT '', place TEXT NOT NULL DEFAULT '', "
+        "date TEXT NOT NULL DEFAULT '', black TEXT NOT NULL DEFAULT '', black_rank TEXT NOT NULL "
+        "DEFAULT '', white TEXT NOT NULL DEFAULT '', white_rank TEXT NOT NULL DEFAULT '', handicap "
+        "INTEGER NOT NULL DEFAULT 0, komi REAL NOT NULL DEFAULT 0, winner TEXT NOT NULL DEFAULT '', "
+        "reason TEXT NOT NULL DEFAULT '', score REAL NOT NULL DEFAULT 0, result TEXT NOT NULL "
+        "DEFAULT '', moves INTEGER NOT NULL DEFAULT 0, board_size INTEGER NOT NULL DEFAULT 19);"
+        "CREATE TABLE positions(id INTEGER PRIMARY KEY, position TEXT NOT NULL);"
+        "CREATE INDEX games_date ON games(date);"
+        "CREATE TABLE game_text(rowid INTEGER PRIMARY KEY, black, white, title, event, place, comments);"
+        "CREATE TRIGGER games_deleted AFTER DELETE ON games BEGIN DELETE FROM game_text WHERE "
+        "rowid = old.id; DELETE FROM positions WHERE id = old.id; END;"
+        "INSERT INTO games(id, path, size, mtime, format, black) VALUES (7, '/x/old.vrk', 1, 2, 'vrk', 'Old');"
+        "INSERT INTO game_text(rowid, black) VALUES (7, 'Old');"
+        "PRAGMA user_version = 1;";
+    ASSERT_EQ(sqlite3_exec(raw, v1, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+
+    TLibraryDb db(path);
+    EXPECT_EQ(db.GameCount(), 1);
+    std::vector<TLibraryRow> rows = FetchGames(db, SearchGames(db, Q("", "Old")));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Id, 7);
+    EXPECT_EQ(rows[0].Game, 1);
+    // A second game of the same file now has a row of its own.
+    TLibraryGame second;
+    second.Path = "/x/old.vrk";
+    second.Game = 2;
+    second.Format = "sgf";
+    second.Black = "New";
+    TLibraryGame first = second;
+    first.Game = 1;
+    first.Black = "Old";
+    db.Store({first, second});
+    EXPECT_EQ(db.GameCount(), 2);
+    // Deleting the file's rows deletes their texts too.
+    db.Remove({"/x/old.vrk"});
+    EXPECT_EQ(db.GameCount(), 0);
+    EXPECT_TRUE(FetchGames(db, SearchGames(db, Q("", "Old"))).empty());
+}
+
 TEST_F(TLibraryTest, SearchSortsByTheChosenColumn)
 {
     TLibraryDb db(DbPath());
@@ -463,5 +580,89 @@ TEST(TextFold, FoldsEveryScriptOneCharacterForOne)
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(FoldCase(c.Text), c.Folded) << c.Text;
+    }
+}
+
+// The row by row test folds a text a piece at a time: a word across the end of a piece, a
+// character of several bytes there, a capital that folds into the word, the last bytes.
+TEST(TextFold, FoldedContainsFindsAWordAcrossThePiecesOfALongText)
+{
+    const std::string filler(254, '.');
+    struct TCase {
+        std::string Text;
+        const char* Word;
+        bool Found;
+    };
+    const TCase cases[] = {
+        {filler + "KO" + filler, "ko", true},                 // the word ends the first piece
+        {filler + ".K" + "O" + filler, "ko", true},           // across the end of the piece
+        {filler + "\xC3\x89LAN", "élan", true},               // "É" on the piece's end
+        {filler + "x\xE2\x84\xAAo", "ko", true},               // the Kelvin sign
+        {filler + filler + filler + "end", "end", true},      // in the last piece
+        {filler + filler + filler + "en", "end", false},
+        {"", "", true},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(FoldedContains(c.Text, c.Word), c.Found) << c.Word << " in " << c.Text.size() << " bytes";
+        EXPECT_EQ(FoldCase(c.Text).find(c.Word) != std::string::npos, c.Found) << c.Word;
+    }
+}
+
+// A word of most games takes another way than a word of few (the games read in order and
+// the matching ones kept, or the matching ones sorted): both give the games of a replay of
+// the query, in its order, with the other filters and by a column without an index.
+TEST(LibrarySearchWays, CommonAndRareWordsGiveTheGamesInTheQueryOrder)
+{
+    TScratchDir dir;
+    TLibraryDb db((dir / "library.db").string());
+    std::vector<TLibraryGame> games;
+    for (int i = 0; i < 3000; ++i) {
+        TLibraryGame g;
+        g.Path = "/games/" + std::to_string(i) + ".vrk";
+        g.Format = "vrk";
+        g.Date = std::to_string(1900 + (i * 37) % 100) + "-01-01";
+        g.Title = "Game " + std::to_string((i * 7919) % 3000);
+        g.Winner = i % 3 == 0 ? "B" : "W";
+        g.Comments = std::string(i % 10 != 0 ? "a common word" : "") + (i % 97 == 0 ? " rare one" : "");
+        games.push_back(g);
+    }
+    db.Store(games);
+    // The paths of the games the query means, in its order: by the column, then by id.
+    auto expected = [&games](const std::string& word, const std::string& from, TResultFilter result,
+                             TLibraryColumn column) {
+        std::vector<size_t> chosen;
+        for (size_t i = 0; i < games.size(); ++i) {
+            const TLibraryGame& g = games[i];
+            if (g.Comments.find(word) != std::string::npos && (from.empty() || g.Date >= from) &&
+                (result != TResultFilter::BlackWon || g.Winner == "B")) {
+                chosen.push_back(i);
+            }
+        }
+        std::stable_sort(chosen.begin(), chosen.end(), [&](size_t a, size_t b) {
+            return column == lcTitle ? games[a].Title < games[b].Title : games[a].Date < games[b].Date;
+        });
+        std::vector<std::string> paths;
+        for (size_t i : chosen) {
+            paths.push_back(games[i].Path);
+        }
+        return paths;
+    };
+    auto found = [&db](const TLibraryQuery& q) {
+        std::vector<std::string> paths;
+        for (const TLibraryRow& r : FetchGames(db, SearchGames(db, q))) {
+            paths.push_back(r.Path);
+        }
+        return paths;
+    };
+    for (const char* word : {"common", "rare"}) {
+        for (TLibraryColumn column : {lcDate, lcTitle}) {
+            TLibraryQuery q;
+            q.Text = word;
+            q.SortColumn = column;
+            EXPECT_EQ(found(q), expected(word, "", TResultFilter::Any, column)) << word << " " << column;
+            q.From = "1950";
+            q.Result = TResultFilter::BlackWon;
+            EXPECT_EQ(found(q), expected(word, "1950", TResultFilter::BlackWon, column)) << word << " " << column;
+        }
     }
 }

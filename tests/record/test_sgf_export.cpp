@@ -340,3 +340,36 @@ TEST(SgfRoundTrip, KeepsCharactersThatCp932CannotHoldThroughTheNativeRecord)
 }
 
 }  // namespace
+
+// The export is UTF-8: a "CA" that a later node holds says so too, since a reader takes the
+// first "CA" of the file wherever it stands (before, the file came back in another set).
+TEST(SgfRoundTrip, EveryCharsetPropertyOfTheTreeNamesUtf8)
+{
+    TVRKFile record;
+    ImportSgfBytes(record, "(;SZ[9];CA[ISO-8859-1]B[aa]C[caf\xE9];W[bb]CA[Latin1])", "ca.sgf");
+    const std::string sgf = ExportSgf(record);
+    const TSgfCollection parsed = ParseSgf(sgf);
+    std::vector<std::string> sets;
+    for (const TSgfProperty& p : parsed.Properties) {
+        if (p.Name == "CA") {
+            sets.emplace_back(parsed.Value(p.FirstValue));
+        }
+    }
+    EXPECT_EQ(sets, (std::vector<std::string>{"UTF-8", "UTF-8", "UTF-8"})) << sgf;
+    TVRKFile back;
+    ImportSgfBytes(back, sgf, "back.sgf");
+    EXPECT_EQ(back.Figures.front()->TextLines, record.Figures.front()->TextLines);
+}
+
+// A file read in a guessed set whose text holds the escape of ISO-2022-JP: the export names
+// UTF-8, or a reader would take the escapes for that set and read other characters.
+TEST(SgfRoundTrip, AnEscapeInTheTextNamesUtf8)
+{
+    TVRKFile record;
+    ImportSgfBytes(record, "(;SZ[9]C[\xFC \x1B$B9%<j];B[aa])", "esc.sgf");
+    const std::string sgf = ExportSgf(record);
+    EXPECT_NE(sgf.find("CA[UTF-8]"), std::string::npos) << sgf;
+    TVRKFile back;
+    ImportSgfBytes(back, sgf, "back.sgf");
+    EXPECT_EQ(back.Figures.front()->TextLines, record.Figures.front()->TextLines);
+}

@@ -71,6 +71,57 @@ TEST(VrktoolBatch, ConvertsEveryGoodInputAndReportsTheBrokenOne)
     }
 }
 
+TEST(VrktoolBatch, TheServersRecordsAreConvertedToo)
+{
+    TScratchDir dir;
+    fs::create_directories(dir / "in");
+    dir.File("in/a.gib", "\\HS\n\\[GAMEBLACKNAME=Kim (3D)\\]\n\\HE\n\\GS\nSTO 0 2 1 3 3\n\\GE\n");
+    dir.File("in/b.NGF", "Rated\n19\nA 1D\nB 2D\ns\n0\n0\n6\n2017\n5\nr\n1\nPMABBREER\n");
+    dir.File("in/c.ugi", "[Header]\n[Data]\nQP,B1,1,0\n");
+    for (const bool toSgf : {true, false}) {
+        const std::string ext = toSgf ? ".sgf" : ".vrk";
+        const TRun run = Vrktool(dir, std::string("convert --to ") + (toSgf ? "sgf" : "vrk") +
+                                          " in -o out" + ext.substr(1));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        for (const char* name : {"a.gib", "b.NGF", "c.ugi"}) {
+            const fs::path out = dir / ("out" + ext.substr(1) + "/" + fs::path(name).stem().string() + ext);
+            ASSERT_TRUE(fs::exists(out)) << out;
+            EXPECT_EQ(ReadBytes(out), Expected((dir / "in" / name).string(), toSgf)) << name;
+        }
+    }
+}
+
+TEST(VrktoolBatch, ACollectionBecomesOneRecordPerGameOrStaysWholeAsSgf)
+{
+    TScratchDir dir;
+    fs::create_directories(dir / "in");
+    const std::string games = "(;GM[1]SZ[19]PB[First];B[aa])\n(;GM[1]SZ[19]PB[Second];B[bb];W[cc])\n"
+                              "(;GM[1]SZ[9]PB[Third])\n";
+    dir.File("in/three.sgf", games);
+    TRun run = Vrktool(dir, "convert --to vrk in -o out");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "out/three.vrk"));
+    for (int game = 1; game <= 3; ++game) {
+        const fs::path out = dir / ("out/three-" + std::to_string(game) + ".vrk");
+        ASSERT_TRUE(fs::exists(out)) << out;
+        TVRKFile record;
+        ASSERT_TRUE(record.LoadRecord(out.string()));
+        TVRKFile expected;
+        ASSERT_TRUE(expected.LoadRecord((dir / "in/three.sgf").string(), std::string(), game));
+        EXPECT_EQ(record.Header.Players[1].Name, expected.Header.Players[1].Name);
+        EXPECT_EQ(record.Moves.Moves(), expected.Moves.Moves());
+    }
+    // Kept: again without --force fails for each game.
+    run = Vrktool(dir, "convert --to vrk in -o out");
+    EXPECT_EQ(run.exitCode, 1);
+
+    run = Vrktool(dir, "convert --to sgf in -o sgf");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    TVRKFile whole;
+    ASSERT_TRUE(whole.LoadRecord((dir / "sgf/three.sgf").string(), std::string(), 3));
+    EXPECT_EQ(whole.Header.Players[1].Name, "Third");
+}
+
 TEST(VrktoolBatch, AFileThatIsNoRecordIsAFailureNotAnEmptyGame)
 {
     TLanguage english("English");

@@ -205,3 +205,57 @@ TEST(VrktoolRecord, ShowsCharactersThatCp932CannotHoldAsThemselves)
         EXPECT_NE(exported.find(part), std::string::npos) << part;
     }
 }
+
+// --game N picks a game of a collection on dump, board, render and print.
+TEST(VrktoolRecord, GameOption)
+{
+    TLanguage english("English");
+    TScratchDir dir;
+    const std::string three = dir.File(
+        "three.sgf", "(;GM[1]SZ[19]PB[First];B[aa])(;GM[1]SZ[19]PB[Second];B[bb];W[cc])"
+                     "(;GM[1]SZ[9]PB[Third])");
+    const TRun second = Vrktool(dir, "dump '" + three + "' --game 2");
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+    EXPECT_NE(second.out.find("\"name\": \"Second\""), std::string::npos);
+    EXPECT_NE(second.out.find("\"lastMoveno\": 2"), std::string::npos);
+    const TRun board = Vrktool(dir, "board --game=3 '" + three + "'");
+    EXPECT_EQ(board.exitCode, 0) << board.err;
+    EXPECT_NE(board.out.find("\"size\": 9"), std::string::npos) << board.out;
+    const TRun beyond = Vrktool(dir, "dump '" + three + "' --game 4");
+    EXPECT_EQ(beyond.exitCode, 1);
+    EXPECT_NE(beyond.err.find("holds 3 games; there is no game 4"), std::string::npos) << beyond.err;
+    EXPECT_EQ(Vrktool(dir, "dump '" + three + "' --game 0").exitCode, 2);
+    // Without it: the first game, and a warning that there are more.
+    const TRun first = Vrktool(dir, "dump '" + three + "'");
+    EXPECT_NE(first.out.find("\"name\": \"First\""), std::string::npos);
+    EXPECT_NE(first.err.find("holds 3 games"), std::string::npos);
+}
+
+// --charset SET reads the record in that set on every command that reads one.
+TEST(VrktoolRecord, CharsetOption)
+{
+    TLanguage english("English");
+    TScratchDir dir;
+    // Latin-9 text that names no set: guessed as another set, read right with the option.
+    const std::string latin9 = dir.File("latin9.sgf", "(;GM[1]SZ[19]PB[\xA4uro \xBD" "uvre];B[pd])");
+    const TRun guessed = Vrktool(dir, "dump '" + latin9 + "'");
+    EXPECT_EQ(guessed.exitCode, 0);
+    EXPECT_EQ(guessed.out.find("\"name\": \"€uro œuvre\""), std::string::npos) << guessed.out;
+    for (const char* option : {"--charset ISO-8859-15", "--charset=Latin-9"}) {
+        const TRun run = Vrktool(dir, "dump '" + latin9 + "' " + option);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        // Nothing guessed (the euro sign and the œ are kept as references, which a note says).
+        EXPECT_EQ(run.err.find("character set"), std::string::npos) << run.err;
+        EXPECT_NE(run.out.find("\"name\": \"€uro œuvre\""), std::string::npos) << option;
+    }
+    const TRun text = Vrktool(dir, "text '" + latin9 + "' --charset latin9");
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("&#x20AC;uro &#x0153;uvre"), std::string::npos) << text.out;
+    const TRun board = Vrktool(dir, "board --charset MacRoman '" + latin9 + "'");
+    EXPECT_EQ(board.exitCode, 0) << board.err;
+    const TRun unknown = Vrktool(dir, "dump '" + latin9 + "' --charset NO-SUCH-SET");
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("unknown character set 'NO-SUCH-SET'"), std::string::npos);
+    EXPECT_EQ(Vrktool(dir, "dump '" + latin9 + "' --charset").exitCode, 2);
+}
