@@ -44,7 +44,8 @@ int main(int argc, char** argv)
     poll.setInterval(50);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!form.ReviewControl()->Running()) {
-            app.quit();
+            // Not quit(): that closes the window, which asks "Save?" about the reviewed record.
+            QCoreApplication::exit(0);
         }
     });
     form.mnReviewGameClick();
