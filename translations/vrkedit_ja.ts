@@ -135,6 +135,171 @@
         <source>not a date: &apos;%1&apos; (use yyyy, yyyy-mm or yyyy-mm-dd)</source>
         <translation>日付ではありません: 「%1」 (yyyy, yyyy-mm, yyyy-mm-dd の形で書きます)</translation>
     </message>
+    <message>
+        <source>%1: 1 stone placed after the first move is not shown: the editor places stones only before the first move; the file keeps it, and saving keeps it</source>
+        <translation>%1: 初手より後に置かれた石 1 個は盤に表示されません (石を置けるのは初手の前だけです)。ファイルには残り、保存しても残ります</translation>
+    </message>
+    <message>
+        <source>%1: %2 stones placed after the first move are not shown: the editor places stones only before the first move; the file keeps them, and saving keeps them</source>
+        <translation>%1: 初手より後に置かれた石 %2 個は盤に表示されません (石を置けるのは初手の前だけです)。ファイルには残り、保存しても残ります</translation>
+    </message>
+    <message>
+        <source>%1: 1 point emptied after the first move (AE) is not shown: the editor empties points only before the first move; the file keeps it, and saving keeps it</source>
+        <translation>%1: 初手より後に空けられた点 (AE) 1 か所は盤に表示されません (点を空けられるのは初手の前だけです)。ファイルには残り、保存しても残ります</translation>
+    </message>
+    <message>
+        <source>%1: %2 points emptied after the first move (AE) are not shown: the editor empties points only before the first move; the file keeps them, and saving keeps them</source>
+        <translation>%1: 初手より後に空けられた点 (AE) %2 か所は盤に表示されません (点を空けられるのは初手の前だけです)。ファイルには残り、保存しても残ります</translation>
+    </message>
+    <message>
+        <source>%1: 1 variation is not shown: the editor shows at most %3 figures of a record; the file keeps it, and saving keeps it</source>
+        <translation>%1: 変化 1 つは表示されません: 一つの棋譜で表示できる図は %3 までです。ファイルには残り、保存しても残ります</translation>
+    </message>
+    <message>
+        <source>%1: %2 variations are not shown: the editor shows at most %3 figures of a record; the file keeps them, and saving keeps them</source>
+        <translation>%1: 変化 %2 個は表示されません: 一つの棋譜で表示できる図は %3 までです。ファイルには残り、保存しても残ります</translation>
+    </message>
+    <message>
+        <source>%1: the marks of 1 move are not shown: the editor shows at most %3 figures of a record; the file keeps them, and saving keeps them</source>
+        <translation>%1: 1 手の記号は表示されません: 一つの棋譜で表示できる図は %3 までです。ファイルには残り、保存しても残ります</translation>
+    </message>
+    <message>
+        <source>%1: the marks of %2 moves are not shown: the editor shows at most %3 figures of a record; the file keeps them, and saving keeps them</source>
+        <translation>%1: %2 手の記号は表示されません: 一つの棋譜で表示できる図は %3 までです。ファイルには残り、保存しても残ります</translation>
+    </message>
+    <message>
+        <source>%1: 1 variation is not shown: nested variations repeat the moves of the lines around them, and the diagrams of a record hold at most %3 stones and moves; the file keeps it, and saving keeps it</source>
+        <translation>%1: 変化 1 つは表示されません: 入れ子の変化は外側の手順を繰り返すため、棋譜の変化図に収まる石と着手 (最大 %3) を超えました。ファイルには残り、保存しても残ります</translation>
+    </message>
+    <message>
+        <source>%1: %2 variations are not shown: nested variations repeat the moves of the lines around them, and the diagrams of a record hold at most %3 stones and moves; the file keeps them, and saving keeps them</source>
+        <translation>%1: 変化 %2 個は表示されません: 入れ子の変化は外側の手順を繰り返すため、棋譜の変化図に収まる石と着手 (最大 %3) を超えました。ファイルには残り、保存しても残ります</translation>
+    </message>
+    <message>
+        <source>the search has %1 different words; at most %2 are looked for at once</source>
+        <translation>検索語が %1 個あります。一度に探せるのは %2 個までです</translation>
+    </message>
+</context>
+<context>
+    <name>TBoardSearchPanel</name>
+    <message>
+        <source>Whole board, or an area such as A1:G7</source>
+        <translation>盤全体、または A1:G7 のような範囲</translation>
+    </message>
+    <message>
+        <source>A&amp;nywhere</source>
+        <translation>どこでも(&amp;N)</translation>
+    </message>
+    <message>
+        <source>The pattern may stand anywhere on the board</source>
+        <translation>形が盤上のどこにあってもよい</translation>
+    </message>
+    <message>
+        <source>S&amp;wap colours</source>
+        <translation>白黒を入れ替える(&amp;W)</translation>
+    </message>
+    <message>
+        <source>Also find the games with Black and White exchanged</source>
+        <translation>黒と白を入れ替えた対局も探します</translation>
+    </message>
+    <message>
+        <source>Search &amp;Board</source>
+        <translation>盤面を検索(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Find the games that reached the position shown on the board (or its area)</source>
+        <translation>盤に表示している局面 (またはその範囲) が現れた対局を探します</translation>
+    </message>
+    <message>
+        <source>&amp;Area:</source>
+        <translation>範囲(&amp;A):</translation>
+    </message>
+    <message>
+        <source>Drag over the board to mark the area of a pattern; right-click a point of the area to make its content not matter (or matter again). Other points of the area must hold what the board shows, empty ones staying empty.</source>
+        <translation>盤の上をドラッグすると形の範囲を指定できます。範囲内の点を右クリックすると、その点の内容を問わなくなります (もう一度で元に戻ります)。範囲内のほかの点は盤に表示されているとおりでなければならず、空点は空点のままです。</translation>
+    </message>
+    <message>
+        <source>The next move in the area: Enter or a double-click plays it and searches the games found again</source>
+        <translation>範囲内の次の一手: Enter またはダブルクリックで打ち、見つかった対局の中から探し直します</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>手数</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黒</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>次の手</translation>
+    </message>
+    <message>
+        <source>Enter or a double-click opens the game at that move</source>
+        <translation>Enter またはダブルクリックでその手の局面を開きます</translation>
+    </message>
+    <message>
+        <source>%v of %m games</source>
+        <translation>%m 局中 %v 局</translation>
+    </message>
+    <message>
+        <source>Cancel Search</source>
+        <translation>検索を中止</translation>
+    </message>
+    <message>
+        <source>No board to search from.</source>
+        <translation>検索のもとになる盤面がありません。</translation>
+    </message>
+    <message>
+        <source>Not an area of the board: %1 (two corners, such as A1:G7)</source>
+        <translation>盤の範囲ではありません: %1 (A1:G7 のように二つの隅で指定します)</translation>
+    </message>
+    <message>
+        <source>searching...</source>
+        <translation>検索中...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n game(s)</source>
+        <translation>
+            <numerusform>%n 局</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Black %1%</source>
+        <translation>黒 %1%</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n game(s) found</source>
+        <translation>
+            <numerusform>%n 局見つかりました</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n searched</source>
+        <translation>
+            <numerusform>%n 局を検索</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the first %1 listed</source>
+        <translation>最初の %1 局を表示</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>中止しました</translation>
+    </message>
 </context>
 <context>
     <name>TFigurePanel</name>
@@ -371,6 +536,14 @@
     <message>
         <source>Unknown result</source>
         <translation>結果不明</translation>
+    </message>
+    <message>
+        <source>&amp;Game</source>
+        <translation>対局(&amp;G)</translation>
+    </message>
+    <message>
+        <source>E&amp;vent and Rules</source>
+        <translation>棋戦とルール(&amp;V)</translation>
     </message>
 </context>
 <context>
@@ -1106,6 +1279,18 @@ The settings of this session are not kept.</source>
         <source>Score by %1 (Black&apos;s lead)</source>
         <translation>%1 による形勢 (黒から見た差)</translation>
     </message>
+    <message>
+        <source>No move can follow move %1, the largest move number.</source>
+        <translation>%1 手目は最大の手数のため、その後に手を続けられません。</translation>
+    </message>
+    <message>
+        <source>VRK Files (*.vrk);;SGF Files (*.sgf);;All Files (*)</source>
+        <translation>VRK ファイル (*.vrk);;SGF ファイル (*.sgf);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>SGF Files (*.sgf);;VRK Files (*.vrk);;All Files (*)</source>
+        <translation>SGF ファイル (*.sgf);;VRK ファイル (*.vrk);;すべてのファイル (*)</translation>
+    </message>
 </context>
 <context>
     <name>TFormPreview</name>
@@ -1519,6 +1704,69 @@ The settings of this session are not kept.</source>
     <message>
         <source>goes to the move under the mouse</source>
         <translation>マウスの下の手へ移ります</translation>
+    </message>
+</context>
+<context>
+    <name>TGameInfoPage</name>
+    <message>
+        <source>The rules as the file names them (Japanese, Chinese, AGA, Korean, NZ, Ing ...)</source>
+        <translation>ファイルに書かれたとおりのルール (Japanese, Chinese, AGA, Korean, NZ, Ing など)</translation>
+    </message>
+    <message>
+        <source>The time limit of each player in seconds</source>
+        <translation>各対局者の持ち時間 (秒)</translation>
+    </message>
+    <message>
+        <source>Not given</source>
+        <translation>指定なし</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黒</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白</translation>
+    </message>
+    <message>
+        <source>&amp;Event</source>
+        <translation>棋戦(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Rou&amp;nd</source>
+        <translation>回戦(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Rules</source>
+        <translation>ルール(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Time &amp;limit</source>
+        <translation>持ち時間(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Overti&amp;me</source>
+        <translation>秒読み・延長(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Source</source>
+        <translation>出典(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Annotator</source>
+        <translation>解説者(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;User</source>
+        <translation>入力者(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;To play first</source>
+        <translation>最初の手番(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Game &amp;comment</source>
+        <translation>対局の説明(&amp;C)</translation>
     </message>
 </context>
 <context>
