@@ -96,11 +96,20 @@ inline std::string RecordTreeDifference(const TVRKFile& original, const std::str
     if (again.Games.empty()) {
         return "no game in the text written";
     }
-    if (again.Games.size() != 1) {
-        return "the text written holds " + std::to_string(again.Games.size()) + " games";
+    // A game of a collection is written back with the whole collection (to SGF), or alone
+    // (from a native record, which holds one game): the game at its own place is compared.
+    const TSgfCollection& kept = original.SgfTree->Sgf();
+    size_t at = 0;
+    if (again.Games.size() > 1) {
+        if (again.Games.size() != kept.Games.size()) {
+            return "the text written holds " + std::to_string(again.Games.size()) +
+                   " games, the file " + std::to_string(kept.Games.size());
+        }
+        while (at < kept.Games.size() && kept.Games[at] != original.SgfTree->Root()) {
+            ++at;
+        }
     }
-    return Difference(original.SgfTree->Sgf(), original.SgfTree->Root(), again,
-                      again.Games.front());
+    return Difference(kept, original.SgfTree->Root(), again, again.Games[at]);
 }
 
 }  // namespace sgftree

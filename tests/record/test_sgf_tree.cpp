@@ -128,7 +128,7 @@ TEST(TreeKeptSamples, EverySampleKeepsItsTreeOnBothPaths)
         ASSERT_TRUE(record.SgfTree) << name;
         if (ParseSgf(ReadFile(file.string())).Games.size() > 1) {
             ++collections;
-            std::cout << "collection " << name << ": one game of several kept\n";
+            std::cout << "collection " << name << ": the first game opened, the whole collection written\n";
             const bool warned =
                 std::any_of(record.LoadWarnings.begin(), record.LoadWarnings.end(),
                             [](const TMessage& w) { return w.English().find(" games") != std::string::npos; });
@@ -145,7 +145,7 @@ TEST(TreeKeptSamples, EverySampleKeepsItsTreeOnBothPaths)
     }
     std::cout << files.size() << " sample files: " << direct << " keep their tree SGF -> SGF, "
               << native << " SGF -> native -> SGF, " << refused << " refused, " << collections
-              << " collections of several games (one game kept)\n";
+              << " collections of several games (written whole to SGF)\n";
 }
 
 // ---------------------------------------------------------------------------------------
