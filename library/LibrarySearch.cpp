@@ -368,9 +368,9 @@ std::vector<std::int64_t> SearchGames(const TLibraryDb& db, const TLibraryQuery&
         TSqlStatement q(db.Handle(), "SELECT max(id) FROM games");
         last = q.Step() ? q.Int64(0) : 0;
     }
-    if (matching.size() >= 1024 && static_cast<std::int64_t>(matching.size()) * 8 >= last) {
-        // Most games match: the games in the query's order (through the sort column's index
-        // when it has one), those that match kept, rather than sorting the matches.
+    // The games in the query's order (through the sort column's index when it has one),
+    // those that match kept, rather than sorting the matches.
+    auto keepInQueryOrder = [&]() {
         std::vector<bool> keep(static_cast<size_t>(std::max<std::int64_t>(last, matching.back()) + 1), false);
         for (std::int64_t id : matching) {
             if (id >= 0) {
@@ -380,6 +380,10 @@ std::vector<std::int64_t> SearchGames(const TLibraryDb& db, const TLibraryQuery&
         run("SELECT id FROM games WHERE 1" + where.Sql() + OrderBy(query.SortColumn, query.Descending, !where.Sql().empty()),
             std::string(), ids, &keep);
         return ids;
+    };
+    if (matching.size() >= 1024 && static_cast<std::int64_t>(matching.size()) * 8 >= last) {
+        // Most games match.
+        return keepInQueryOrder();
     }
     // Few games match: those games, sorted.
     std::string list = "[";
@@ -393,15 +397,7 @@ std::vector<std::int64_t> SearchGames(const TLibraryDb& db, const TLibraryQuery&
         // SQLite built without its JSON functions (before 3.38) takes the way above.
         probe = std::make_unique<TSqlStatement>(db.Handle(), "SELECT value FROM json_each('[]')");
     } catch (const TLibraryError&) {
-        std::vector<bool> keep(static_cast<size_t>(std::max<std::int64_t>(last, matching.back()) + 1), false);
-        for (std::int64_t id : matching) {
-            if (id >= 0) {
-                keep[static_cast<size_t>(id)] = true;
-            }
-        }
-        run("SELECT id FROM games WHERE 1" + where.Sql() + OrderBy(query.SortColumn, query.Descending, !where.Sql().empty()),
-            std::string(), ids, &keep);
-        return ids;
+        return keepInQueryOrder();
     }
     run("SELECT id FROM games WHERE id IN (SELECT value FROM json_each(" + param + "))" + where.Sql() +
             OrderBy(query.SortColumn, query.Descending, true),
